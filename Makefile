@@ -1,0 +1,53 @@
+# Two entry points for a fresh Debian 12 machine:
+#   make run   - install what is missing, build, start TELMARO
+#   make test  - install what is missing, build and run every test (plain and sanitizer builds)
+
+DEB_PACKAGES := build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools \
+                libqt6opengl6-dev libgl-dev libmodbus-dev libgtest-dev \
+                libqcustomplot-dev qt6-image-formats-plugins
+JOBS ?= $(shell nproc)
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+CMAKE_FLAGS ?=
+
+.PHONY: run test deps build build-asan build-tsan test-plain test-asan test-tsan clean
+
+deps:
+	@missing=""; for p in $(DEB_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+build: deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	cmake --build build -j $(JOBS)
+
+build-asan: deps
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTELMARO_SANITIZE=ON -DTELMARO_BENCH=OFF >/dev/null
+	cmake --build build-asan -j $(JOBS)
+
+build-tsan: deps
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTELMARO_TSAN=ON -DTELMARO_BENCH=OFF >/dev/null
+	cmake --build build-tsan -j $(JOBS) --target tsan_tests
+
+run: build
+	./tools/run-telmaro.sh build
+
+test-plain: build
+	cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+test-asan: build-asan
+	cd build-asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+test-tsan: build-tsan
+	cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1 \
+	  ctest --output-on-failure -L tsan
+
+test: test-plain test-asan test-tsan
+
+clean:
+	rm -rf build build-asan build-tsan

@@ -1,0 +1,12 @@
+# Sanitizer builds: applied to every target of the tree.
+if(TELMARO_SANITIZE AND TELMARO_TSAN)
+  message(FATAL_ERROR "ASan/UBSan and TSan cannot be combined")
+endif()
+if(TELMARO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(TELMARO_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()

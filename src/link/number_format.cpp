@@ -1,0 +1,105 @@
+#include "link/number_format.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+char DefaultDecimalSeparator() {
+    static const char separator = [] {
+        const QString point = QLocale::system().decimalPoint();
+        if (point.size() == 1 && point.at(0).unicode() < 0x80)
+            return point.at(0).toLatin1();
+        return '.';
+    }();
+    return separator;
+}
+
+namespace {
+
+// Adds one unit in the last place of a string of decimal digits; returns false
+// when the carry runs out of the left end (all nines).
+bool IncrementDigits(std::string& digits) {
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        if (*it != '9') {
+            ++*it;
+            return true;
+        }
+        *it = '0';
+    }
+    return false;
+}
+
+} // namespace
+
+bool FormatNumber(double value, int decimals, char separator, std::string& out) {
+    if (!std::isfinite(value))
+        return false;
+    if (separator == 0)
+        separator = DefaultDecimalSeparator();
+    decimals = std::clamp(decimals, 0, 15);
+
+    // Six significant digits, correctly rounded: "-d.ddddde+XX".
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 5);
+    const std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
+    const bool negative = sci.front() == '-';
+    const std::string_view body = negative ? sci.substr(1) : sci;
+    std::string digits;
+    digits += body[0];
+    digits.append(body.substr(2, 5));
+    int exponent = 0;
+    std::from_chars(body.data() + body.find('e') + 1 + (body[body.find('e') + 1] == '+'),
+                    body.data() + body.size(), exponent);
+
+    std::string text;
+    if (exponent >= 6) {
+        text = digits.substr(0, 1);
+        text += separator;
+        text += digits.substr(1);
+        text += exponent < 0 ? "E-" : "E+";
+        const int magnitude = std::abs(exponent);
+        if (magnitude < 10)
+            text += '0';
+        text += std::to_string(magnitude);
+    } else {
+        std::string intPart, fraction;
+        if (exponent >= 0) {
+            intPart = digits.substr(0, static_cast<size_t>(exponent) + 1);
+            fraction = digits.substr(static_cast<size_t>(exponent) + 1);
+        } else {
+            intPart = "0";
+            fraction = std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+        }
+        if (fraction.size() > static_cast<size_t>(decimals)) {
+            const bool roundUp = fraction[static_cast<size_t>(decimals)] >= '5';
+            fraction.resize(static_cast<size_t>(decimals));
+            if (roundUp) {
+                std::string all = intPart + fraction;
+                if (!IncrementDigits(all))
+                    all.insert(all.begin(), '1');
+                intPart = all.substr(0, all.size() - fraction.size());
+                fraction = all.substr(all.size() - fraction.size());
+            }
+        }
+        fraction.resize(static_cast<size_t>(decimals), '0');
+        text = intPart;
+        if (decimals > 0) {
+            text += separator;
+            text += fraction;
+        }
+    }
+    const bool allZero = text.find_first_of("123456789") == std::string::npos;
+    out = (negative && !allZero) ? "-" + text : text;
+    return true;
+}
+
+std::string FormatNumber(double value, int decimals, char separator) {
+    std::string out;
+    if (!FormatNumber(value, decimals, separator, out)) {
+        if (std::isnan(value))
+            return "NaN";
+        return value > 0 ? "+Inf" : "-Inf";
+    }
+    return out;
+}
