@@ -2,4 +2,4 @@
 # Starts TELMARO from a build folder.
 set -euo pipefail
 build=${1:-build}
-exec "$build/src/app/telmaro"
+exec "$build/src/telmaro"

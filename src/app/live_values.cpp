@@ -1,0 +1,50 @@
+#include "app/live_values.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+struct SlotCopy {
+    std::string Name, Unit, ValueText;
+    uint32_t TimeoutCount = 0;
+};
+
+} // namespace
+
+std::array<LiveSlotView, LiveSlotCount> ComputeLivePage(const RegisterTable& table,
+                                                        bool connected) {
+    // One short hold of the lock for all 16 slots: the poll thread waits for
+    // at most a few string copies, and the page never mixes two table states.
+    std::array<SlotCopy, LiveSlotCount> copy;
+    int count = 0;
+    {
+        std::lock_guard guard(table.Lock);
+        count = std::clamp(table.Count, 0, LiveSlotCount);
+        for (int i = 0; i < count; ++i) {
+            const RegisterDefinition& r = table.Registers[static_cast<size_t>(i)];
+            copy[static_cast<size_t>(i)] = {r.Name, r.Unit, r.ValueText, r.TimeoutCount};
+        }
+    }
+
+    std::array<LiveSlotView, LiveSlotCount> views;
+    for (int i = 0; i < LiveSlotCount; ++i) {
+        LiveSlotView& v = views[static_cast<size_t>(i)];
+        const SlotCopy& c = copy[static_cast<size_t>(i)];
+        if (i >= count) {
+            v.State = LiveSlotView::Kind::Unused;
+            v.Status = LiveStatusUnused;
+        } else if (!connected) {
+            v.State = LiveSlotView::Kind::Offline;
+            v.Field = LiveFieldDashes;
+            v.Status = LiveStatusOffline;
+        } else {
+            v.State = LiveSlotView::Kind::Online;
+            v.Name = c.Name;
+            v.Field = c.TimeoutCount >= LiveFieldTimeoutLimit ? std::string(LiveFieldDashes)
+                                                              : c.ValueText + " " + c.Unit;
+            v.Status = c.TimeoutCount >= 1 ? std::string(LiveStatusTimeout) : c.ValueText;
+        }
+    }
+    return views;
+}

@@ -1,0 +1,58 @@
+#include "app/message_table.h"
+
+#include <array>
+
+QString MessageTable::Text(int key) const {
+    return Text(key, ActiveLanguage());
+}
+
+QString MessageTable::Text(int key, Language language) const {
+    for (const MessageEntry& e : entries_)
+        if (e.Key == key)
+            return QString::fromUtf8(language == Language::English ? e.English : e.Polish);
+    return {};
+}
+
+namespace {
+
+// Blanks at either end belong to the texts.
+constexpr std::array<MessageEntry, 17> MainEntries{{
+    {MainMessages::IDS_0, "  wersja:  ", "  version:  "},
+    {MainMessages::IDS_21, "Rozłączony", "Disconnected"},
+    {MainMessages::IDS_23, "Niekatywna", "Inactive"},
+    {MainMessages::IDS_24, "Brak konwertera", "Converter not found"},
+    {MainMessages::IDS_27, "Połączony", "Connected"},
+    {MainMessages::IDS_29, "Aktywna", "Active"},
+    {MainMessages::IDS_36, "Wprowadzona maksymalną ilosc rejestrów (16) ",
+     "Added maximum number of registers (16)"},
+    {MainMessages::IDS_37, "Uwaga", "Warning"},
+    {MainMessages::IDS_44, "Pokaz w polu: ", "Show in the:"},
+    {MainMessages::IDS_67, "Usunac wszystkie", "Delete all"},
+    {MainMessages::IDS_147, "Zapis za: ", "Record for:"},
+    {MainMessages::IDS_156, "Lp", "No."},
+    {MainMessages::IDS_157, "Czas", "Time"},
+    {MainMessages::IDS_163, "Nieaktywna", "Inactive"},
+    {MainMessages::IDS_164, "Usunąc pomiary z pliku?", "Delete data from a file?"},
+    {MainMessages::IDS_170, "Wydrukowac wykres?", "Print the chart?"},
+    {MainMessages::IDS_171, "Drukowanie", "Printing"},
+}};
+
+constexpr std::array<MessageEntry, 6> RegisterDialogEntries{{
+    {RegisterDialogMessages::IDS_0, "Rejestr A", "Register A"},
+    {RegisterDialogMessages::IDS_1, "Nazwa za długa. Maks. 16 znaków",
+     "Name to long (max. 16 chartacters)"},
+    {RegisterDialogMessages::IDS_2, "Uwaga", "Warning"},
+    {RegisterDialogMessages::IDS_3, "Wprowadź nazwę dla rejestru", "Input Register name"},
+    {RegisterDialogMessages::IDS_5, "Wpisana wartosc nie jest liczbą",
+     "Entered value is not a number"},
+    {RegisterDialogMessages::IDS_7, "Maksymalny czas timeouta 1000 ms", "Max. timeout 1000 ms"},
+}};
+
+} // namespace
+
+std::span<const MessageEntry> MainMessages::Entries() {
+    return MainEntries;
+}
+std::span<const MessageEntry> RegisterDialogMessages::Entries() {
+    return RegisterDialogEntries;
+}

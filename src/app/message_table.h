@@ -1,0 +1,70 @@
+#pragma once
+// Keyed texts of a window in two languages. A text is fetched at the moment it
+// is shown, so it follows the language active then; texts already on screen
+// keep theirs until they are written again.
+
+#include <QString>
+
+#include <atomic>
+#include <span>
+
+enum class Language : int { Polish = 1, English = 2 };
+
+struct MessageEntry {
+    int Key;
+    const char* Polish;  // UTF-8
+    const char* English; // UTF-8
+};
+
+class MessageTable {
+public:
+    explicit MessageTable(std::span<const MessageEntry> entries) : entries_(entries) {}
+
+    void SetLanguage(Language language) { language_.store(language, std::memory_order_relaxed); }
+    Language ActiveLanguage() const { return language_.load(std::memory_order_relaxed); }
+
+    // The text of `key` in the active language; empty for a key the table lacks.
+    QString Text(int key) const;
+    QString Text(int key, Language language) const;
+
+private:
+    std::span<const MessageEntry> entries_;
+    std::atomic<Language> language_{Language::Polish};
+};
+
+// Keys of the main window's table.
+namespace MainMessages {
+enum Key : int {
+    IDS_0 = 0,     // version label of the caption
+    IDS_21 = 21,   // link disconnected
+    IDS_23 = 23,   // recording inactive (link reactions)
+    IDS_24 = 24,   // no converter
+    IDS_27 = 27,   // link connected
+    IDS_29 = 29,   // recording active
+    IDS_36 = 36,   // register list full
+    IDS_37 = 37,   // message box caption "Uwaga"
+    IDS_44 = 44,   // kept with the table, shown nowhere
+    IDS_67 = 67,   // delete the whole list?
+    IDS_147 = 147, // recording countdown
+    IDS_156 = 156, // preview grid: line number heading
+    IDS_157 = 157, // preview grid: time heading
+    IDS_163 = 163, // recording inactive (start/stop)
+    IDS_164 = 164, // delete recorded data?
+    IDS_170 = 170, // print the chart?
+    IDS_171 = 171, // printing caption
+};
+std::span<const MessageEntry> Entries();
+} // namespace MainMessages
+
+// Keys of the register dialog's table (IDS_0 there is not the main window's IDS_0).
+namespace RegisterDialogMessages {
+enum Key : int {
+    IDS_0 = 0,
+    IDS_1 = 1, // name too long
+    IDS_2 = 2, // message box caption
+    IDS_3 = 3, // name missing
+    IDS_5 = 5, // not a number
+    IDS_7 = 7, // time-out above 1000 ms
+};
+std::span<const MessageEntry> Entries();
+} // namespace RegisterDialogMessages

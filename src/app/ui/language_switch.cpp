@@ -1,0 +1,111 @@
+#include "app/ui/language_switch.h"
+
+#include "app/main_window_texts.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace {
+
+QObject* FindControl(QWidget& root, const std::string& name) {
+    const QString n = QString::fromStdString(name);
+    if (root.objectName() == n) return &root;
+    return root.findChild<QObject*>(n);
+}
+
+// A page of a tab widget: its text is the tab's.
+bool SetTabCaption(QWidget* page, const QString& text) {
+    auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
+    auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+    const int index = tabs ? tabs->indexOf(page) : -1;
+    if (index < 0) return false;
+    tabs->setTabText(index, text);
+    return true;
+}
+
+void SetCaption(QObject* o, const QString& text) {
+    if (auto* b = qobject_cast<QAbstractButton*>(o))
+        b->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(o))
+        l->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(o))
+        g->setTitle(text);
+    else if (auto* a = qobject_cast<QAction*>(o))
+        a->setText(text);
+    else if (auto* w = qobject_cast<QWidget*>(o))
+        SetTabCaption(w, text);
+}
+
+void SetHint(QObject* o, const QString& text) {
+    if (auto* w = qobject_cast<QWidget*>(o))
+        w->setToolTip(text);
+    else if (auto* a = qobject_cast<QAction*>(o))
+        a->setToolTip(text);
+}
+
+void SetItems(QObject* o, const QString& items) {
+    auto* box = qobject_cast<QComboBox*>(o);
+    if (!box) return;
+    // The same choice stays chosen, and no change is reported: only words changed.
+    const QSignalBlocker block(box);
+    const int index = box->currentIndex();
+    box->clear();
+    box->addItems(items.split('\n'));
+    box->setCurrentIndex(index);
+}
+
+void SetText(QObject* o, const QString& text) {
+    // A drop-down list's text is its chosen item, which a language switch must
+    // not change; only edit fields take the text.
+    if (auto* e = qobject_cast<QLineEdit*>(o)) e->setText(text);
+}
+
+void SetTitle(QObject* o, const QString& text) {
+    if (o->metaObject()->indexOfProperty("title") >= 0) o->setProperty("title", text);
+}
+
+} // namespace
+
+void ApplyControlTexts(QWidget& root, Language language) {
+    for (const TranslatedText& entry : MainWindowTexts()) {
+        const std::string* text = TextFor(entry, language);
+        QObject* control = text ? FindControl(root, entry.Control) : nullptr;
+        if (!control) continue;
+        const QString t = QString::fromStdString(*text);
+        switch (entry.Property) {
+        case TextProperty::Caption:
+            SetCaption(control, t);
+            break;
+        case TextProperty::Hint:
+            SetHint(control, t);
+            break;
+        case TextProperty::Items:
+            SetItems(control, t);
+            break;
+        case TextProperty::Text:
+            SetText(control, t);
+            break;
+        case TextProperty::Title:
+            SetTitle(control, t);
+            break;
+        }
+    }
+}
+
+void ApplyControlFonts(QWidget& root, Language language) {
+    for (const TranslatedFont& entry : MainWindowFonts()) {
+        auto* w = qobject_cast<QWidget*>(FindControl(root, entry.Control));
+        if (!w) continue;
+        // Only the family changes; size and weight stay as designed.
+        QFont f = w->font();
+        f.setFamily(QString::fromStdString(FontFor(entry, language)));
+        w->setFont(f);
+    }
+}
