@@ -1,0 +1,700 @@
+// The main window: controls, link reactions, live page, registers page,
+// language switch, poll rate, hiding and help.
+#include "app/ui/lamp.h"
+#include "app/ui/main_window.h"
+#include "link/number_format.h"
+#include "support/modal_answer.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+const QColor LightGreen(175, 216, 135);
+const QString Dashes = "-----------";
+
+QColor BaseColour(const QLineEdit* field) {
+    return field->palette().color(QPalette::Base);
+}
+
+void SetRegisters(TFMain& w,
+                  std::initializer_list<std::tuple<const char*, const char*, const char*>> regs) {
+    std::lock_guard guard(w.Table.Lock);
+    w.Table.Count = static_cast<int>(regs.size());
+    int i = 0;
+    for (const auto& [name, value, unit] : regs) {
+        RegisterDefinition& r = w.Table.Registers[static_cast<size_t>(i++)];
+        r.Name = name;
+        r.ValueText = value;
+        r.Unit = unit;
+        r.TimeoutCount = 0;
+    }
+}
+
+QStringList RegisterLines(int registers) {
+    QStringList lines;
+    for (int k = 0; k < registers; ++k) {
+        lines << QString("Reg%1              [Slave:1, Adr:%1]").arg(k);
+        for (int j = 1; j < TFMain::LinesPerRegister; ++j)
+            lines << QString("line %1 of %2").arg(j).arg(k);
+    }
+    return lines;
+}
+
+// ---- Controls ---------------------------------------------------------------
+
+class ControlNames : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ControlNames, ControlExists) {
+    TFMain w;
+    EXPECT_NE(w.findChild<QObject*>(GetParam()), nullptr) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, ControlNames,
+    ::testing::Values(
+        "BtnConnect", "Btn_Disconnect", "BtnMinimize", "BitBtn1", "PageControl1", "TabSheet1",
+        "TabSheet_DataAcquisition", "TabSheet_Chart", "TabSheet2", "TabSheet3", "GroupBox6",
+        "JvLED_ComStatus", "StatusBar_ConnectionStatus", "StatusBar_CommFreq", "Label14",
+        "LED_DataAcqStatus", "StatusBar_DataAcqStatus", "GroupBox4", "JvNavPanelHeader1",
+        "Lab_DispName1", "Lab_DispName16", "Edit_Disp1", "Edit_Disp16", "Btn_DataVisualisation",
+        "JvNavPanelHeader2", "LED_DataAcqStatus2", "Label4", "Label_SaveFilePath",
+        "JvNavPanelHeader3", "Label7", "Cb_ChartTimeWindow", "TreeView1", "RichEdit_RegStatus",
+        "GroupBox10", "Btn_CollapseAll", "Btn_LoadList", "Btn_SaveList", "Btn_DeleteList",
+        "Btn_RegDelete", "PopupMenu_TreeEdit", "Do1", "Usu1", "Edytuj2", "GroupBox8",
+        "ComboBox_SlaveAddr", "GroupBox9", "ComboB_FTConnectionType", "ComboBox_Baudrate",
+        "ComboBox_MaxReadFreq", "CheckB_AutoConnect", "Btn_TransmissionPreview", "EditConnection",
+        "GroupBox1", "siLangCombo1", "CheckBox_DispHEX", "Cb_AutoShowVisualisation",
+        "Edit_ChartTitle", "GroupBox3", "Checkbox_Acquistion", "Button_AcqustionSaveFilePath",
+        "Edit_AcquisitionSaveFilePath", "ComboB_AcquistionFreq", "GroupBox11", "CB_SaveLP",
+        "CB_SaveDate", "CB_SaveTime", "CB_SaveRegName", "CB_SaveR1", "CB_SaveR16", "CB_SaveR36",
+        "DisplayTimer", "FreqMesTimer", "TrayIcon1"));
+
+QString CaptionOf(const QObject* o) {
+    if (auto* b = qobject_cast<const QAbstractButton*>(o)) return b->text();
+    if (auto* l = qobject_cast<const QLabel*>(o)) return l->text();
+    if (auto* g = qobject_cast<const QGroupBox*>(o)) return g->title();
+    if (auto* e = qobject_cast<const QLineEdit*>(o)) return e->text();
+    if (auto* a = qobject_cast<const QAction*>(o)) return a->text();
+    return "<no caption>";
+}
+
+struct CaptionCase {
+    const char* control;
+    const char* caption;
+};
+
+class Captions : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(Captions, ShownAtStart) {
+    TFMain w;
+    const QObject* o = w.findChild<QObject*>(GetParam().control);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(CaptionOf(o), QString::fromUtf8(GetParam().caption)) << GetParam().control;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, Captions,
+    ::testing::Values(
+        CaptionCase{"BtnConnect", "Połącz"}, CaptionCase{"Btn_Disconnect", "Rozłącz"},
+        CaptionCase{"BtnMinimize", "Ukryj"}, CaptionCase{"BitBtn1", ""},
+        CaptionCase{"StatusBar_ConnectionStatus", "Rozłączony"},
+        CaptionCase{"StatusBar_DataAcqStatus", "Nieaktywna"},
+        CaptionCase{"StatusBar_CommFreq", "data/sec: 0"}, CaptionCase{"Label14", "Rejestracja:"},
+        CaptionCase{"JvNavPanelHeader1", "Odczyt danych"}, CaptionCase{"Lab_DispName7", "Disp 7"},
+        CaptionCase{"Edit_Disp7", "00.0"}, CaptionCase{"Btn_DataVisualisation", "Wizualizacja"},
+        CaptionCase{"JvNavPanelHeader2", "Rejestracja danych"},
+        CaptionCase{"JvNavPanelHeader3", "Wykres"}, CaptionCase{"Label4", "Zapis do:"},
+        CaptionCase{"Label7", "Szerokosc:"}, CaptionCase{"Btn_LoadList", "Wczytaj"},
+        CaptionCase{"Btn_SaveList", "Zapisz"}, CaptionCase{"Btn_DeleteList", "Usuń"},
+        CaptionCase{"Btn_CollapseAll", "Zwiń listę"}, CaptionCase{"Btn_RegDelete", "Usuń"},
+        CaptionCase{"GroupBox10", "Lista"}, CaptionCase{"GroupBox8", "Rejestr"},
+        CaptionCase{"Do1", "Dodaj rejestr"}, CaptionCase{"Usu1", "Usuń"},
+        CaptionCase{"Edytuj2", "Edytuj"}, CaptionCase{"GroupBox9", "Połączenie USB-RS485"},
+        CaptionCase{"CheckB_AutoConnect", "Połącz automatycznie po starcie programu"},
+        CaptionCase{"Btn_TransmissionPreview", "Podgląd transmisji"},
+        CaptionCase{"GroupBox1", "Program"},
+        CaptionCase{"CheckBox_DispHEX", "Wyświetlaj adresy rejestrów w formacie Hex"},
+        CaptionCase{"Cb_AutoShowVisualisation", "Po uruchomieniu programu pokaż okno wizualizacji"},
+        CaptionCase{"GroupBox3", "Rejestracja do pliku"},
+        CaptionCase{"Checkbox_Acquistion", "Uruchom po starcie programu"},
+        CaptionCase{"Button_AcqustionSaveFilePath", "Zapisuj do"},
+        CaptionCase{"Edit_AcquisitionSaveFilePath", "data.csv"},
+        CaptionCase{"GroupBox11", "Rejestruj do pliku"}, CaptionCase{"CB_SaveLP", "Lp"},
+        CaptionCase{"CB_SaveDate", "Data"}, CaptionCase{"CB_SaveTime", "Godzina"},
+        CaptionCase{"CB_SaveRegName", "Nazwa rejestru"}, CaptionCase{"CB_SaveR16", "W16"},
+        CaptionCase{"CB_SaveR36", "W36"}));
+
+QStringList Items(const QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+TEST(MainWindow, ListsHoldTheirItemsAndStartOnTheFirst) {
+    TFMain w;
+    const std::pair<QComboBox*, QStringList> lists[] = {
+        {w.ComboBox_Baudrate, {"9600", "19200", "38400", "57600", "115200"}},
+        {w.ComboBox_MaxReadFreq, {"Max.", "25 / sek", "10 / sek", "1 / sek", "1 / min"}},
+        {w.ComboB_AcquistionFreq, {"Max ", "5 / sek", "1 / sek", "1 / min", "1 / godz"}},
+        {w.Cb_ChartTimeWindow, {"1 sek", "10 sek", "1 min", "10 min", "30 min", "1 godź", "niesk"}},
+        {w.siLangCombo1, {"Polski", "English"}},
+    };
+    for (const auto& [box, items] : lists) {
+        EXPECT_EQ(Items(box), items) << box->objectName().toStdString();
+        EXPECT_EQ(box->currentIndex(), 0) << box->objectName().toStdString();
+        EXPECT_FALSE(box->isEditable());
+    }
+    ASSERT_EQ(w.ComboBox_SlaveAddr->count(), 246);
+    EXPECT_EQ(w.ComboBox_SlaveAddr->itemText(0), "1");
+    EXPECT_EQ(w.ComboBox_SlaveAddr->itemText(245), "246");
+    EXPECT_EQ(w.ComboBox_SlaveAddr->currentText(), "1");
+}
+
+TEST(MainWindow, StartsAsDesigned) {
+    TFMain w;
+    EXPECT_EQ(w.size(), QSize(891, 616));
+    EXPECT_EQ(w.minimumSize(), w.maximumSize()); // not resizable
+    EXPECT_EQ(w.font().family(), "Tahoma");
+    EXPECT_EQ(w.font().pointSize(), 8);
+    const QString sep = QString(QChar(DefaultDecimalSeparator()));
+    EXPECT_EQ(w.windowTitle(), "TELMARO  wersja:  2" + sep + "02");
+    EXPECT_EQ(w.PageControl1->currentWidget(), w.TabSheet1);
+    const QStringList tabs = {"Wskazania", "Rejestracja", "Wykresy", "Rejestry", "Konfiguracja"};
+    const QWidget* pages[] = {w.TabSheet1, w.TabSheet_DataAcquisition, w.TabSheet_Chart,
+                              w.TabSheet2, w.TabSheet3};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(w.PageControl1->widget(i), pages[i]);
+        EXPECT_EQ(w.PageControl1->tabText(i), tabs[i]);
+        EXPECT_FALSE(w.PageControl1->tabIcon(i).isNull());
+    }
+    EXPECT_EQ(w.PageControl1->iconSize(), QSize(32, 32));
+    for (const TLamp* lamp : {w.JvLED_ComStatus, w.LED_DataAcqStatus, w.LED_DataAcqStatus2})
+        EXPECT_FALSE(lamp->Status());
+    EXPECT_EQ(w.DisplayTimer->interval(), 50);
+    EXPECT_TRUE(w.DisplayTimer->isActive());
+    EXPECT_EQ(w.FreqMesTimer->interval(), 1000);
+    EXPECT_TRUE(w.FreqMesTimer->isActive());
+    EXPECT_EQ(w.TrayIcon1->toolTip(), "Telmaro");
+    EXPECT_EQ(w.BtnMinimize->toolTip(), "Minimalizuje program do paska zadań");
+    EXPECT_EQ(w.StatusBar_CommFreq->toolTip(),
+              "Aktualna czestotliwosc odpytywania wszystkich rejestrów");
+    EXPECT_TRUE(w.TreeView1->font().fixedPitch());
+    EXPECT_EQ(w.TreeView1->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(w.RichEdit_RegStatus->document()->blockCount(), 16);
+    EXPECT_TRUE(w.RichEdit_RegStatus->isReadOnly());
+    EXPECT_FALSE(w.Edytuj2->isVisible());
+}
+
+// ---- Link reactions ---------------------------------------------------------
+
+struct ReactionCase {
+    const char* name;
+    void (TFMain::*react)();
+    bool recordingChecked;
+    const char* text;
+    bool connected;            // green, converter controls off, connect off, disconnect on
+    int recordingLamps;        // 1 on, 0 off, -1 left as they were
+    const char* recordingText; // nullptr: left as it was
+};
+
+class Reactions : public ::testing::TestWithParam<ReactionCase> {};
+
+TEST_P(Reactions, SetTheControlsOfTheTable) {
+    const ReactionCase& c = GetParam();
+    TFMain w;
+    w.Checkbox_Acquistion->setChecked(c.recordingChecked);
+    // Start from the opposite state so every control has to change.
+    if (c.connected)
+        w.ShowLinkDisconnected();
+    else
+        w.ShowLinkConnected();
+    w.LED_DataAcqStatus->SetStatus(true);
+    w.LED_DataAcqStatus2->SetStatus(true);
+    w.StatusBar_DataAcqStatus->setText("before");
+    QSignalSpy mirrored(&w, &TFMain::connectionStatusShown);
+
+    (w.*c.react)();
+
+    const QColor colour = c.connected ? LightGreen : InactiveBorderColour();
+    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), QString::fromUtf8(c.text));
+    EXPECT_EQ(w.EditConnection->text(), QString::fromUtf8(c.text));
+    EXPECT_EQ(BaseColour(w.StatusBar_ConnectionStatus), colour);
+    EXPECT_EQ(BaseColour(w.EditConnection), colour);
+    ASSERT_EQ(mirrored.count(), 1);
+    EXPECT_EQ(mirrored.at(0).at(0).toString(), QString::fromUtf8(c.text));
+    EXPECT_EQ(mirrored.at(0).at(1).value<QColor>(), colour);
+    EXPECT_EQ(w.ComboBox_Baudrate->isEnabled(), !c.connected);
+    EXPECT_EQ(w.ComboB_FTConnectionType->isEnabled(), !c.connected);
+    EXPECT_EQ(w.JvLED_ComStatus->Status(), c.connected);
+    EXPECT_EQ(w.BtnConnect->isEnabled(), !c.connected);
+    EXPECT_EQ(w.Btn_Disconnect->isEnabled(), c.connected);
+    EXPECT_EQ(w.LinkShownConnected(), c.connected);
+    const bool lampsExpected = c.recordingLamps == -1 ? true : c.recordingLamps == 1;
+    EXPECT_EQ(w.LED_DataAcqStatus->Status(), lampsExpected);
+    EXPECT_EQ(w.LED_DataAcqStatus2->Status(), lampsExpected);
+    EXPECT_EQ(w.StatusBar_DataAcqStatus->text(),
+              c.recordingText ? QString::fromUtf8(c.recordingText) : QString("before"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Reactions,
+    ::testing::Values(ReactionCase{"ConnectedRecording", &TFMain::ShowLinkConnected, true,
+                                   "Połączony", true, 1, "Aktywna"},
+                      ReactionCase{"ConnectedNotRecording", &TFMain::ShowLinkConnected, false,
+                                   "Połączony", true, -1, nullptr},
+                      ReactionCase{"Disconnected", &TFMain::ShowLinkDisconnected, true,
+                                   "Rozłączony", false, 0, "Niekatywna"},
+                      ReactionCase{"NotFound", &TFMain::ShowLinkNotFound, false, "Brak konwertera",
+                                   false, 0, "Niekatywna"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Reactions, FromThePollThreadTheyTakeEffectOnTheGuiThread) {
+    TFMain w;
+    std::thread poll([&] { w.ShowLinkConnected(); });
+    poll.join();
+    EXPECT_TRUE(w.BtnConnect->isEnabled()); // nothing touched from the other thread
+    QCoreApplication::sendPostedEvents(&w);
+    EXPECT_FALSE(w.BtnConnect->isEnabled());
+    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Połączony");
+}
+
+TEST(Reactions, TheLatestOfARunFromThePollThreadWins) {
+    TFMain w;
+    QSignalSpy shown(&w, &TFMain::connectionStatusShown);
+    std::thread poll([&] {
+        for (int i = 0; i < 1000; ++i)
+            w.ShowLinkNotFound();
+        w.ShowLinkConnected();
+        w.ShowLinkDisconnected();
+    });
+    poll.join();
+    QCoreApplication::sendPostedEvents(&w);
+    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Rozłączony");
+    EXPECT_LE(shown.count(), 3); // repeated reactions do not pile up in the event queue
+}
+
+TEST(Reactions, AGuiThreadReactionOverridesAnOlderQueuedOne) {
+    TFMain w;
+    std::thread poll([&] { w.ShowLinkConnected(); });
+    poll.join();
+    w.ShowLinkDisconnected(); // e.g. closing the link after the poll thread stopped
+    QCoreApplication::sendPostedEvents(&w);
+    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Rozłączony");
+    EXPECT_TRUE(w.BtnConnect->isEnabled());
+}
+
+TEST(Reactions, OpenFailureReasonBecomesTheStatusTooltip) {
+    TFMain w;
+    std::thread other([&] {
+        w.ShowOpenFailureReason("Brak dostępu: użytkownik musi należeć do grupy \"dialout\"");
+    });
+    other.join();
+    QCoreApplication::sendPostedEvents(&w);
+    EXPECT_EQ(w.StatusBar_ConnectionStatus->toolTip(),
+              "Brak dostępu: użytkownik musi należeć do grupy \"dialout\"");
+    w.ShowLinkConnected();
+    EXPECT_TRUE(w.StatusBar_ConnectionStatus->toolTip().isEmpty());
+}
+
+// ---- Live values page and status column -------------------------------------
+
+TEST(LivePage, DisplayTickFillsFieldsNamesAndStatusColumn) {
+    TFMain w;
+    SetRegisters(w, {{"Moc              ", "12.5", "kW"}, {"Temp             ", "21.0", "°C"}});
+    w.Table.Registers[1].TimeoutCount = 1;
+
+    w.DisplayTimerTimer(); // not connected
+    EXPECT_EQ(w.Edit_Disp[0]->text(), Dashes);
+    EXPECT_EQ(w.StatusLine(0), "---");
+    EXPECT_EQ(w.Lab_DispName[0]->text(), "Disp 1"); // names only change while connected
+    EXPECT_FALSE(w.Lab_DispName[2]->isEnabled());
+    EXPECT_FALSE(w.Edit_Disp[2]->isEnabled());
+    EXPECT_EQ(w.StatusLine(2), " ");
+
+    w.ShowLinkConnected();
+    w.DisplayTimerTimer();
+    EXPECT_EQ(w.Lab_DispName[0]->text(), "Moc              ");
+    EXPECT_EQ(w.Edit_Disp[0]->text(), "12.5 kW");
+    EXPECT_EQ(w.StatusLine(0), "12.5");
+    EXPECT_EQ(w.Edit_Disp[1]->text(), "21.0 °C");
+    EXPECT_EQ(w.StatusLine(1), "Timeout");
+
+    w.Table.Registers[1].TimeoutCount = 5;
+    w.DisplayTimerTimer();
+    EXPECT_EQ(w.Edit_Disp[1]->text(), Dashes);
+
+    w.ShowLinkDisconnected();
+    w.DisplayTimerTimer();
+    EXPECT_EQ(w.Edit_Disp[0]->text(), Dashes);
+    EXPECT_EQ(w.StatusLine(0), "---");
+    EXPECT_EQ(w.Lab_DispName[0]->text(), "Moc              "); // the last name stays
+    EXPECT_EQ(w.RichEdit_RegStatus->document()->blockCount(), 16);
+}
+
+TEST(LivePage, ARegisterLeavingTheTableKeepsItsTextsGreyed) {
+    TFMain w;
+    SetRegisters(w, {{"A", "1", "V"}, {"B", "2", "A"}});
+    w.ShowLinkConnected();
+    w.DisplayTimerTimer();
+    EXPECT_TRUE(w.Edit_Disp[1]->isEnabled());
+    {
+        std::lock_guard guard(w.Table.Lock);
+        w.Table.Count = 1;
+    }
+    w.DisplayTimerTimer();
+    EXPECT_FALSE(w.Edit_Disp[1]->isEnabled());
+    EXPECT_FALSE(w.Lab_DispName[1]->isEnabled());
+    EXPECT_EQ(w.Edit_Disp[1]->text(), "2 A");
+    EXPECT_EQ(w.Lab_DispName[1]->text(), "B");
+    EXPECT_EQ(w.StatusLine(1), " ");
+}
+
+TEST(LivePage, FieldsAndNamesUseTheirLook) {
+    TFMain w;
+    const QFont value = w.Edit_Disp[0]->font();
+    EXPECT_EQ(value.family(), "Verdana");
+    EXPECT_TRUE(value.bold());
+    EXPECT_EQ(value.pixelSize(), 24);
+    EXPECT_EQ(w.Edit_Disp[0]->palette().color(QPalette::Active, QPalette::Text),
+              QColor(255, 165, 0));
+    EXPECT_EQ(w.Edit_Disp[0]->size(), QSize(153, 37));
+    const QFont name = w.Lab_DispName[0]->font();
+    EXPECT_EQ(name.pixelSize(), 15);
+    EXPECT_TRUE(name.bold());
+    EXPECT_EQ(w.Lab_DispName[0]->palette().color(QPalette::Active, QPalette::WindowText),
+              QColor(18, 75, 133));
+    // Row by row, four columns 200-odd pixels apart.
+    EXPECT_EQ(w.Edit_Disp[1]->x() - w.Edit_Disp[0]->x(), 200);
+    EXPECT_EQ(w.Edit_Disp[4]->y() - w.Edit_Disp[0]->y(), 72);
+    EXPECT_EQ(w.Edit_Disp[4]->x(), w.Edit_Disp[0]->x());
+    EXPECT_EQ(w.Edit_Disp[0]->y() - w.Lab_DispName[0]->y(), 24);
+}
+
+TEST(PollRate, ShowsPassesPerSecondFromTheSource) {
+    TFMain w;
+    std::atomic<uint32_t> passes{7};
+    w.SetPassCountSource([&] { return passes.exchange(0); });
+    w.FreqMesTimerTimer();
+    EXPECT_EQ(w.StatusBar_CommFreq->text(), "data/sec: 7");
+    w.FreqMesTimerTimer();
+    EXPECT_EQ(w.StatusBar_CommFreq->text(), "data/sec: 0");
+}
+
+// ---- Registers page ---------------------------------------------------------
+
+TEST(RegistersPage, ListLinesBecomeCollapsedRegisterNodes) {
+    TFMain w;
+    w.ShowRegisterLines(RegisterLines(3));
+    ASSERT_EQ(w.TreeView1->topLevelItemCount(), 3);
+    for (int k = 0; k < 3; ++k) {
+        const QTreeWidgetItem* root = w.TreeView1->topLevelItem(k);
+        EXPECT_EQ(root->text(0), QString("Reg%1              [Slave:1, Adr:%1]").arg(k));
+        ASSERT_EQ(root->childCount(), 13);
+        EXPECT_EQ(root->child(12)->text(0), QString("line 13 of %1").arg(k));
+        EXPECT_FALSE(root->isExpanded());
+    }
+}
+
+TEST(RegistersPage, ChangedListKeepsTheStateOfNodesThatStay) {
+    TFMain w;
+    w.ShowRegisterLines(RegisterLines(2));
+    w.TreeView1->topLevelItem(0)->setExpanded(true);
+    w.TreeView1->topLevelItem(1)->child(4)->setSelected(true);
+
+    QStringList changed = RegisterLines(3);
+    changed[14 + 8] = "Unit: kW";
+    w.ShowRegisterLines(changed);
+    ASSERT_EQ(w.TreeView1->topLevelItemCount(), 3);
+    EXPECT_TRUE(w.TreeView1->topLevelItem(0)->isExpanded());
+    EXPECT_EQ(w.TreeView1->topLevelItem(1)->child(7)->text(0), "Unit: kW");
+    EXPECT_EQ(w.SelectedRegisterIndex(), 1);
+    EXPECT_FALSE(w.TreeView1->topLevelItem(2)->isExpanded());
+
+    w.ShowRegisterLines({});
+    EXPECT_EQ(w.TreeView1->topLevelItemCount(), 0);
+    EXPECT_EQ(w.SelectedRegisterIndex(), -1);
+}
+
+TEST(RegistersPage, DeleteActsOnTheRegisterOfTheSelectedLine) {
+    TFMain w;
+    w.ShowRegisterLines(RegisterLines(3));
+    QSignalSpy deleted(&w, &TFMain::deleteRegisterRequested);
+
+    QTest::mouseClick(w.Btn_RegDelete, Qt::LeftButton); // nothing selected: nothing happens
+    EXPECT_EQ(deleted.count(), 0);
+
+    w.TreeView1->topLevelItem(2)->child(5)->setSelected(true);
+    EXPECT_EQ(w.SelectedRootIndex(), 28);
+    QTest::mouseClick(w.Btn_RegDelete, Qt::LeftButton);
+    w.TreeView1->clearSelection();
+    w.TreeView1->topLevelItem(1)->setSelected(true);
+    w.Usu1->trigger();
+    ASSERT_EQ(deleted.count(), 2);
+    EXPECT_EQ(deleted.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(deleted.at(1).at(0).toInt(), 1);
+}
+
+TEST(RegistersPage, CollapseAllHidesEveryLine) {
+    TFMain w;
+    w.ShowRegisterLines(RegisterLines(3));
+    w.TreeView1->expandAll();
+    QTest::mouseClick(w.Btn_CollapseAll, Qt::LeftButton);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_FALSE(w.TreeView1->topLevelItem(k)->isExpanded());
+}
+
+TEST(RegistersPage, ListButtonsPassTheChosenPath) {
+    TFMain w;
+    QString chosen = "/data/lists/kotlownia.ini";
+    w.ChooseListFileToOpen = [&] { return chosen; };
+    w.ChooseListFileToSave = [&] { return chosen; };
+    QSignalSpy load(&w, &TFMain::loadListRequested);
+    QSignalSpy save(&w, &TFMain::saveListRequested);
+    QTest::mouseClick(w.Btn_LoadList, Qt::LeftButton);
+    QTest::mouseClick(w.Btn_SaveList, Qt::LeftButton);
+    chosen.clear(); // the user cancels
+    QTest::mouseClick(w.Btn_LoadList, Qt::LeftButton);
+    QTest::mouseClick(w.Btn_SaveList, Qt::LeftButton);
+    ASSERT_EQ(load.count(), 1);
+    ASSERT_EQ(save.count(), 1);
+    EXPECT_EQ(load.at(0).at(0).toString(), "/data/lists/kotlownia.ini");
+    EXPECT_EQ(save.at(0).at(0).toString(), "/data/lists/kotlownia.ini");
+}
+
+struct DeleteListCase {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    bool deletes;
+};
+
+class DeleteList : public ::testing::TestWithParam<DeleteListCase> {};
+
+TEST_P(DeleteList, AsksFirst) {
+    TFMain w;
+    SetRegisters(w, {{"A", "1", "V"}});
+    w.ShowLinkConnected();
+    w.DisplayTimerTimer();
+    QSignalSpy confirmed(&w, &TFMain::deleteListConfirmed);
+    QString text, caption;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    ModalAnswer answer([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        caption = box->windowTitle();
+        icon = box->icon();
+        box->button(GetParam().answer)->click();
+    });
+    QTest::mouseClick(w.Btn_DeleteList, Qt::LeftButton);
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_EQ(text, "Usunac wszystkie");
+    EXPECT_EQ(caption, "Uwaga");
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(confirmed.count(), GetParam().deletes ? 1 : 0);
+    EXPECT_EQ(w.StatusLine(0), GetParam().deletes ? QString() : QString("1"));
+    EXPECT_EQ(w.RichEdit_RegStatus->document()->blockCount(), 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DeleteList,
+                         ::testing::Values(DeleteListCase{"Ok", QMessageBox::Ok, true},
+                                           DeleteListCase{"Cancel", QMessageBox::Cancel, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Languages --------------------------------------------------------------
+
+TEST(Languages, SwitchChangesControlTextsAndKeyedTexts) {
+    TFMain w;
+    w.Cb_ChartTimeWindow->setCurrentIndex(3);
+    QSignalSpy windowChosen(w.Cb_ChartTimeWindow, &QComboBox::currentIndexChanged);
+    SetRegisters(w, {{"Moc", "1", "kW"}});
+    w.ShowLinkConnected();
+    w.DisplayTimerTimer();
+    w.Label_SaveFilePath->setText("/home/jan/pomiar.csv");
+
+    w.siLangCombo1->setCurrentIndex(1);
+
+    EXPECT_EQ(w.ActiveLanguage(), Language::English);
+    EXPECT_EQ(w.Messages.Text(MainMessages::IDS_37), "Warning");
+    EXPECT_EQ(w.PageControl1->tabText(0), "Display");
+    EXPECT_EQ(w.PageControl1->tabText(1), "Acquisition");
+    EXPECT_EQ(w.PageControl1->tabText(2), "Charts");
+    EXPECT_EQ(w.PageControl1->tabText(3), "Rejestry");
+    EXPECT_EQ(w.PageControl1->tabText(4), "Configuration");
+    EXPECT_EQ(w.JvNavPanelHeader2->text(), "Data acquisition");
+    EXPECT_EQ(w.Label14->text(), "Acquisition");
+    EXPECT_EQ(w.Usu1->text(), "Remove ");
+    EXPECT_EQ(w.StatusBar_CommFreq->toolTip(), "Current frequency of reading all registers");
+    EXPECT_EQ(Items(w.Cb_ChartTimeWindow),
+              QStringList({"1 sec", "10 sec", "1 min", "10 min", "30 min", "1 hour", "unlimited"}));
+    EXPECT_EQ(w.Cb_ChartTimeWindow->currentIndex(), 3); // the chosen window stays
+    EXPECT_EQ(windowChosen.count(), 0);
+    // The switch writes its fixed texts, whatever the real state.
+    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Disconnected");
+    EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), "Inactive");
+    EXPECT_EQ(w.Label_SaveFilePath->text(), "data.csv");
+    EXPECT_EQ(w.Lab_DispName[0]->text(), "Moc"); // no English text: kept
+    EXPECT_EQ(w.Edit_Disp[0]->font().family(), "Tahoma");
+    EXPECT_EQ(w.Edit_Disp[0]->font().pixelSize(), 24);
+    EXPECT_EQ(w.font().family(), "MS Sans Serif");
+    EXPECT_TRUE(w.windowTitle().startsWith("TELMARO  version:  2"));
+
+    w.ShowLinkNotFound(); // keyed texts follow the language at the moment they are shown
+    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Converter not found");
+
+    w.siLangCombo1->setCurrentIndex(0);
+    EXPECT_EQ(w.PageControl1->tabText(0), "Wskazania");
+    EXPECT_EQ(w.Usu1->text(), "Usuń");
+    EXPECT_EQ(w.Edit_Disp[0]->font().family(), "Verdana");
+    EXPECT_EQ(w.Messages.Text(MainMessages::IDS_37), "Uwaga");
+}
+
+TEST(Languages, SetLanguageMovesTheLanguageBox) {
+    TFMain w;
+    QSignalSpy changed(&w, &TFMain::languageChanged);
+    w.SetLanguage(Language::English); // e.g. the choice read back from the configuration
+    EXPECT_EQ(w.siLangCombo1->currentIndex(), 1);
+    EXPECT_EQ(w.PageControl1->tabText(4), "Configuration");
+    EXPECT_EQ(changed.count(), 1);
+}
+
+// ---- Window handlers --------------------------------------------------------
+
+TEST(Window, HideWithoutATrayMinimisesAndRestores) {
+    if (QSystemTrayIcon::isSystemTrayAvailable()) GTEST_SKIP() << "a system tray is present";
+    TFMain w;
+    w.show();
+    w.PageControl1->setCurrentWidget(w.TabSheet2);
+    QTest::mouseClick(w.BtnMinimize, Qt::LeftButton);
+    EXPECT_TRUE(w.isMinimized());
+    EXPECT_TRUE(w.isVisible()); // still reachable from the task bar
+    EXPECT_FALSE(w.TrayIcon1->isVisible());
+    w.showNormal();
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_EQ(w.PageControl1->currentWidget(), w.TabSheet2);
+}
+
+TEST(Window, TrayDoubleClickShowsTheWindowAgain) {
+    TFMain w;
+    QSignalSpy shown(&w, &TFMain::formShown);
+    w.show();
+    EXPECT_EQ(shown.count(), 1);
+    w.PageControl1->setCurrentWidget(w.TabSheet3);
+    w.hide();
+    w.TrayIcon1DblClick();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.TrayIcon1->isVisible());
+    EXPECT_EQ(w.PageControl1->currentWidget(), w.TabSheet3);
+    EXPECT_EQ(shown.count(), 2); // showing again repeats the start-up part that runs on show
+}
+
+TEST(Window, ClosingAnnouncesTheShutDown) {
+    TFMain w;
+    w.show();
+    QSignalSpy closing(&w, &TFMain::formClosing);
+    w.close();
+    EXPECT_EQ(closing.count(), 1);
+}
+
+TEST(Window, ConverterListFocusAsksForARefill) {
+    TFMain w;
+    w.show();
+    w.PageControl1->setCurrentWidget(w.TabSheet3);
+    QSignalSpy refill(&w, &TFMain::converterListFocused);
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(w.ComboB_FTConnectionType, &in);
+    EXPECT_EQ(refill.count(), 1);
+}
+
+TEST(Window, ButtonsThatOpenOtherWindowsSaySo) {
+    TFMain w;
+    QSignalSpy preview(&w, &TFMain::transmissionPreviewRequested);
+    QSignalSpy visualisation(&w, &TFMain::visualisationRequested);
+    QSignalSpy connect(&w, &TFMain::connectRequested);
+    QTest::mouseClick(w.Btn_TransmissionPreview, Qt::LeftButton);
+    QTest::mouseClick(w.Btn_DataVisualisation, Qt::LeftButton);
+    QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+    EXPECT_EQ(preview.count(), 1);
+    EXPECT_EQ(visualisation.count(), 1);
+    EXPECT_EQ(connect.count(), 1);
+}
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+class Help : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDesktopServices::setUrlHandler("file", &catcher, "open");
+        previous = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(work.path()));
+    }
+    void TearDown() override {
+        QDir::setCurrent(previous);
+        QDesktopServices::unsetUrlHandler("file");
+    }
+    static void Touch(const QString& path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    UrlCatcher catcher;
+    QTemporaryDir work;
+    QString previous;
+};
+
+TEST_F(Help, OpensTheFileOfTheCurrentFolder) {
+    Touch(work.filePath("telmaro.chm"));
+    TFMain w;
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_EQ(catcher.opened.at(0), QUrl::fromLocalFile(work.filePath("telmaro.chm")));
+}
+
+TEST_F(Help, FallsBackToTheProgramFolder) {
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath("telmaro.chm");
+    Touch(beside);
+    TFMain w;
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    QFile::remove(beside);
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_EQ(catcher.opened.at(0), QUrl::fromLocalFile(beside));
+}
+
+TEST_F(Help, NoFileNoMessage) {
+    TFMain w;
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(catcher.opened.isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
+
+#include "test_main_window.moc"
