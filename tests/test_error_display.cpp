@@ -12,49 +12,75 @@
 
 namespace {
 
-TEST(EscapedError, HandlerFailureIsShownAndTheProgramGoesOn) {
-    QPushButton button("go");
-    button.show();
-    int clicks = 0;
-    QObject::connect(&button, &QPushButton::clicked, [&] {
-        if (++clicks == 1) throw std::runtime_error("Nie można odczytać pliku tło.bmp");
-    });
-
-    QString shownText, shownCaption;
-    QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
-    ModalAnswer answer([&](QWidget* modal) {
+// Records the box shown, then closes it with OK.
+struct ErrorBoxAnswer {
+    QString text, caption;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    ModalAnswer answer{[this](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        shownText = box->text();
-        shownCaption = box->windowTitle();
-        shownIcon = box->icon();
+        if (!box) {
+            modal->close();
+            return;
+        }
+        text = box->text();
+        caption = box->windowTitle();
+        icon = box->icon();
         box->button(QMessageBox::Ok)->click();
-    });
-    QTest::mouseClick(&button, Qt::LeftButton);
+    }};
+};
 
-    EXPECT_TRUE(answer.Answered());
-    EXPECT_EQ(shownText, QString("Nie można odczytać pliku tło.bmp"));
-    EXPECT_EQ(shownCaption, QString("TELMARO"));
-    EXPECT_EQ(shownIcon, QMessageBox::Critical);
+// A handler of the program that fails on its first event only.
+class FailingOnce : public QObject {
+public:
+    int handled = 0;
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User) return QObject::event(e);
+        if (++handled == 1) throw std::runtime_error("Nie można odczytać pliku tło.bmp");
+        return true;
+    }
+};
 
-    // The next event is handled as usual, without a box.
-    QTest::mouseClick(&button, Qt::LeftButton);
-    EXPECT_EQ(clicks, 2);
+TEST(EscapedError, HandlerFailureIsShownAndTheProgramGoesOn) {
+    FailingOnce handler;
+    ErrorBoxAnswer box;
+    QEvent first(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&handler, &first));
+
+    EXPECT_TRUE(box.answer.Answered());
+    EXPECT_EQ(box.text, QString("Nie można odczytać pliku tło.bmp"));
+    EXPECT_EQ(box.caption, QString("TELMARO"));
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+
+    QEvent second(QEvent::User); // handled as usual, without a box
+    EXPECT_TRUE(QCoreApplication::sendEvent(&handler, &second));
+    EXPECT_EQ(handler.handled, 2);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(EscapedError, QueuedCallFailureIsShownToo) {
-    bool shown = false;
-    ModalAnswer answer([&](QWidget* modal) {
-        shown = qobject_cast<QMessageBox*>(modal) != nullptr;
-        modal->close();
-    });
+    ErrorBoxAnswer box;
     QObject context;
     QMetaObject::invokeMethod(
         &context, [] { throw std::logic_error("list line does not convert"); },
         Qt::QueuedConnection);
     QCoreApplication::sendPostedEvents(&context);
-    EXPECT_TRUE(shown);
+    EXPECT_EQ(box.text, QString("list line does not convert"));
+}
+
+TEST(EscapedError, ButtonHandlerReportsItsOwnFailure) {
+    QPushButton button("Wczytaj");
+    button.show();
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] {
+        RunReportingErrors([&] {
+            if (++clicks == 1) throw std::runtime_error("Slave nr: x");
+        });
+    });
+    ErrorBoxAnswer box;
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(box.text, QString("Slave nr: x"));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 2);
 }
 
 } // namespace

@@ -24,6 +24,17 @@ template <class Deliver> bool DeliverReportingErrors(Deliver&& deliver) {
     return false;
 }
 
+// For a handler that can fail (a file, a list line): reports the error inside
+// the handler, so the exception never unwinds through the toolkit's own frames,
+// which are built without clean-ups and would leak the event being delivered.
+template <class Body> void RunReportingErrors(Body&& body) {
+    DeliverReportingErrors([&] {
+        body();
+        return true;
+    });
+}
+
+// The last line of defence: any exception that still escapes a handler.
 class TelmaroApplication : public QApplication {
     Q_OBJECT
 public:
