@@ -117,14 +117,40 @@ TEST(IniWrite, ReplacesInPlaceAppendsToSectionAndAddsSectionsAtTheEnd) {
     EXPECT_TRUE(ini.ReadBool(u"Options", u"AutoConnect", false));
 }
 
-TEST(IniWrite, ValuesComeBackTrimmedAndLineEndsAreKept) {
+TEST(IniWrite, EveryValueReadsBackAsWrittenAndLineEndsAreKept) {
     IniFile ini = IniFile::FromText("[Node0]\r\nUnit=Unit: bar\r\n");
     ini.WriteString(u"Node0", u"Unit", "Unit:  ");
-    ini.WriteString(u"Node0", u"Name", "  Pump  ");
-    EXPECT_EQ(ini.ToText(), "[Node0]\r\nUnit=Unit:  \r\nName=  Pump  \r\n");
+    ini.WriteString(u"Node0", u"Name", "  Pump");
+    ini.WriteString(u"Node0", u"Quoted", "\"Hala 1\"");
+    ini.WriteString(u"Node0", u"Inner", "a \"b\" c");
+    EXPECT_EQ(ini.ToText(), "[Node0]\r\n"
+                            "Unit=\"Unit:  \"\r\n"
+                            "Name=\"  Pump\"\r\n"
+                            "Quoted=\"\"Hala 1\"\"\r\n"
+                            "Inner=a \"b\" c\r\n");
     const IniFile again = IniFile::FromText(ini.ToText());
-    EXPECT_EQ(again.ReadString(u"Node0", u"Unit", "x"), "Unit:");
-    EXPECT_EQ(again.ReadString(u"Node0", u"Name", "x"), "Pump");
+    EXPECT_EQ(again.ReadString(u"Node0", u"Unit", "x"), "Unit:  ");
+    EXPECT_EQ(again.ReadString(u"Node0", u"Name", "x"), "  Pump");
+    EXPECT_EQ(again.ReadString(u"Node0", u"Quoted", "x"), "\"Hala 1\"");
+    EXPECT_EQ(again.ReadString(u"Node0", u"Inner", "x"), "a \"b\" c");
+}
+
+// Values as the Windows profile reader gives them: trimmed, then one pair of
+// enclosing quotes removed.
+TEST(IniRead, EnclosingQuotesAreRemoved) {
+    const IniFile ini = IniFile::FromText("[S]\n"
+                                          "a = \"  x  \" \n"
+                                          "b='abc'\n"
+                                          "c=\"abc'\n"
+                                          "d=\"\n"
+                                          "e=\"\"\n"
+                                          "n=\"12\"\n");
+    EXPECT_EQ(ini.ReadString(u"S", u"a", "?"), "  x  ");
+    EXPECT_EQ(ini.ReadString(u"S", u"b", "?"), "abc");
+    EXPECT_EQ(ini.ReadString(u"S", u"c", "?"), "\"abc'");
+    EXPECT_EQ(ini.ReadString(u"S", u"d", "?"), "\"");
+    EXPECT_EQ(ini.ReadString(u"S", u"e", "?"), "");
+    EXPECT_EQ(ini.ReadInteger(u"S", u"n", -1), 12);
 }
 
 TEST(IniText, TextOfAnUntouchedFileIsKept) {
@@ -132,6 +158,11 @@ TEST(IniText, TextOfAnUntouchedFileIsKept) {
     EXPECT_EQ(IniFile::FromText(text).ToText(), text);
     EXPECT_EQ(IniFile::FromText("[A]\nk=v").ToText(), "[A]\nk=v\n"); // a last line without its break
     EXPECT_EQ(IniFile::FromText("").ToText(), "");
+    // a lone CR ends a line too
+    const IniFile cr = IniFile::FromText("[A]\rk=v\rj = w");
+    EXPECT_EQ(cr.ReadString(u"A", u"k", "x"), "v");
+    EXPECT_EQ(cr.ReadString(u"A", u"j", "x"), "w");
+    EXPECT_EQ(cr.ToText(), "[A]\nk=v\nj = w\n");
 }
 
 // --- encodings --------------------------------------------------------------
@@ -232,7 +263,7 @@ TEST(IniFile, SaveCreatesTheFolderKeepsPermissionsAndFollowsLinks) {
 
 // A save the file system refuses: reported with the path and a reason, and the
 // old file stays whole. Each way of refusing must work when the tests run as root.
-enum class Refusal { ReadOnlyFolder, FileSizeLimit, ParentIsAFile };
+enum class Refusal { ReadOnlyFolder, ReadOnlyFile, FileSizeLimit, ParentIsAFile };
 
 class IniSaveRefusedTest : public ::testing::TestWithParam<Refusal> {};
 
@@ -252,6 +283,12 @@ TEST_P(IniSaveRefusedTest, OldFileStaysWhole) {
         ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
         result = ini.Save(path);
         ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        break;
+    case Refusal::ReadOnlyFile:
+        if (::geteuid() == 0)
+            GTEST_SKIP() << "root writes into read-only files";
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+        result = ini.Save(path);
         break;
     case Refusal::FileSizeLimit: {
         // The disk "fills up" after 64 bytes: a short write must not become a short file.
@@ -284,7 +321,7 @@ TEST_P(IniSaveRefusedTest, OldFileStaysWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniSaveRefusedTest,
-                         ::testing::Values(Refusal::ReadOnlyFolder, Refusal::FileSizeLimit,
-                                           Refusal::ParentIsAFile));
+                         ::testing::Values(Refusal::ReadOnlyFolder, Refusal::ReadOnlyFile,
+                                           Refusal::FileSizeLimit, Refusal::ParentIsAFile));
 
 } // namespace

@@ -40,7 +40,6 @@ RegisterDefinition Register(const char* name, int slave, int address, int decp =
     r.Slave = slave;
     r.Address = address;
     r.Decp = static_cast<uint8_t>(decp);
-    r.Unit = "kW"; // the default unit " " loses its blank in a file, see below
     return r;
 }
 
@@ -142,19 +141,23 @@ TEST_F(ListFileTest, ThreeRegistersComeBackAsTheSame42LinesTableAndOptions) {
               (QStringList{"Data_Acquisition", "Options", "Node0", "Node1", "Node2"}));
 }
 
-// Values are trimmed on reading, so the editor's default unit of one blank
-// ("Unit:  ") comes back as "Unit:", an empty unit, which shows the same.
-TEST_F(ListFileTest, TheDefaultUnitLosesItsBlankThroughAFile) {
+// Lines with blanks at an end (the editor's default unit of one blank, a name
+// starting with a blank, a missing key's bare prefix) come back unchanged.
+TEST_F(ListFileTest, BlanksAtTheEndsOfLinesSurviveAFile) {
     ProgramSettings s;
-    RegisterDefinition r = Register("A", 1, 0);
-    r.Unit = " ";
-    s.List = ListOf({r});
+    s.List = ListOf({Register(" Pump", 1, 0)});
+    RegisterLineGroup bare = s.List.Group(0);
+    bare[6] = RegisterLinePrefixes[6];
+    s.List.Append(bare);
     ASSERT_EQ(s.List.Line(0, 8), "Unit:  ");
     ASSERT_TRUE(SaveListFile(Path("list.ini"), s).Ok);
+
+    ProgramSettings loaded;
     RegisterTable table;
-    ASSERT_TRUE(LoadListFile(Path("list.ini"), s, table, '.').Ok());
-    EXPECT_EQ(s.List.Line(0, 8), "Unit:");
-    EXPECT_EQ(table.Registers[0].Unit, "");
+    ASSERT_TRUE(LoadListFile(Path("list.ini"), loaded, table, '.').Ok());
+    EXPECT_EQ(loaded.List, s.List);
+    EXPECT_EQ(table.Registers[0].Unit, " ");
+    EXPECT_EQ(table.Registers[0].Name, " Pump           ");
 }
 
 TEST_F(ListFileTest, TwoSavedOverFiveLeaveTheOldSectionsUnread) {

@@ -79,7 +79,7 @@ FileResult FileResult::WriteFailure(const QString& path, const QString& reason) 
 FileResult ReadWholeFile(const QString& path, QByteArray& bytes) {
     bytes.clear();
     const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    if (!info.exists()) // also a link to a file not yet written
         return FileResult::Success();
     if (info.isDir())
         return FileResult::ReadFailure(path, qt_error_string(EISDIR));
@@ -99,7 +99,12 @@ FileResult WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     QString target = path;
     const QFileInfo info(path);
     if (info.isSymLink())
-        target = info.symLinkTarget();
+        target = info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
+
+    // A file made read-only stays as it is, although the rename could replace it.
+    const QByteArray targetName = QFile::encodeName(target);
+    if (::access(targetName.constData(), F_OK) == 0 && ::access(targetName.constData(), W_OK) != 0)
+        return FileResult::WriteFailure(path, SystemReason(errno));
 
     // A first save into the user's configuration folder may have to create it.
     const QString folder = QFileInfo(target).absolutePath();
@@ -117,7 +122,7 @@ FileResult WriteFileAtomically(const QString& path, const QByteArray& bytes) {
 
     struct stat old {};
     bool ok = true;
-    if (::stat(QFile::encodeName(target).constData(), &old) == 0 &&
+    if (::stat(targetName.constData(), &old) == 0 &&
         ::fchmod(fd, old.st_mode & 07777) != 0) {
         ok = false;
         error = errno;
@@ -132,7 +137,7 @@ FileResult WriteFileAtomically(const QString& path, const QByteArray& bytes) {
         error = errno;
     }
     const QByteArray tempName = QFile::encodeName(tempPath);
-    if (ok && ::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0) {
+    if (ok && ::rename(tempName.constData(), targetName.constData()) != 0) {
         ok = false;
         error = errno;
     }

@@ -25,7 +25,8 @@ FileResult ReadWholeFile(const QString& path, QByteArray& bytes);
 
 // Writes `bytes` to a new file beside `path` and renames it over `path`, so the
 // file on disk is either the old one or the whole new one. A missing parent
-// folder is created. An existing file keeps its permissions, and a symbolic
+// folder is created. A read-only file is refused, not replaced. An existing
+// file keeps its permissions, and a symbolic
 // link is written through to the file it names. Every write, the flush to disk
 // and the rename are checked; a short write is a failure, never a shorter file.
 FileResult WriteFileAtomically(const QString& path, const QByteArray& bytes);

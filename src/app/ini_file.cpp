@@ -18,6 +18,25 @@ QStringView TrimBlanks(QStringView text) {
 
 bool SameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+bool IsQuote(QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); }
+
+bool IsQuoted(QStringView value) {
+    return value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front();
+}
+
+// A value as it is read: trimmed, and one pair of enclosing quotes removed.
+QString ValueOf(QStringView raw) {
+    const QStringView value = TrimBlanks(raw);
+    return (IsQuoted(value) ? value.sliced(1, value.size() - 2) : value).toString();
+}
+
+// A value as it is written: quoted only when reading would otherwise change
+// it (blanks at an end, or enclosing quotes of its own).
+QString Stored(const QString& value) {
+    const bool edgeBlank = !value.isEmpty() && (IsBlank(value.front()) || IsBlank(value.back()));
+    return edgeBlank || IsQuoted(value) ? QLatin1Char('"') + value + QLatin1Char('"') : value;
+}
+
 } // namespace
 
 IniFile::Line IniFile::MakeLine(const QString& text) {
@@ -47,15 +66,29 @@ IniFile IniFile::FromBytes(const QByteArray& bytes) { return FromText(DecodeFile
 
 IniFile IniFile::FromText(const QString& text) {
     IniFile ini;
-    const qsizetype firstBreak = text.indexOf(QLatin1Char('\n'));
-    ini.crlf_ = firstBreak > 0 && text.at(firstBreak - 1) == QLatin1Char('\r');
-
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast(); // the text's final line break
-    for (QString& raw : lines) {
-        while (raw.endsWith(QLatin1Char('\r')))
-            raw.chop(1);
+    // A line ends at CR LF, LF or a lone CR; the first ending decides how
+    // the file is written back.
+    std::vector<QString> lines;
+    qsizetype start = 0;
+    bool firstBreakSeen = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
+        lines.push_back(text.sliced(start, i - start));
+        const bool crlf = c == QLatin1Char('\r') && i + 1 < text.size() &&
+                          text.at(i + 1) == QLatin1Char('\n');
+        if (!firstBreakSeen) {
+            ini.crlf_ = crlf;
+            firstBreakSeen = true;
+        }
+        if (crlf)
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.push_back(text.sliced(start)); // a last line without its break
+    for (const QString& raw : lines) {
         const QStringView trimmed = TrimBlanks(raw);
         const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
         if (trimmed.startsWith(QLatin1Char('[')) && close > 0) {
@@ -118,7 +151,7 @@ QString IniFile::ReadString(QStringView section, QStringView key, const QString&
     const Line* line = FindKey(section, key);
     if (!line)
         return def;
-    return TrimBlanks(QStringView(line->Text).sliced(line->Eq + 1)).toString();
+    return ValueOf(QStringView(line->Text).sliced(line->Eq + 1));
 }
 
 int32_t IniFile::ReadInteger(QStringView section, QStringView key, int32_t def) const {
@@ -126,7 +159,7 @@ int32_t IniFile::ReadInteger(QStringView section, QStringView key, int32_t def) 
     if (!line)
         return def;
     int32_t value = def;
-    if (!ParseInt32(TrimBlanks(QStringView(line->Text).sliced(line->Eq + 1)), value))
+    if (!ParseInt32(QStringView(ValueOf(QStringView(line->Text).sliced(line->Eq + 1))), value))
         return def;
     return value;
 }
@@ -138,6 +171,7 @@ bool IniFile::ReadBool(QStringView section, QStringView key, bool def) const {
 void IniFile::WriteString(QStringView section, QStringView key, const QString& value) {
     QString oneLine = value;
     oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    oneLine = Stored(oneLine);
 
     int index = SectionIndex(section);
     if (index < 0) {

@@ -5,7 +5,11 @@
 // - Sections and keys are matched without regard to case; the first of two
 //   equal sections or keys is the one read and written.
 // - A value is the text after the first "=", blanks (space, tab) at both ends
-//   removed on reading.
+//   removed on reading, then one pair of enclosing quotes (" or '), as the
+//   Windows profile reader does. A value is written as it is, except one with
+//   a blank at either end or enclosing quotes of its own, which is written in
+//   double quotes: what is written is exactly what is read back (a unit of one
+//   blank, a name starting with blanks), and the Windows program reads it the same.
 // - Writing a key replaces its value in place, or adds "key=value" after the
 //   last non-blank line of its section; a new section goes at the end of the
 //   file. Nothing is ever removed, and lines the reader does not understand
@@ -13,8 +17,9 @@
 // - Integers are written in decimal and read through ParseInt32 (so "0x1F" and
 //   "$1F" read too); a value that does not convert reads as the default.
 //   Booleans are written "1"/"0" and read as true for a non-zero integer.
-// - Files are written as UTF-8 with the line ends they were read with (LF for
-//   a new file); see text_encoding.h for reading.
+// - A line ends at CR LF, LF or a lone CR. Files are written as UTF-8 with
+//   the line end the file began with (LF for a new file); see text_encoding.h
+//   for reading.
 
 #include "app/file_io.h"
 
@@ -43,6 +48,7 @@ public:
     bool ReadBool(QStringView section, QStringView key, bool def) const;
 
     // Line breaks in `value` are written as blanks: one key, one line.
+    // Every other value reads back exactly as written.
     void WriteString(QStringView section, QStringView key, const QString& value);
     void WriteInteger(QStringView section, QStringView key, int32_t value);
     void WriteBool(QStringView section, QStringView key, bool value);

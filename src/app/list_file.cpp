@@ -22,12 +22,12 @@ QStringList ListLoadResult::Messages(const QString& path) const {
     if (!File.Ok)
         messages << File.Message();
     if (LeftOut > 0)
+        // One arg() call: a "%2" in the path must stay text.
         messages << QStringLiteral("Liczba rejestrów w pliku %1: %2; wczytano pierwsze %3, "
                                    "pominięto: %4.")
-                        .arg(QDir::toNativeSeparators(path))
-                        .arg(RegistersInFile)
-                        .arg(RegistersInFile - LeftOut)
-                        .arg(LeftOut);
+                        .arg(QDir::toNativeSeparators(path), QString::number(RegistersInFile),
+                             QString::number(RegistersInFile - LeftOut),
+                             QString::number(LeftOut));
     if (Rebuild.Error)
         messages << Rebuild.Error->Message();
     return messages;

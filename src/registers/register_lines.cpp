@@ -183,7 +183,7 @@ bool ParseRegisterLines(const RegisterLineGroup& lines, RegisterDefinition& targ
 
 bool ParseRegisterLines(const RegisterList& list, int rootIndex, RegisterDefinition& target,
                         char separator, RegisterLineError* error) {
-    if (rootIndex < 0 || rootIndex >= list.LineCount())
+    if (rootIndex < 0 || rootIndex % RegisterLineCount != 0 || rootIndex >= list.LineCount())
         return false;
     const int reg = rootIndex / RegisterLineCount;
     return ParseRegisterLines(list.Group(reg), target, separator, error, reg);

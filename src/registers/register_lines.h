@@ -58,7 +58,8 @@ bool ParseRegisterLines(const RegisterLineGroup& lines, RegisterDefinition& targ
                         int registerIndex = 0);
 
 // The same for the register whose root line is at `rootIndex` of `list`
-// (false, and nothing reported, for an index that names no register).
+// (false, and nothing reported, for an index that is not a root line; see
+// RegisterRootIndex).
 bool ParseRegisterLines(const RegisterList& list, int rootIndex, RegisterDefinition& target,
                         char separator = 0, RegisterLineError* error = nullptr);
 
