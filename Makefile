@@ -5,14 +5,17 @@
 DEB_PACKAGES := build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools \
                 libqt6opengl6-dev libgl-dev libmodbus-dev libgtest-dev \
                 libqcustomplot-dev qt6-image-formats-plugins
+# Only for `make fuzz`: clang and its libFuzzer runtime.
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+FUZZ_TIME ?= 60
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CMAKE_FLAGS ?=
 
-.PHONY: run test deps build build-asan build-tsan test-plain test-asan test-tsan clean
+.PHONY: run test deps build build-asan build-tsan test-plain test-asan test-tsan fuzz clean
 
 deps:
-	@missing=""; for p in $(DEB_PACKAGES); do \
+	@missing=""; for p in $(DEB_PACKAGES) $(EXTRA_PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -49,5 +52,15 @@ test-tsan: build-tsan
 
 test: test-plain test-asan test-tsan
 
+# libFuzzer over the INI reader and the register list parser, with ASan/UBSan,
+# for FUZZ_TIME seconds, starting from the fixture files.
+fuzz:
+	$(MAKE) deps EXTRA_PACKAGES="$(FUZZ_PACKAGES)"
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTELMARO_SANITIZE=ON -DTELMARO_FUZZ=ON -DTELMARO_BENCH=OFF >/dev/null
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_lists
+	mkdir -p build-fuzz/corpus
+	./build-fuzz/tests/fuzz_lists -max_total_time=$(FUZZ_TIME) build-fuzz/corpus tests/data
+
 clean:
-	rm -rf build build-asan build-tsan
+	rm -rf build build-asan build-tsan build-fuzz

@@ -1,0 +1,52 @@
+#include "app/program_settings.h"
+
+#include "app/settings_keys.h"
+
+void ReadProgramSettings(const IniFile& ini, ProgramSettings& settings) {
+    using namespace SettingsKeys;
+    settings.SaveFileName = ini.ReadString(DataAcquisition, u"SaveFileName", DefaultRecordingFileName);
+    settings.AcquisitionPeriod =
+        ItemIndex(ini.ReadInteger(DataAcquisition, u"Period", 0), AcquisitionPeriodItemCount);
+    settings.AcquisitionEnable = ini.ReadBool(DataAcquisition, u"Enable", false);
+    settings.DisplayHEX = ini.ReadBool(DisplayHex, u"Enable", false);
+    settings.AutoConnect = ini.ReadBool(Options, u"AutoConnect", false);
+    settings.AutoStartVisualisation = ini.ReadBool(Options, u"AutoStartVisualisation", false);
+    settings.ChartPeriod = ItemIndex(ini.ReadInteger(Chart, u"Period", 0), ChartPeriodItemCount);
+    settings.ChartTitle = ini.ReadString(Chart, u"Title", QString());
+}
+
+void WriteProgramSettings(IniFile& ini, const ProgramSettings& settings) {
+    using namespace SettingsKeys;
+    ini.WriteBool(DataAcquisition, u"Enable", settings.AcquisitionEnable);
+    ini.WriteInteger(DataAcquisition, u"Period", settings.AcquisitionPeriod);
+    ini.WriteInteger(Chart, u"Period", settings.ChartPeriod);
+    ini.WriteString(Chart, u"Title", settings.ChartTitle);
+    ini.WriteInteger(Options, u"Language", settings.Language);
+    ini.WriteBool(Options, u"AutoStartVisualisation", settings.AutoStartVisualisation);
+    ini.WriteBool(Options, u"AutoConnect", settings.AutoConnect);
+    ini.WriteBool(DisplayHex, u"Enable", settings.DisplayHEX);
+}
+
+FileResult ReadProgramSettings(const QString& path, ProgramSettings& settings) {
+    IniFile ini;
+    const FileResult result = IniFile::Load(path, ini);
+    if (result.Ok)
+        ReadProgramSettings(ini, settings);
+    return result;
+}
+
+FileResult WriteProgramSettings(const QString& path, const ProgramSettings& settings) {
+    IniFile ini;
+    if (FileResult result = IniFile::Load(path, ini); !result.Ok)
+        return result;
+    WriteProgramSettings(ini, settings);
+    return ini.Save(path);
+}
+
+FileResult SaveRecordingFileName(const QString& path, const QString& fileName) {
+    IniFile ini;
+    if (FileResult result = IniFile::Load(path, ini); !result.Ok)
+        return result;
+    ini.WriteString(SettingsKeys::DataAcquisition, u"SaveFileName", fileName);
+    return ini.Save(path);
+}

@@ -1,0 +1,41 @@
+#include "registers/register_list.h"
+
+const std::array<const char*, RegisterLineCount> RegisterLinePrefixes = {
+    "Name: ",       "Slave nr: ",   "Adres: ",  "Val type: ",       "Timeout: ",
+    "Reg type: ",   "Byte order: ", "Regs order: ", "Unit: ",       "Decimal point: ",
+    "Coef: ",       "Offset A: ",   "Offset B: ",   "Scaling: "};
+
+const QString& RegisterList::Line(int reg, int line) const {
+    return Group(reg).at(static_cast<size_t>(line));
+}
+
+const QString& RegisterList::Line(int absoluteIndex) const {
+    return Line(absoluteIndex / RegisterLineCount, absoluteIndex % RegisterLineCount);
+}
+
+bool RegisterList::Append(const RegisterLineGroup& lines) {
+    if (IsFull())
+        return false;
+    groups_.push_back(lines);
+    return true;
+}
+
+bool RegisterList::Replace(int rootIndex, const RegisterLineGroup& lines) {
+    if (rootIndex < 0 || rootIndex % RegisterLineCount != 0 || rootIndex >= LineCount())
+        return false;
+    groups_[static_cast<size_t>(rootIndex / RegisterLineCount)] = lines;
+    return true;
+}
+
+bool RegisterList::RemoveRegisterAt(int absoluteIndex) {
+    if (absoluteIndex < 0 || absoluteIndex >= LineCount())
+        return false;
+    groups_.erase(groups_.begin() + absoluteIndex / RegisterLineCount);
+    return true;
+}
+
+int RegisterRootIndex(int absoluteIndex) {
+    if (absoluteIndex < 0)
+        return -1;
+    return absoluteIndex - absoluteIndex % RegisterLineCount;
+}

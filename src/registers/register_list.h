@@ -1,0 +1,54 @@
+#pragma once
+// The register list: the master copy of the register definitions, kept as the
+// texts the tree shows, 14 lines per register (root line first). The table the
+// poll cycle reads is rebuilt from it after every change (register_table_rebuild.h).
+
+#include "link/register_definition.h"
+
+#include <QString>
+#include <array>
+#include <vector>
+
+inline constexpr int RegisterLineCount = 14;
+
+// Line prefixes in line order; also the INI keys' defaults. Entry 0 ("Name: ")
+// never starts a root line, it is only what a missing Name key reads as.
+extern const std::array<const char*, RegisterLineCount> RegisterLinePrefixes;
+
+// One register's lines: [0] the root line, [1..13] its child lines.
+using RegisterLineGroup = std::array<QString, RegisterLineCount>;
+
+// Ordered groups of 14 lines; never more than the table's slots. Lines are
+// addressed either as (register, line) or by absolute index 14 * register + line,
+// the index of the tree node that shows them.
+class RegisterList {
+public:
+    static constexpr int Capacity = RegisterTable::Capacity;
+
+    int RegisterCount() const { return static_cast<int>(groups_.size()); }
+    int LineCount() const { return RegisterCount() * RegisterLineCount; }
+    bool IsEmpty() const { return groups_.empty(); }
+    bool IsFull() const { return RegisterCount() >= Capacity; }
+
+    const RegisterLineGroup& Group(int reg) const { return groups_.at(static_cast<size_t>(reg)); }
+    const QString& Line(int reg, int line) const;
+    const QString& Line(int absoluteIndex) const;
+
+    // Appends a register at the end; false (and nothing added) when full.
+    bool Append(const RegisterLineGroup& lines);
+    // Replaces the lines of the register whose root is at `rootIndex`.
+    bool Replace(int rootIndex, const RegisterLineGroup& lines);
+    // Removes the register any of whose lines is at `absoluteIndex`; later
+    // registers move up one place. False when the index names no line.
+    bool RemoveRegisterAt(int absoluteIndex);
+    void Clear() { groups_.clear(); }
+
+    bool operator==(const RegisterList&) const = default;
+
+private:
+    std::vector<RegisterLineGroup> groups_;
+};
+
+// Absolute index of the root line of the register that owns line
+// `absoluteIndex`; -1 for a negative index (nothing selected).
+int RegisterRootIndex(int absoluteIndex);

@@ -1,0 +1,14 @@
+// libFuzzer entry: `make fuzz` builds it with clang and runs it over tests/data.
+#include "fuzz/list_fuzz_target.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string failure = CheckListInput(data, size);
+    if (!failure.empty()) {
+        std::fprintf(stderr, "check failed: %s\n", failure.c_str());
+        std::abort();
+    }
+    return 0;
+}
