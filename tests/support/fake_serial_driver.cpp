@@ -238,7 +238,7 @@ DriverStatus FakeSerialDriver::Read(SerialHandle handle, uint8_t* buffer, uint32
         return StatusInterrupted;
     if (handleDead_)
         return StatusIoError;
-    if (failReads_ > 0) {
+    if (failReads_ > 0 && readTimeoutUs_ > 0) {
         --failReads_;
         return failReadStatus_;
     }

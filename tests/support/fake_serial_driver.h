@@ -45,6 +45,7 @@ public:
     void FailConfiguration(DriverStatus status);             // the baud rate call fails
     void SetResponder(Responder responder);
     void QueueIncoming(const ByteVector& bytes, int64_t atUs);
+    // The next `count` reads that wait (time-out above 0, not drains) fail.
     void FailReads(int count, DriverStatus status = StatusIoError);
     void Unplug(); // the open handle breaks for good; nothing is listed or opened
     void Replug(); // listed and openable again (the broken handle stays broken)
