@@ -13,8 +13,8 @@ uint16_t Swap(uint16_t word) { return static_cast<uint16_t>(word << 8 | word >> 
 // Writes a 32-bit pattern as two registers in one of the four layouts. The
 // standard layout (byte order HI-LO, word order LO-HI) sends the low word first.
 void Put32(uint16_t* registers, int address, uint32_t pattern, int layout) {
-    const bool bytesSwapped = layout & 1;
-    const bool highWordFirst = layout & 2;
+    const bool highWordFirst = layout & 1;
+    const bool bytesSwapped = layout & 2;
     uint16_t low = static_cast<uint16_t>(pattern & 0xFFFF);
     uint16_t high = static_cast<uint16_t>(pattern >> 16);
     if (bytesSwapped) {

@@ -27,7 +27,7 @@ enum FixedAddress : int {
     StatRequestsInGap = 102, // DWORD requests started inside the inter-frame gap
 };
 
-// Layout n of the four 32-bit layouts: bit 0 = byte order LO-HI, bit 1 = word order HI-LO.
+// Layout n of the four 32-bit layouts: bit 0 = word order HI-LO, bit 1 = byte order LO-HI.
 constexpr int LayoutCount = 4;
 
 struct Statistics {
