@@ -46,6 +46,7 @@ TEST(MainTimer, CallsOnItsOwnThreadOneAtATimeWhileEnabled) {
             onOtherThread = false;
         running.fetch_sub(1);
         counter.Add();
+        return std::chrono::microseconds(0);
     });
     EXPECT_FALSE(timer.Enabled());
     timer.SetEnabled(true);
@@ -71,6 +72,7 @@ TEST(MainTimer, DisableCutsABlockingCallShortAndWaitsForIt) {
         std::unique_lock lock(mutex);
         wake.wait(lock, [&] { return interrupted; }); // a read that would block for ever
         inCall = false;
+        return std::chrono::microseconds(0);
     });
     timer.SetInterruptHook([&](bool on) {
         hookCalls.push_back(on);
@@ -87,7 +89,10 @@ TEST(MainTimer, DisableCutsABlockingCallShortAndWaitsForIt) {
 
 TEST(MainTimer, PauseStopsAndRestoresTheFormerState) {
     CallCounter counter;
-    MainTimer timer([&] { counter.Add(); });
+    MainTimer timer([&] {
+        counter.Add();
+        return std::chrono::microseconds(0);
+    });
     timer.SetEnabled(true);
     counter.WaitFor(1);
     {
@@ -112,6 +117,7 @@ TEST(MainTimer, TheHandlerMayDisableItsOwnTimer) {
     MainTimer timer([&] {
         self->SetEnabled(false);
         counter.Add();
+        return std::chrono::microseconds(0);
     });
     self = &timer;
     timer.SetEnabled(true);

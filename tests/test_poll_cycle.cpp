@@ -174,6 +174,26 @@ INSTANTIATE_TEST_SUITE_P(Rates, PollRateTest,
                          ::testing::Values(RateCase{1, 25, 25}, RateCase{2, 85, 30},
                                            RateCase{3, 985, 35}, RateCase{4, 60000, 40}));
 
+TEST_F(PollCycleTest, SleepsLongerOnlyWhileThereIsNothingToDo) {
+    using std::chrono::microseconds;
+    SetRegisters({});
+    Connect();
+    Tick();
+    EXPECT_EQ(poll.NextCallDelay(), PollCycle::IdleCheckInterval) << "empty table";
+    SetRegisters({1, 2});
+    poll.MaxReadFreq = 2; // 10 / sek: due 86 ms after the end of a pass
+    Tick();
+    EXPECT_EQ(poll.NextCallDelay(), microseconds(0)) << "within a pass";
+    Tick();
+    const uint32_t passEnd = poll.LastPassEnd;
+    AdvanceClockMsTo(passEnd + 80);
+    poll.MainTimerTimer();
+    EXPECT_EQ(poll.NextCallDelay(), microseconds(6000)) << "until the pass is due";
+    driver.Unplug();
+    Tick();
+    EXPECT_EQ(poll.NextCallDelay(), PollCycle::IdleCheckInterval) << "link down";
+}
+
 TEST_F(PollCycleTest, MaxStartsTheNextPassAtTheNextCall) {
     SetRegisters({1, 2});
     Connect();

@@ -73,7 +73,11 @@ TEST(PollStress, RebuildsReadsAndReconnectsWhilePolling) {
         },
         [&](const PollClock&) { ++passes; });
     poll.RecordingActive = true;
-    MainTimer timer{[&] { poll.MainTimerTimer(); }, std::chrono::microseconds(50)};
+    MainTimer timer{[&] {
+                        poll.MainTimerTimer();
+                        return poll.NextCallDelay();
+                    },
+                    std::chrono::microseconds(50)};
     timer.SetInterruptHook([&](bool on) { driver.CancelReads(on); });
 
     Rebuild(table, 6, 0);

@@ -1,5 +1,6 @@
 #include "link/main_timer.h"
 
+#include <algorithm>
 #include <ctime>
 #include <pthread.h>
 #include <sys/prctl.h>
@@ -26,6 +27,7 @@ void MainTimer::SetEnabled(bool on) {
     std::unique_lock lock(mutex_);
     enabled_ = on;
     if (on) {
+        kick_ = true;
         lock.unlock();
         changed_.notify_all();
         return;
@@ -46,22 +48,19 @@ void MainTimer::SetEnabled(bool on) {
 void MainTimer::Run() {
     // A finer timer slack keeps the 1 ms sleep and the bus gaps close to asked.
     prctl(PR_SET_TIMERSLACK, 10'000UL, 0, 0, 0);
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(interval_).count();
-    const timespec pause{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return quit_ || enabled_; });
         if (quit_)
             return;
         inCall_ = true;
+        kick_ = false;
         lock.unlock();
-        handler_();
+        const std::chrono::microseconds asked = handler_();
         lock.lock();
         inCall_ = false;
         changed_.notify_all();
-        lock.unlock();
-        clock_nanosleep(CLOCK_MONOTONIC, 0, &pause, nullptr);
-        lock.lock();
+        changed_.wait_for(lock, std::max(asked, interval_), [this] { return quit_ || kick_; });
     }
 }
 

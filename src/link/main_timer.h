@@ -3,6 +3,11 @@
 // one call at a time, while enabled. The next sleep starts when the handler
 // returns, so calls never overlap. Enabled and disabled from the GUI thread;
 // disabling returns only when no call runs any more.
+//
+// The handler returns how long the thread may sleep before the next call (0
+// or less than the interval: the interval). The poll cycle asks for longer
+// sleeps while it has nothing to do, because a thread woken 1000 times a
+// second costs over 1% of a core on its own; enabling wakes the thread at once.
 
 #include <chrono>
 #include <condition_variable>
@@ -13,7 +18,7 @@
 
 class MainTimer {
 public:
-    using Handler = std::function<void()>;
+    using Handler = std::function<std::chrono::microseconds()>;
 
     explicit MainTimer(Handler handler,
                        std::chrono::microseconds interval = std::chrono::milliseconds(1));
@@ -59,5 +64,6 @@ private:
     bool enabled_ = false;
     bool inCall_ = false;
     bool quit_ = false;
+    bool kick_ = false; // call again at once (just enabled)
     std::thread thread_;
 };

@@ -41,6 +41,7 @@ void PollCycle::MainTimerTimer() {
     if (rate.EveryCall || Clock.ClockMs - LastPassEnd > rate.ThresholdMs)
         PassDue = true;
 
+    nextCallDelay_ = IdleCheckInterval;
     const bool online = link_.CheckStatus();
     if (!online) {
         // Whatever was asked is lost with the link: a new run asks again.
@@ -53,8 +54,15 @@ void PollCycle::MainTimerTimer() {
         std::lock_guard guard(table_.Lock);
         count = table_.Count;
     }
-    if (count <= 0 || !PassDue)
+    if (count <= 0)
         return;
+    if (!PassDue) {
+        // Due once more than the threshold has passed: sleep until then.
+        const uint32_t dueInMs = rate.ThresholdMs + 1 - (Clock.ClockMs - LastPassEnd);
+        nextCallDelay_ = std::min(nextCallDelay_, std::chrono::microseconds(int64_t(dueInMs) * 1000));
+        return;
+    }
+    nextCallDelay_ = std::chrono::microseconds(0);
 
     if ((Answered || TimedOut || resend_) && !SendNext())
         return;

@@ -6,8 +6,9 @@
 // Sharing between the poll thread and the GUI thread (the one place this is
 // written down; keep it true).
 //
-// Threads. MainTimer's worker thread runs MainTimerTimer, one call at a time.
-// Everything else (windows, DisplayTimer, FreqMesTimer, list changes, Connect
+// Threads. MainTimer's worker thread runs MainTimerTimer, one call at a time,
+// about every millisecond while there is bus work and up to every 10 ms while
+// the calls stop at the gate (NextCallDelay). Everything else (windows, DisplayTimer, FreqMesTimer, list changes, Connect
 // and Disconnect) runs on the GUI thread.
 //
 // The register table. RegisterTable::Lock is the one lock over all slots and
@@ -58,6 +59,7 @@
 #include "link/preview_lines.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -100,6 +102,13 @@ public:
 
     // One tick of MainTimer.
     void MainTimerTimer();
+    // How long MainTimer may sleep after the last call: 0 (its 1 ms interval)
+    // after bus work; while the call stopped at the gate, until the next pass
+    // is due but at most IdleCheckInterval, so the link is still checked
+    // often and a new pass starts on time. Wire as
+    //   MainTimer timer([&] { poll.MainTimerTimer(); return poll.NextCallDelay(); });
+    std::chrono::microseconds NextCallDelay() const { return nextCallDelay_; }
+    static constexpr std::chrono::microseconds IdleCheckInterval{10'000};
     // Checks the reply in the link's RxBuffer (BytesRead bytes) against the
     // request sent, keeps its data for the store, adds the Rx preview line.
     // Returns 0 for a good reply, ParseReply's other results, or MismatchedReply.
@@ -139,4 +148,5 @@ private:
     int64_t settleUntilUs_ = 0;            // after a silent time-out: wait for a late reply
     uint8_t replyData_[64] = {};
     std::string line_; // preview line being built, reused
+    std::chrono::microseconds nextCallDelay_{0};
 };

@@ -25,7 +25,10 @@ struct LiveBus {
     SystemTimeSource time;
     PollCycle poll{table, codec, link, time};
     RecordingPreviewSink preview;
-    MainTimer timer{[this] { poll.MainTimerTimer(); }};
+    MainTimer timer{[this] {
+        poll.MainTimerTimer();
+        return poll.NextCallDelay();
+    }};
 
     LiveBus() {
         link.AttachTo(codec);

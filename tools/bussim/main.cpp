@@ -215,6 +215,10 @@ void BusSimulator::OnRequest(const std::vector<uint8_t>& frame, int64_t arrivedN
 void BusSimulator::SendDueReplies(int64_t now) {
     while (!pending_.empty() && pending_.front().dueNs <= now) {
         const std::vector<uint8_t>& bytes = pending_.front().bytes;
+        // A pseudo-terminal takes the bytes at once: the reply is out when the
+        // write starts. Timing it before the write keeps a preemption right
+        // after it from making the next request look early.
+        lastReplyEndNs_ = NowNs();
         size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
@@ -222,7 +226,6 @@ void BusSimulator::SendDueReplies(int64_t now) {
                 break;
             done += size_t(n);
         }
-        lastReplyEndNs_ = NowNs();
         pending_.pop_front();
     }
 }
