@@ -9,6 +9,7 @@
 #include "support/bus_simulator_process.h"
 #include "support/live_bus.h"
 
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -50,19 +51,33 @@ RateResult MeasureRate(uint32_t baud, int baudIndex, int registers, double secon
     for (int i = 0; i < registers; ++i)
         addresses.push_back(i);
     SetWordRegisters(bus.table, addresses, 100); // room for a 9600 baud reply
+    // Whole passes between the first and the last pass end in the window: no
+    // rounding to whole passes per second.
+    std::vector<std::chrono::steady_clock::time_point> passEnds;
+    passEnds.reserve(100000);
+    std::atomic<bool> measuring{false};
+    bus.poll.RecordingActive = true;
+    bus.poll.SetEndOfPassSteps(
+        [&](const PollClock&) {
+            if (measuring)
+                passEnds.push_back(std::chrono::steady_clock::now());
+        },
+        nullptr);
     bus.Connect(sim.DevicePath(), baudIndex);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    bus.poll.PassCount.exchange(0);
-    const auto start = std::chrono::steady_clock::now();
+    measuring = true;
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    const uint32_t passes = bus.poll.PassCount.exchange(0);
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    measuring = false;
     bus.Disconnect();
     uint32_t timeouts = 0;
     for (int i = 0; i < registers; ++i)
         timeouts += bus.Slot(i).TimeoutCount;
     const std::string stats = sim.Stop();
-    const double rate = double(passes) * registers / elapsed;
+    double rate = 0;
+    if (passEnds.size() >= 2) {
+        const double span = std::chrono::duration<double>(passEnds.back() - passEnds.front()).count();
+        rate = double(passEnds.size() - 1) * registers / span;
+    }
     return {rate / StrictTransactionsPerSecond(baud, 1),
             BusSimulatorProcess::Statistic(stats, "requests-in-gap"), timeouts};
 }

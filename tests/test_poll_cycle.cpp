@@ -183,7 +183,7 @@ TEST_F(PollCycleTest, SleepsLongerOnlyWhileThereIsNothingToDo) {
     SetRegisters({1, 2});
     poll.MaxReadFreq = 2; // 10 / sek: due 86 ms after the end of a pass
     Tick();
-    EXPECT_EQ(poll.NextCallDelay(), microseconds(0)) << "within a pass";
+    EXPECT_EQ(poll.NextCallDelay(), microseconds(1650)) << "within a pass: the gap at 115200 baud less the spin";
     Tick();
     const uint32_t passEnd = poll.LastPassEnd;
     AdvanceClockMsTo(passEnd + 80);

@@ -27,3 +27,8 @@ int64_t SystemTimeSource::MonotonicUs() {
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return int64_t(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
 }
+
+void SystemTimeSource::SpinUntilUs(int64_t deadlineUs) {
+    while (MonotonicUs() < deadlineUs) {
+    }
+}

@@ -19,6 +19,10 @@ public:
     virtual void ReadLocalTime(PollClock& clock) = 0;
     // Microseconds on a clock that never jumps (bus gaps, reply ends).
     virtual int64_t MonotonicUs() = 0;
+    // Returns at `deadlineUs` on the monotonic clock, to the microsecond: for
+    // the last few tens of microseconds of a bus gap, which a sleeping thread
+    // would overshoot.
+    virtual void SpinUntilUs(int64_t deadlineUs) = 0;
 };
 
 // The real clocks. The local time is converted from UTC only when the second
@@ -27,6 +31,7 @@ class SystemTimeSource final : public PollTimeSource {
 public:
     void ReadLocalTime(PollClock& clock) override;
     int64_t MonotonicUs() override;
+    void SpinUntilUs(int64_t deadlineUs) override;
 
 private:
     int64_t cachedSecond_ = -1;

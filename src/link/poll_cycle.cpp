@@ -14,6 +14,10 @@ namespace {
 
 constexpr uint32_t DrainChunk = 64;
 constexpr uint32_t BaseReadTimeoutMs = 15;
+// The end of a bus gap is met by watching the clock for its last stretch: a
+// sleeping thread wakes tens of microseconds late, a loss of a few percent of
+// the bus at 115200 baud.
+constexpr int64_t SpinUs = 100;
 
 bool AsksSame(const RegisterDefinition& reg, int32_t slave, uint8_t function, int32_t address,
               uint16_t wordCount) {
@@ -132,14 +136,21 @@ uint32_t PollCycle::WaitForQuietLine() {
         if (got > 0) {
             lineActiveUs_ = now; // a late or stray frame: it is over once the line is quiet
             settleUntilUs_ = 0;
-            if (got == DrainChunk)
-                timeoutUs = 0; // more may be queued
+            timeoutUs = 0; // more may be queued
         }
-        const int64_t readyAt = std::max(lineActiveUs_ + gapUs, settleUntilUs_);
-        if (now >= readyAt || now >= giveUpUs)
+        const int64_t readyAt = std::min(std::max(lineActiveUs_ + gapUs, settleUntilUs_), giveUpUs);
+        if (now >= readyAt)
             break;
-        if (got < DrainChunk)
-            timeoutUs = static_cast<uint32_t>(std::min(readyAt, giveUpUs) - now);
+        if (got == DrainChunk)
+            continue;
+        if (readyAt - now <= SpinUs) {
+            // A sleep would overshoot by about as much: watch the clock, then
+            // drain once more.
+            time_.SpinUntilUs(readyAt);
+            timeoutUs = 0;
+        } else {
+            timeoutUs = static_cast<uint32_t>(readyAt - now - SpinUs);
+        }
     }
     settleUntilUs_ = 0;
     return StatusOk;
@@ -162,6 +173,10 @@ void PollCycle::ReadReply() {
     }
     if (status != StatusOk)
         return; // flags stay clear: the next call reads again without sending
+
+    // The next request waits for the inter-frame gap anyway: sleep it in the
+    // timer rather than wake up once for the timer and again for the gap.
+    nextCallDelay_ = std::chrono::microseconds(InterFrameGapUs(link_.BaudRate) - SpinUs);
 
     if (link_.BytesRead < ExpectedLength) {
         settleUntilUs_ = link_.BytesRead == 0 ? now + request_.readTimeoutUs : 0;

@@ -102,10 +102,11 @@ public:
 
     // One tick of MainTimer.
     void MainTimerTimer();
-    // How long MainTimer may sleep after the last call: 0 (its 1 ms interval)
-    // after bus work; while the call stopped at the gate, until the next pass
-    // is due but at most IdleCheckInterval, so the link is still checked
-    // often and a new pass starts on time. Wire as
+    // How long MainTimer may sleep after the last call: after a read, the
+    // inter-frame gap that the next request has to keep anyway (the timer
+    // sleeps at least its 1 ms); while the call stopped at the gate, until the
+    // next pass is due but at most IdleCheckInterval, so the link is still
+    // checked often and a new pass starts on time. Wire as
     //   MainTimer timer([&] { poll.MainTimerTimer(); return poll.NextCallDelay(); });
     std::chrono::microseconds NextCallDelay() const { return nextCallDelay_; }
     static constexpr std::chrono::microseconds IdleCheckInterval{10'000};

@@ -11,6 +11,7 @@ class FakeTimeSource final : public PollTimeSource {
 public:
     void ReadLocalTime(PollClock& clock) override;
     int64_t MonotonicUs() override { return nowUs_.load(); }
+    void SpinUntilUs(int64_t deadlineUs) override { AdvanceTo(deadlineUs); }
 
     void Advance(int64_t us) { nowUs_ += us; }
     void AdvanceTo(int64_t us);

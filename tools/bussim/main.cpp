@@ -33,6 +33,8 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
+constexpr int64_t SpinNs = 150'000;
+
 void OnStopSignal(int) { stopRequested = 1; }
 
 int64_t NowNs() {
@@ -248,7 +250,7 @@ int BusSimulator::Run() {
         }
         int64_t wakeAt = std::min({stopAt, closeAt, now + 100'000'000});
         if (!pending_.empty())
-            wakeAt = std::min(wakeAt, pending_.front().dueNs);
+            wakeAt = std::min(wakeAt, pending_.front().dueNs - SpinNs);
         if (!buffer.empty())
             wakeAt = std::min(wakeAt, frameStartNs + 50'000'000);
         const int64_t waitNs = std::max<int64_t>(0, wakeAt - now);
@@ -272,6 +274,12 @@ int BusSimulator::Run() {
         // A broken frame that never completes is dropped, as a slave would.
         if (!buffer.empty() && now - frameStartNs > 50'000'000)
             buffer.clear();
+        // A timer wakes late by tens of microseconds on a busy machine: wait
+        // out the last stretch before a reply by watching the clock, so the
+        // emulated wire keeps its timing and the master is measured, not us.
+        if (!pending_.empty() && pending_.front().dueNs - NowNs() <= SpinNs)
+            while (NowNs() < pending_.front().dueNs) {
+            }
         SendDueReplies(NowNs());
     }
     PrintStatistics();
