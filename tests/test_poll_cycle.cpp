@@ -476,6 +476,20 @@ TEST_F(PollCycleTest, AfterTheLinkBrokeTheFirstCallOfTheNewRunSends) {
     EXPECT_EQ(Slot(1).TimeoutCount, 0u);
 }
 
+TEST_F(PollCycleTest, AQuestionLeftOpenWhenTheListEmptiesIsAskedAgain) {
+    SetRegisters({1, 2});
+    Connect();
+    Tick();
+    driver.FailReads(1);
+    Tick(5 * Ms); // slot 1 sent, its read fails
+    SetRegisters({});
+    Tick();
+    SetRegisters({1, 2});
+    Tick();
+    EXPECT_EQ(RequestedSlots(), (std::vector<int>{0, 1, 1}));
+    EXPECT_TRUE(poll.Answered);
+}
+
 TEST_F(PollCycleTest, PreviewLinesOnlyWhileActive) {
     SetRegisters({1, 7});
     slaves.silent = {7};

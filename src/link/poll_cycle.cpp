@@ -46,20 +46,18 @@ void PollCycle::MainTimerTimer() {
         PassDue = true;
 
     nextCallDelay_ = IdleCheckInterval;
-    const bool online = link_.CheckStatus();
-    if (!online) {
-        // Whatever was asked is lost with the link: a new run asks again.
-        if (!Answered && !TimedOut)
-            resend_ = true;
-        return;
-    }
     int count = 0;
     {
         std::lock_guard guard(table_.Lock);
         count = table_.Count;
     }
-    if (count <= 0)
+    if (!link_.CheckStatus() || count <= 0) {
+        // A question left open here is lost (with the link, or with the whole
+        // list): when polling resumes, ask again rather than read.
+        if (!Answered && !TimedOut)
+            resend_ = true;
         return;
+    }
     if (!PassDue) {
         // Due once more than the threshold has passed: sleep until then.
         const uint32_t dueInMs = rate.ThresholdMs + 1 - (Clock.ClockMs - LastPassEnd);

@@ -1,58 +1,75 @@
 #pragma once
 // The poll cycle: one call of MainTimerTimer polls at most one register of the
-// table, in turn, and ends a pass after the last one.
+// table, in turn, and ends a pass when the read of the last one concludes
+// (answered or timed out).
+//
+// Bus timing. A request never goes out sooner than the inter-frame gap
+// (bus_timing.h) after the end of the last reply, time-out or stray byte;
+// what is queued is drained without waiting first. After a time-out that
+// brought no byte at all, the line is also given as long again as that read's
+// time-out for a late reply to arrive and be drained (it ends as soon as such
+// a reply is over), so a late answer is never taken for the next register's.
+// Replies whose slave, function or byte count do not answer the request are
+// bad replies, like CRC errors.
 //
 // ---------------------------------------------------------------------------
 // Sharing between the poll thread and the GUI thread (the one place this is
 // written down; keep it true).
 //
-// Threads. MainTimer's worker thread runs MainTimerTimer, one call at a time,
-// about every millisecond while there is bus work and up to every 10 ms while
-// the calls stop at the gate (NextCallDelay). Everything else (windows, DisplayTimer, FreqMesTimer, list changes, Connect
-// and Disconnect) runs on the GUI thread.
+// Threads. MainTimer's worker thread runs MainTimerTimer, one call at a time:
+// about every millisecond while there is bus work (after a read it sleeps the
+// inter-frame gap instead), up to every 10 ms while calls stop at the gate
+// (NextCallDelay). Everything else (windows, DisplayTimer, FreqMesTimer, list
+// changes, Connect and Disconnect) runs on the GUI thread.
 //
 // The register table. RegisterTable::Lock is the one lock over all slots and
 // Count. It is held only for short work that never waits: the poll thread
-// takes it to copy the request fields of the next register (Slave, RegType,
-// Address, WordCount, Timeout, Name) before sending, and again after the read
-// to store TimeoutCount / RawData / Value / ValueText (DecodeValue runs under
-// it). It is never held across a write to or a read from the port, so a
-// reader waits microseconds, never for the bus. Readers (DisplayTimer, the
-// visualisation, RecordStep, ChartStep) copy what they need under the lock
-// (RegisterTable::Reading), so they never see a half-written ValueText.
+// takes it to read Count at the gate, to copy the request fields of the next
+// register (Slave, RegType, Address, WordCount, Timeout, Name) before
+// sending, and to store TimeoutCount / RawData / Value / ValueText after the
+// read (DecodeValue runs under it). It is never held across a write to or a
+// read from the port, so a reader waits microseconds, never for the bus.
+// Readers (DisplayTimer, the visualisation, RecordStep, ChartStep) copy what
+// they need under the lock (RegisterTable::Reading), so they never see a
+// half-written ValueText. Rebuilds take the lock for the whole rebuild.
 //
-// Rebuilds while a request is out. The GUI rebuilds the table under the lock
-// whenever it likes, also between this cycle's send and its read. The reply
-// is then stored only if the slot still asks the same question: slot below
-// Count and the same Slave, RegType, Address and WordCount as the request
-// sent. Otherwise the reply (or time-out) is not charged to the slot, since it
-// answers a question the slot no longer asks; the cycle goes on from the
-// slot's position (Position wraps to 0 at its next advance if the table
-// shrank). A changed decoding (type of the same size, byte order, decimals,
-// scaling) keeps the reply: the bytes are still those of that register.
+// Rebuilds while a request is out. The GUI may rebuild the table between this
+// cycle's send and its read. The outcome is then stored only if the slot
+// still asks the same question: slot below Count, same Slave, RegType,
+// Address and WordCount as the request sent. Otherwise the reply (or
+// time-out) is charged to nothing, as it answers a question no slot asks any
+// more; the cycle goes on from the same position (Position wraps to 0 at its
+// next advance if the table shrank). A changed decoding of the same register
+// (byte or word order, decimals, scaling, a type of the same size) keeps the
+// reply: the bytes are still that register's.
 //
-// The link. CFtdi's handle and fields are used by one thread at a time: the
-// poll thread inside MainTimerTimer, the GUI thread for Open and Close only
-// while no call runs (MainTimer disabled, or a MainTimer::Pause held around
-// SelectBaudRate + Open, as Connect does while a broken link keeps the timer
-// running). Disabling waits for the running call; it first cancels a blocking
-// read (SerialDriver::CancelReads, wired as the timer's interrupt hook), so
-// the wait lasts microseconds, not a slow register's time-out. The cancelled
-// read charges nothing; its register is asked again at the next run, after
-// the line has fallen quiet. Online and BaudRate are atomics, safe to read
-// from any thread. ListConverters touches no handle and runs any time.
+// The link. CFtdi's handle and fields are used by one thread at a time: by
+// the poll thread inside MainTimerTimer, by the GUI thread for Open and Close
+// only while no call runs. Hence:
+//   Connect:    { MainTimer::Pause p(timer); link.SelectBaudRate(i); link.Open(name); }
+//               timer.SetEnabled(true);
+//   Disconnect: timer.SetEnabled(false); link.Close();   (also at exit)
+// (The timer keeps running after a failed or broken connection, so Connect
+// may come while it runs: hence the Pause.) Disabling waits for the running
+// call, but first cancels its blocking read (SerialDriver::CancelReads, wired
+// as the timer's interrupt hook), so it waits microseconds, not a slow
+// register's time-out. A cancelled read charges nothing; its register is
+// asked again in the next run once the line has fallen quiet. Online and
+// BaudRate are atomics, safe to read anywhere. ListConverters touches no
+// handle and may run at any time.
 //
 // Poll state. Position, the flags, LastPassEnd, ExpectedLength and Clock
-// belong to the poll thread. PassCount is atomic: the GUI takes and zeroes it
-// in FreqMesTimerTimer. The GUI sets MaxReadFreq, RecordingActive and
-// ChartRunning (atomics, read at every call); ChartLastTick is atomic.
+// belong to the poll thread (and to the end-of-pass steps it runs). PassCount
+// is atomic: the GUI takes and zeroes it in FreqMesTimerTimer. MaxReadFreq,
+// RecordingActive, ChartRunning and ChartLastTick are atomics the GUI may set
+// at any time; they are read at every call.
 //
 // Calls out of the poll thread. The link reactions (LinkObserver), the
 // preview lines (PreviewSink) and the end-of-pass steps (RecordStep,
-// ChartStep) are called on the poll thread without the table lock held. They
-// must not block on the GUI thread (no blocking queued calls: Disconnect may
-// be waiting for this very call); they copy what they need and post it.
-// Hooks and the sink are set before the timer is first enabled.
+// ChartStep) run on the poll thread, without the table lock held. They must
+// not wait for the GUI thread (no blocking queued calls: Disconnect may be
+// waiting for this very call); they copy what they need and post it. Set the
+// steps and the sink before the timer is first enabled.
 // ---------------------------------------------------------------------------
 
 #include "link/poll_clock.h"
