@@ -172,7 +172,8 @@ TEST_P(PollRateTest, ReadTimeOutGrowsWithTheRate) {
 
 INSTANTIATE_TEST_SUITE_P(Rates, PollRateTest,
                          ::testing::Values(RateCase{1, 25, 25}, RateCase{2, 85, 30},
-                                           RateCase{3, 985, 35}, RateCase{4, 60000, 40}));
+                                           RateCase{3, 985, 35}, RateCase{4, 60000, 40}),
+                         [](const auto& info) { return "Index" + std::to_string(info.param.index); });
 
 TEST_F(PollCycleTest, SleepsLongerOnlyWhileThereIsNothingToDo) {
     using std::chrono::microseconds;
@@ -421,7 +422,11 @@ TEST_P(InterFrameGapTest, NextRequestWaitsForTheGapAndNoLonger) {
 INSTANTIATE_TEST_SUITE_P(Bauds, InterFrameGapTest,
                          ::testing::Values(GapCase{9600, 0, 1000}, GapCase{19200, 1, 1000},
                                            GapCase{38400, 2, 1000}, GapCase{115200, 4, 1000},
-                                           GapCase{9600, 0, 6000}, GapCase{57600, 3, 3000}));
+                                           GapCase{9600, 0, 6000}, GapCase{57600, 3, 3000}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.baud) + "BaudAfter" +
+                                    std::to_string(info.param.pauseUs) + "us";
+                         });
 
 TEST(InterFrameGap, ElevenBitCharactersUpTo19200AndFixedAbove) {
     EXPECT_EQ(InterFrameGapUs(9600), 4011u);

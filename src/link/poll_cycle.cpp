@@ -102,7 +102,8 @@ bool PollCycle::SendNext() {
         resend_ = true; // cancelled or failed: ask this slot again next time
         return false;
     }
-    ExpectedLength = 2u * request_.wordCount + 5;
+    // 7 or 9 bytes for one or two registers; never more than the link's buffer holds.
+    ExpectedLength = std::min<uint32_t>(2u * request_.wordCount + 5, CFtdi::RxBufferSize);
     codec_.SendRequest(static_cast<uint8_t>(request_.slave), request_.function,
                        static_cast<uint16_t>(request_.address),
                        static_cast<uint8_t>(request_.wordCount));
