@@ -1,5 +1,30 @@
 #!/usr/bin/env bash
-# Starts TELMARO from a build folder.
+# Starts the bus simulator in the background and TELMARO beside it; the
+# simulator stops when TELMARO ends. Usage: tools/run-telmaro.sh [build-folder]
 set -euo pipefail
 build=${1:-build}
-exec "$build/src/telmaro"
+
+if [ -n "${XDG_RUNTIME_DIR:-}" ] && [ -d "${XDG_RUNTIME_DIR}" ]; then
+  folder="$XDG_RUNTIME_DIR/telmaro"
+else
+  folder="/tmp/telmaro-$(id -un)"
+fi
+mkdir -p "$folder"
+chmod 700 "$folder"
+device="$folder/bus"
+
+"$build/tools/telmaro-bussim" --link "$device" --slaves 1-3 --baud 115200 >"$folder/bussim.log" 2>&1 &
+sim=$!
+trap 'kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true' EXIT INT TERM
+
+for _ in $(seq 50); do
+  [ -e "$device" ] && break
+  kill -0 "$sim" 2>/dev/null || { echo "The bus simulator did not start:"; cat "$folder/bussim.log"; exit 1; }
+  sleep 0.1
+done
+echo "Bus simulator (Modbus RTU, slaves 1-3, 115200 baud) on: $device"
+echo "Choose it as the converter in TELMARO to poll it (register map: tools/README.md)."
+
+program="$build/src/telmaro"
+[ -x "$program" ] || program="$build/src/app/telmaro"
+"$program"

@@ -1,0 +1,170 @@
+#pragma once
+// The poll cycle: one call of MainTimerTimer polls at most one register of the
+// table, in turn, and ends a pass when the read of the last one concludes
+// (answered or timed out).
+//
+// Bus timing. A request never goes out sooner than the inter-frame gap
+// (bus_timing.h) after the end of the last reply, time-out or stray byte;
+// what is queued is drained without waiting first. After a time-out that
+// brought no byte at all, the line is also given as long again as that read's
+// time-out for a late reply to arrive and be drained (it ends as soon as such
+// a reply is over), so a late answer is never taken for the next register's.
+// Replies whose slave, function or byte count do not answer the request are
+// bad replies, like CRC errors.
+//
+// ---------------------------------------------------------------------------
+// Sharing between the poll thread and the GUI thread (the one place this is
+// written down; keep it true).
+//
+// Threads. MainTimer's worker thread runs MainTimerTimer, one call at a time:
+// about every millisecond while there is bus work (after a read it sleeps the
+// inter-frame gap instead), up to every 10 ms while calls stop at the gate
+// (NextCallDelay). Everything else (windows, DisplayTimer, FreqMesTimer, list
+// changes, Connect and Disconnect) runs on the GUI thread.
+//
+// The register table. RegisterTable::Lock is the one lock over all slots and
+// Count. It is held only for short work that never waits: the poll thread
+// takes it to read Count at the gate, to copy the request fields of the next
+// register (Slave, RegType, Address, WordCount, Timeout, Name) before
+// sending, and to store TimeoutCount / RawData / Value / ValueText after the
+// read (DecodeValue runs under it). It is never held across a write to or a
+// read from the port, so a reader waits microseconds, never for the bus.
+// Readers (DisplayTimer, the visualisation, RecordStep, ChartStep) copy what
+// they need under the lock (RegisterTable::Reading), so they never see a
+// half-written ValueText. Rebuilds take the lock for the whole rebuild.
+//
+// Rebuilds while a request is out. The GUI may rebuild the table between this
+// cycle's send and its read. The outcome is then stored only if the slot
+// still asks the same question: slot below Count, same Slave, RegType,
+// Address and WordCount as the request sent. Otherwise the reply (or
+// time-out) is charged to nothing, as it answers a question no slot asks any
+// more; the cycle goes on from the same position (Position wraps to 0 at its
+// next advance if the table shrank). A changed decoding of the same register
+// (byte or word order, decimals, scaling, a type of the same size) keeps the
+// reply: the bytes are still that register's.
+//
+// The link. CFtdi's handle and fields are used by one thread at a time: by
+// the poll thread inside MainTimerTimer, by the GUI thread for Open and Close
+// only while no call runs. Hence:
+//   Connect:    { MainTimer::Pause p(timer); link.SelectBaudRate(i); link.Open(name); }
+//               timer.SetEnabled(true);
+//   Disconnect: timer.SetEnabled(false); link.Close();   (also at exit)
+// (The timer keeps running after a failed or broken connection, so Connect
+// may come while it runs: hence the Pause.) Disabling waits for the running
+// call, but first cancels its blocking read (SerialDriver::CancelReads, wired
+// as the timer's interrupt hook), so it waits microseconds, not a slow
+// register's time-out. A cancelled read charges nothing; its register is
+// asked again in the next run once the line has fallen quiet. Online and
+// BaudRate are atomics, safe to read anywhere. ListConverters touches no
+// handle and may run at any time.
+//
+// Poll state. Position, the flags, LastPassEnd, ExpectedLength and Clock
+// belong to the poll thread (and to the end-of-pass steps it runs). PassCount
+// is atomic: the GUI takes and zeroes it in FreqMesTimerTimer. MaxReadFreq,
+// RecordingActive, ChartRunning and ChartLastTick are atomics the GUI may set
+// at any time; they are read at every call.
+//
+// Calls out of the poll thread. The link reactions (LinkObserver), the
+// preview lines (PreviewSink) and the end-of-pass steps (RecordStep,
+// ChartStep) run on the poll thread, without the table lock held. They must
+// not wait for the GUI thread (no blocking queued calls: Disconnect may be
+// waiting for this very call); they copy what they need and post it. Set the
+// steps and the sink before the timer is first enabled.
+// ---------------------------------------------------------------------------
+
+#include "link/poll_clock.h"
+#include "link/preview_lines.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class CFtdi;
+class CModbus;
+struct RegisterTable;
+
+class PollCycle {
+public:
+    // HandleReply's result for a reply with a good CRC whose slave, function
+    // or byte count does not answer the request: a bad reply, like a CRC error.
+    static constexpr int MismatchedReply = -2;
+
+    // Poll state.
+    uint32_t Position = 0;
+    bool TimedOut = false;
+    bool Answered = false;
+    bool PassDue = false;
+    uint32_t LastPassEnd = 0;
+    uint32_t ExpectedLength = 7;
+    std::atomic<uint32_t> PassCount{0};
+    PollClock Clock; // taken at the start of every call; the recording and chart time base
+
+    // Settings, set from the GUI thread.
+    std::atomic<int> MaxReadFreq{0}; // item index of the poll-rate box
+    std::atomic<bool> RecordingActive{false};
+    std::atomic<bool> ChartRunning{false};
+    std::atomic<uint32_t> ChartLastTick{0};
+    char DecimalSeparator = 0; // for ValueText; 0 = the user's locale
+
+    using PassStep = std::function<void(const PollClock&)>;
+
+    PollCycle(RegisterTable& table, CModbus& codec, CFtdi& link, PollTimeSource& time);
+
+    // RecordStep runs at the end of a pass while RecordingActive; ChartStep while
+    // ChartRunning (otherwise ChartLastTick follows ClockMs).
+    void SetEndOfPassSteps(PassStep recordStep, PassStep chartStep);
+    void SetPreviewSink(PreviewSink* sink) { preview_ = sink; }
+
+    // One tick of MainTimer.
+    void MainTimerTimer();
+    // How long MainTimer may sleep after the last call: after a read, the
+    // inter-frame gap that the next request has to keep anyway (the timer
+    // sleeps at least its 1 ms); while the call stopped at the gate, until the
+    // next pass is due but at most IdleCheckInterval, so the link is still
+    // checked often and a new pass starts on time. Wire as
+    //   MainTimer timer([&] { poll.MainTimerTimer(); return poll.NextCallDelay(); });
+    std::chrono::microseconds NextCallDelay() const { return nextCallDelay_; }
+    static constexpr std::chrono::microseconds IdleCheckInterval{10'000};
+    // Checks the reply in the link's RxBuffer (BytesRead bytes) against the
+    // request sent, keeps its data for the store, adds the Rx preview line.
+    // Returns 0 for a good reply, ParseReply's other results, or MismatchedReply.
+    int HandleReply();
+    // "data/sec: " + passes started per second over the timer interval; restarts the count.
+    std::string FreqMesTimerTimer(uint32_t intervalMs = 1000);
+
+private:
+    struct Request {
+        uint32_t slot = 0;
+        int32_t slave = 0;
+        uint8_t function = 0;
+        int32_t address = 0;
+        uint16_t wordCount = 1;
+        uint32_t readTimeoutUs = 0;
+        std::string name;
+    };
+
+    bool SendNext();
+    uint32_t WaitForQuietLine();
+    void ReadReply();
+    void StoreOutcome(bool complete, int result);
+    void EndPassIfLast(int count);
+    void Preview(PreviewLineKind kind);
+
+    RegisterTable& table_;
+    CModbus& codec_;
+    CFtdi& link_;
+    PollTimeSource& time_;
+    PassStep recordStep_;
+    PassStep chartStep_;
+    PreviewSink* preview_ = nullptr;
+
+    Request request_;         // the request last sent, copied under the table lock
+    bool resend_ = true;      // ask request_'s slot again without advancing (start of a run)
+    int64_t lineActiveUs_ = INT64_MIN / 2; // last time bytes were seen or a read ended
+    int64_t settleUntilUs_ = 0;            // after a silent time-out: wait for a late reply
+    uint8_t replyData_[64] = {};
+    std::string line_; // preview line being built, reused
+    std::chrono::microseconds nextCallDelay_{0};
+};

@@ -1,0 +1,51 @@
+#pragma once
+// Serial ports through termios: ports listed from sysfs, opened exclusively,
+// raw 8N1 without flow control, reads that wait with ppoll() and can be
+// cancelled from another thread through an eventfd.
+
+#include "link/serial_driver.h"
+#include "link/serial_port_listing.h"
+
+#include <array>
+#include <atomic>
+
+class PosixSerialDriver final : public SerialDriver {
+public:
+    explicit PosixSerialDriver(SerialPortRoots roots = {});
+    ~PosixSerialDriver() override;
+    PosixSerialDriver(const PosixSerialDriver&) = delete;
+    PosixSerialDriver& operator=(const PosixSerialDriver&) = delete;
+
+    uint32_t DeviceCount(std::string_view description) override;
+    DriverStatus DeviceDescriptions(std::vector<std::string>& out) override;
+    DriverStatus OpenByDescription(std::string_view description, SerialHandle& handle,
+                                   OpenFailure& failure) override;
+    DriverStatus SetBaudRate(SerialHandle handle, uint32_t baudRate) override;
+    DriverStatus SetLineFormat8N1(SerialHandle handle) override;
+    DriverStatus SetNoFlowControl(SerialHandle handle) override;
+    DriverStatus SetReadTimeout(SerialHandle handle, uint32_t timeoutUs) override;
+    DriverStatus Purge(SerialHandle handle) override;
+    DriverStatus QueryStatus(SerialHandle handle, uint32_t& rxQueue, uint32_t& txQueue,
+                             uint32_t& eventStatus) override;
+    DriverStatus Write(SerialHandle handle, const uint8_t* bytes, uint32_t count,
+                       uint32_t& written) override;
+    DriverStatus Read(SerialHandle handle, uint8_t* buffer, uint32_t count,
+                      uint32_t& read) override;
+    DriverStatus Close(SerialHandle handle) override;
+    void CancelReads(bool on) override;
+
+private:
+    struct Port {
+        int fd = -1;
+        uint32_t readTimeoutUs = 0;
+    };
+    static constexpr size_t MaxPorts = 8;
+
+    Port* Find(SerialHandle handle);
+    DriverStatus WaitReadable(int fd, int64_t deadlineNs);
+
+    SerialPortRoots roots_;
+    std::array<Port, MaxPorts> ports_{}; // a handle is an index here
+    int wakeFd_ = -1;                    // eventfd, readable while reads are cancelled
+    std::atomic<bool> cancelled_{false};
+};

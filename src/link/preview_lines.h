@@ -1,0 +1,31 @@
+#pragma once
+// The lines of the transmission preview: one per frame, built on the poll
+// thread and handed to a sink (the preview window) that shows them on the GUI
+// thread. The texts are built here so the window does not repeat the format.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class PreviewLineKind { Tx, Timeout, RxValid, RxBad };
+
+// Receives the lines of the poll cycle, on the poll thread, in order. Lines are
+// built only while PreviewActive() says so (the window is visible and
+// "Aktywny" is checked), so an inactive preview costs the poll cycle nothing.
+class PreviewSink {
+public:
+    virtual bool PreviewActive() const = 0;
+    virtual void AddPreviewLine(PreviewLineKind kind, std::string_view text) = 0;
+
+protected:
+    ~PreviewSink() = default;
+};
+
+// Name + " Tx:" + each byte as two upper-case hex digits and a blank.
+void BuildTxLine(std::string& out, std::string_view name, const uint8_t* bytes, size_t count);
+// Name + " Rx: Timeout".
+void BuildTimeoutLine(std::string& out, std::string_view name);
+// Name + " Rx:" + the bytes; a bad reply ends in "  (ERR)".
+void BuildRxLine(std::string& out, std::string_view name, const uint8_t* bytes, size_t count,
+                 bool bad);

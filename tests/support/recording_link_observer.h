@@ -1,0 +1,28 @@
+#pragma once
+// A LinkObserver that keeps every reaction, in order, from any thread.
+
+#include "link/link_state.h"
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+class RecordingLinkObserver final : public LinkObserver {
+public:
+    void ShowLinkConnected() override { Add(LinkState::Connected); }
+    void ShowLinkDisconnected() override { Add(LinkState::Disconnected); }
+    void ShowLinkNotFound() override { Add(LinkState::NotFound); }
+
+    std::vector<LinkState> Take() {
+        std::lock_guard guard(mutex_);
+        return std::exchange(states_, {});
+    }
+
+private:
+    void Add(LinkState s) {
+        std::lock_guard guard(mutex_);
+        states_.push_back(s);
+    }
+    std::mutex mutex_;
+    std::vector<LinkState> states_;
+};

@@ -1,0 +1,539 @@
+// The poll cycle on the scripted line with a hand-driven clock.
+#include "link/bus_timing.h"
+#include "link/converter_link.h"
+#include "link/modbus_codec.h"
+#include "link/poll_cycle.h"
+#include "link/register_definition.h"
+#include "support/fake_serial_driver.h"
+#include "support/modbus_slave_model.h"
+#include "support/recording_link_observer.h"
+#include "support/recording_preview_sink.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace {
+
+constexpr int64_t Ms = 1000; // the fake clock counts microseconds
+
+class PollCycleTest : public ::testing::Test {
+protected:
+    FakeTimeSource clock;
+    FakeSerialDriver driver{clock};
+    RecordingLinkObserver observer;
+    CFtdi link{driver, &observer};
+    CModbus codec;
+    RegisterTable table;
+    PollCycle poll{table, codec, link, clock};
+    ModbusSlaveModel slaves;
+    RecordingPreviewSink preview;
+
+    void SetUp() override {
+        link.AttachTo(codec);
+        poll.DecimalSeparator = '.';
+        driver.SetResponder([this](const ByteVector& request) { return slaves(request); });
+        link.SelectBaudRate(4);
+    }
+
+    // Registers of these slaves, slot i at address 10 * i, named R0, R1, ...
+    void SetRegisters(std::initializer_list<int> slaveIds) {
+        std::lock_guard guard(table.Lock);
+        int slot = 0;
+        for (int slave : slaveIds) {
+            RegisterDefinition& reg = table.Registers[size_t(slot)];
+            reg.Slave = slave;
+            reg.Address = 10 * slot;
+            reg.Name = "R" + std::to_string(slot);
+            ++slot;
+        }
+        table.Count = slot;
+    }
+    void Connect() {
+        link.Open("FT232R USB UART");
+        ASSERT_EQ(observer.Take(), std::vector<LinkState>{LinkState::Connected});
+    }
+    // One call of the timer after its 1 ms pause.
+    void Tick(int64_t pauseUs = 1 * Ms) {
+        clock.Advance(pauseUs);
+        poll.MainTimerTimer();
+    }
+    void Ticks(int n) {
+        for (int i = 0; i < n; ++i)
+            Tick();
+    }
+    // Slot of each request written so far (slots sit at address 10 * slot).
+    std::vector<int> RequestedSlots() const {
+        std::vector<int> slots;
+        for (const auto& w : driver.Writes())
+            slots.push_back((w.bytes[2] << 8 | w.bytes[3]) / 10);
+        return slots;
+    }
+    RegisterDefinition Slot(int slot) {
+        std::lock_guard guard(table.Lock);
+        return table.Registers[size_t(slot)];
+    }
+    uint32_t ClockMs() {
+        PollClock c;
+        clock.ReadLocalTime(c);
+        return c.ClockMs;
+    }
+    // Moves the clock on until ClockMs reads `target`.
+    void AdvanceClockMsTo(uint32_t target) {
+        clock.Advance(int64_t((target + 3'600'000 - ClockMs()) % 3'600'000) * Ms);
+    }
+};
+
+TEST_F(PollCycleTest, FirstCallOfARunSendsTheRequestOfSlotZero) {
+    SetRegisters({1, 2, 3});
+    Connect();
+    Tick();
+    EXPECT_EQ(RequestedSlots(), std::vector<int>{0});
+    EXPECT_TRUE(poll.Answered);
+    EXPECT_EQ(Slot(0).TimeoutCount, 0u);
+    EXPECT_FLOAT_EQ(Slot(0).Value, ModbusSlaveModel::ValueOf(1, 0));
+}
+
+TEST_F(PollCycleTest, PollsOneRegisterPerCallInTableOrder) {
+    SetRegisters({1, 2, 3});
+    Connect();
+    Ticks(7);
+    EXPECT_EQ(RequestedSlots(), (std::vector<int>{0, 1, 2, 0, 1, 2, 0}));
+    for (int slot = 0; slot < 3; ++slot) {
+        EXPECT_FLOAT_EQ(Slot(slot).Value, ModbusSlaveModel::ValueOf(slot + 1, 10 * slot));
+        EXPECT_EQ(Slot(slot).ValueText, std::to_string(ModbusSlaveModel::ValueOf(slot + 1, 10 * slot)));
+    }
+    EXPECT_EQ(poll.PassCount, 2u) << "passes started after the first";
+}
+
+TEST_F(PollCycleTest, OneRegisterEndsAPassWithEveryReply) {
+    SetRegisters({1});
+    Connect();
+    int recorded = 0;
+    poll.RecordingActive = true;
+    poll.SetEndOfPassSteps([&](const PollClock&) { ++recorded; }, nullptr);
+    Ticks(4);
+    EXPECT_EQ(RequestedSlots(), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(poll.Position, 0u);
+    EXPECT_EQ(recorded, 4);
+}
+
+TEST_F(PollCycleTest, EmptyTableSendsNothingButChecksTheLinkEveryCall) {
+    SetRegisters({});
+    Connect();
+    Ticks(3);
+    EXPECT_EQ(driver.WriteCount(), 0u);
+    driver.Unplug();
+    Ticks(2);
+    EXPECT_EQ(observer.Take(), (std::vector<LinkState>{LinkState::Disconnected, LinkState::Disconnected}));
+}
+
+TEST_F(PollCycleTest, NothingIsPolledWhileTheLinkIsDown) {
+    SetRegisters({1});
+    link.Open("not attached");
+    Ticks(3);
+    EXPECT_EQ(driver.WriteCount(), 0u);
+    EXPECT_EQ(observer.Take().size(), 4u) << "Open and every call show Disconnected";
+}
+
+struct RateCase {
+    int index;
+    uint32_t thresholdMs;
+    uint32_t readTimeoutMs; // 15 + Timeout 5 + index x 5
+};
+
+class PollRateTest : public PollCycleTest, public ::testing::WithParamInterface<RateCase> {};
+
+TEST_P(PollRateTest, PassesWaitForTheThresholdAfterTheLastPass) {
+    SetRegisters({1, 2, 3});
+    poll.MaxReadFreq = GetParam().index;
+    Connect();
+    Ticks(3);
+    ASSERT_FALSE(poll.PassDue);
+    const uint32_t passEnd = poll.LastPassEnd;
+    const size_t sent = driver.WriteCount();
+
+    AdvanceClockMsTo(passEnd + GetParam().thresholdMs);
+    poll.MainTimerTimer();
+    EXPECT_EQ(driver.WriteCount(), sent) << "not due at exactly the threshold";
+    Tick(1 * Ms);
+    EXPECT_EQ(driver.WriteCount(), sent + 1) << "due one millisecond later";
+}
+
+TEST_P(PollRateTest, ReadTimeOutGrowsWithTheRate) {
+    SetRegisters({9});
+    slaves.silent = {9};
+    poll.MaxReadFreq = GetParam().index;
+    Connect();
+    const int64_t before = clock.MonotonicUs();
+    poll.MainTimerTimer();
+    EXPECT_EQ(clock.MonotonicUs() - before, int64_t(GetParam().readTimeoutMs) * Ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, PollRateTest,
+                         ::testing::Values(RateCase{1, 25, 25}, RateCase{2, 85, 30},
+                                           RateCase{3, 985, 35}, RateCase{4, 60000, 40}),
+                         [](const auto& info) { return "Index" + std::to_string(info.param.index); });
+
+TEST_F(PollCycleTest, SleepsLongerOnlyWhileThereIsNothingToDo) {
+    using std::chrono::microseconds;
+    SetRegisters({});
+    Connect();
+    Tick();
+    EXPECT_EQ(poll.NextCallDelay(), PollCycle::IdleCheckInterval) << "empty table";
+    SetRegisters({1, 2});
+    poll.MaxReadFreq = 2; // 10 / sek: due 86 ms after the end of a pass
+    Tick();
+    EXPECT_EQ(poll.NextCallDelay(), microseconds(1650)) << "within a pass: the gap at 115200 baud less the spin";
+    Tick();
+    const uint32_t passEnd = poll.LastPassEnd;
+    AdvanceClockMsTo(passEnd + 80);
+    poll.MainTimerTimer();
+    EXPECT_EQ(poll.NextCallDelay(), microseconds(6000)) << "until the pass is due";
+    driver.Unplug();
+    Tick();
+    EXPECT_EQ(poll.NextCallDelay(), PollCycle::IdleCheckInterval) << "link down";
+}
+
+TEST_F(PollCycleTest, MaxStartsTheNextPassAtTheNextCall) {
+    SetRegisters({1, 2});
+    Connect();
+    Ticks(2);
+    EXPECT_EQ(driver.WriteCount(), 2u);
+    Tick();
+    EXPECT_EQ(driver.WriteCount(), 3u);
+}
+
+TEST_F(PollCycleTest, APassIsDueAtOnceAcrossTheFullHour) {
+    SetRegisters({1});
+    poll.MaxReadFreq = 4; // 1 / min
+    clock.SetTimeOfDay(10, 59, 59, 900);
+    Connect();
+    Tick();
+    ASSERT_EQ(driver.WriteCount(), 1u);
+    ASSERT_GT(poll.LastPassEnd, 3'599'000u);
+    Tick(200 * Ms); // ClockMs starts again at 0: the unsigned difference is huge
+    EXPECT_LT(ClockMs(), 1000u);
+    EXPECT_EQ(driver.WriteCount(), 2u);
+}
+
+TEST_F(PollCycleTest, ASilentSlaveCountsTimeOutsWhileTheOthersArePolled) {
+    SetRegisters({1, 7, 3});
+    slaves.silent = {7};
+    Connect();
+    Ticks(9);
+    EXPECT_EQ(RequestedSlots(), (std::vector<int>{0, 1, 2, 0, 1, 2, 0, 1, 2}));
+    EXPECT_EQ(Slot(1).TimeoutCount, 3u);
+    EXPECT_EQ(Slot(0).TimeoutCount, 0u);
+    EXPECT_EQ(Slot(2).TimeoutCount, 0u);
+    EXPECT_FLOAT_EQ(Slot(2).Value, ModbusSlaveModel::ValueOf(3, 20));
+}
+
+TEST_F(PollCycleTest, FlagsTellTheOutcomeOfTheLastRead) {
+    SetRegisters({1, 7});
+    slaves.silent = {7};
+    Connect();
+    Tick();
+    EXPECT_TRUE(poll.Answered);
+    EXPECT_FALSE(poll.TimedOut);
+    EXPECT_EQ(poll.ExpectedLength, 7u);
+    Tick();
+    EXPECT_FALSE(poll.Answered);
+    EXPECT_TRUE(poll.TimedOut);
+}
+
+TEST_F(PollCycleTest, ATimedOutLastRegisterStillEndsThePass) {
+    SetRegisters({1, 7});
+    slaves.silent = {7};
+    poll.MaxReadFreq = 3; // 1 / sek
+    int recorded = 0;
+    int charted = 0;
+    poll.RecordingActive = true;
+    poll.ChartRunning = true;
+    poll.SetEndOfPassSteps([&](const PollClock&) { ++recorded; }, [&](const PollClock&) { ++charted; });
+    Connect();
+    Ticks(2);
+    EXPECT_FALSE(poll.PassDue);
+    EXPECT_EQ(recorded, 1);
+    EXPECT_EQ(charted, 1);
+    Ticks(5);
+    EXPECT_EQ(driver.WriteCount(), 2u) << "the pause applies after a pass ending in a time-out";
+}
+
+TEST_F(PollCycleTest, EndOfPassRunsOnlyTheStepsSwitchedOn) {
+    SetRegisters({1});
+    int recorded = 0;
+    int charted = 0;
+    poll.SetEndOfPassSteps([&](const PollClock&) { ++recorded; }, [&](const PollClock&) { ++charted; });
+    Connect();
+    Tick();
+    EXPECT_EQ(recorded, 0);
+    EXPECT_EQ(charted, 0);
+    EXPECT_EQ(poll.ChartLastTick, poll.Clock.ClockMs) << "the chart's reference follows while it is stopped";
+    poll.ChartRunning = true;
+    poll.ChartLastTick = 0;
+    Tick();
+    EXPECT_EQ(charted, 1);
+    EXPECT_EQ(poll.ChartLastTick, 0u);
+}
+
+TEST_F(PollCycleTest, PositionWrapsWhenTheTableShrinks) {
+    SetRegisters({1, 2, 3});
+    Connect();
+    Ticks(3);
+    ASSERT_EQ(poll.Position, 2u);
+    SetRegisters({1});
+    Tick();
+    EXPECT_EQ(poll.Position, 0u);
+    EXPECT_EQ(RequestedSlots().back(), 0);
+}
+
+TEST_F(PollCycleTest, AReplyToARegisterRebuiltMeanwhileIsNotStoredInIt) {
+    SetRegisters({1, 2});
+    Connect();
+    // Rebuild between the request going out and the reply being read.
+    driver.SetResponder([this](const ByteVector& request) {
+        std::lock_guard guard(table.Lock);
+        table.Registers[0].Address = 99;
+        return slaves(request);
+    });
+    Tick();
+    EXPECT_TRUE(Slot(0).ValueText.empty());
+    EXPECT_EQ(Slot(0).TimeoutCount, 0u);
+}
+
+TEST_F(PollCycleTest, ADecodingChangeMeanwhileStillTakesTheReply) {
+    SetRegisters({1});
+    Connect();
+    driver.SetResponder([this](const ByteVector& request) {
+        std::lock_guard guard(table.Lock);
+        table.Registers[0].Decp = 1;
+        return slaves(request);
+    });
+    Tick();
+    EXPECT_EQ(Slot(0).ValueText, "10.0");
+}
+
+struct BadReply {
+    const char* name;
+    ByteVector frame; // answer to slave 1, function 3, one register
+};
+
+class BadReplyTest : public PollCycleTest, public ::testing::WithParamInterface<BadReply> {};
+
+TEST_P(BadReplyTest, KeepsTheValueResetsTheCountAndShowsErr) {
+    SetRegisters({1});
+    poll.SetPreviewSink(&preview);
+    Connect();
+    Tick();
+    ASSERT_EQ(Slot(0).ValueText, "100");
+    {
+        std::lock_guard guard(table.Lock);
+        table.Registers[0].TimeoutCount = 3;
+    }
+    const ByteVector frame = GetParam().frame;
+    driver.SetResponder([frame](const ByteVector&) { return FakeSerialDriver::Reply{frame, 2000}; });
+    preview.Take();
+    Tick();
+    EXPECT_EQ(Slot(0).ValueText, "100");
+    EXPECT_EQ(Slot(0).TimeoutCount, 0u);
+    EXPECT_TRUE(poll.Answered);
+    const auto lines = preview.Take();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].first, PreviewLineKind::RxBad);
+    EXPECT_TRUE(lines[1].second.ends_with(" (ERR)")) << lines[1].second;
+}
+
+ByteVector SpoiledCrc() {
+    ByteVector f = ModbusReply(1, 3, {0x00, 0x07});
+    f.back() ^= 0x01;
+    return f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, BadReplyTest,
+    ::testing::Values(BadReply{"WrongCrc", SpoiledCrc()},
+                      BadReply{"OtherSlave", ModbusReply(2, 3, {0x00, 0x07})},
+                      BadReply{"OtherFunction", ModbusReply(1, 4, {0x00, 0x07})},
+                      BadReply{"WrongByteCount", WithModbusCrc({0x01, 0x03, 0x04, 0x00, 0x07})}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(PollCycleTest, AnExceptionReplyIsATimeOut) {
+    SetRegisters({1});
+    Connect();
+    driver.SetResponder([](const ByteVector&) {
+        return FakeSerialDriver::Reply{WithModbusCrc({0x01, 0x83, 0x02}), 2000};
+    });
+    Tick();
+    EXPECT_TRUE(poll.TimedOut);
+    EXPECT_EQ(Slot(0).TimeoutCount, 1u);
+}
+
+TEST_F(PollCycleTest, ALateReplyIsDrainedNotTakenForTheNextRegister) {
+    SetRegisters({1, 1});
+    Connect();
+    // Slot 0's reply comes 5 ms after its 20 ms time-out, while a request
+    // sent at once would still wait for its own (slower) reply.
+    driver.SetResponder([this](const ByteVector& request) {
+        FakeSerialDriver::Reply reply = slaves(request);
+        reply.delayUs = request[3] == 0 ? 25 * Ms : 5 * Ms;
+        return reply;
+    });
+    Ticks(2);
+    EXPECT_EQ(Slot(0).TimeoutCount, 1u);
+    EXPECT_FLOAT_EQ(Slot(1).Value, ModbusSlaveModel::ValueOf(1, 10));
+    EXPECT_TRUE(poll.Answered);
+}
+
+TEST_F(PollCycleTest, ExtraBytesOfALongReplyAreDrainedBeforeTheNextRequest) {
+    SetRegisters({1, 2});
+    Connect();
+    driver.SetResponder([this](const ByteVector& request) {
+        FakeSerialDriver::Reply reply = slaves(request);
+        if (request[0] == 1)
+            reply.bytes.insert(reply.bytes.end(), {0x02, 0x03, 0x02, 0xEE, 0xEE});
+        return reply;
+    });
+    Ticks(2);
+    EXPECT_FLOAT_EQ(Slot(1).Value, ModbusSlaveModel::ValueOf(2, 10));
+}
+
+struct GapCase {
+    uint32_t baud;
+    int index;
+    int64_t pauseUs; // the timer's pause before the next call
+};
+
+class InterFrameGapTest : public PollCycleTest, public ::testing::WithParamInterface<GapCase> {};
+
+TEST_P(InterFrameGapTest, NextRequestWaitsForTheGapAndNoLonger) {
+    SetRegisters({1, 2});
+    link.SelectBaudRate(GetParam().index);
+    Connect();
+    Tick();
+    const int64_t replyEnd = clock.MonotonicUs();
+    Tick(GetParam().pauseUs);
+    const auto writes = driver.Writes();
+    ASSERT_EQ(writes.size(), 2u);
+    const int64_t gap = InterFrameGapUs(GetParam().baud);
+    EXPECT_EQ(writes[1].atUs - replyEnd, std::max(gap, GetParam().pauseUs));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bauds, InterFrameGapTest,
+                         ::testing::Values(GapCase{9600, 0, 1000}, GapCase{19200, 1, 1000},
+                                           GapCase{38400, 2, 1000}, GapCase{115200, 4, 1000},
+                                           GapCase{9600, 0, 6000}, GapCase{57600, 3, 3000}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.baud) + "BaudAfter" +
+                                    std::to_string(info.param.pauseUs) + "us";
+                         });
+
+TEST(InterFrameGap, ElevenBitCharactersUpTo19200AndFixedAbove) {
+    EXPECT_EQ(InterFrameGapUs(9600), 4011u);
+    EXPECT_EQ(InterFrameGapUs(19200), 2006u);
+    EXPECT_EQ(InterFrameGapUs(38400), 1750u);
+    EXPECT_EQ(InterFrameGapUs(115200), 1750u);
+}
+
+TEST_F(PollCycleTest, AFailedReadIsReadAgainWithoutSending) {
+    SetRegisters({1, 2});
+    Connect();
+    Tick();
+    driver.FailReads(1);
+    Tick(5 * Ms); // sends slot 1 (gap long over); its read fails
+    EXPECT_FALSE(poll.Answered);
+    EXPECT_FALSE(poll.TimedOut);
+    Tick();
+    EXPECT_EQ(driver.WriteCount(), 2u);
+    EXPECT_TRUE(poll.Answered);
+    EXPECT_FLOAT_EQ(Slot(1).Value, ModbusSlaveModel::ValueOf(2, 10));
+}
+
+TEST_F(PollCycleTest, ACancelledReadChargesNothingAndIsAskedAgain) {
+    SetRegisters({1, 2});
+    Connect();
+    Tick();
+    driver.SetResponder([this](const ByteVector&) {
+        driver.CancelReads(true); // the timer is being stopped while the reply is awaited
+        return FakeSerialDriver::Reply{};
+    });
+    Tick();
+    EXPECT_EQ(Slot(1).TimeoutCount, 0u);
+    driver.CancelReads(false);
+    driver.SetResponder([this](const ByteVector& request) { return slaves(request); });
+    Tick();
+    EXPECT_EQ(RequestedSlots(), (std::vector<int>{0, 1, 1}));
+    EXPECT_FLOAT_EQ(Slot(1).Value, ModbusSlaveModel::ValueOf(2, 10));
+}
+
+TEST_F(PollCycleTest, AfterTheLinkBrokeTheFirstCallOfTheNewRunSends) {
+    SetRegisters({1, 2});
+    Connect();
+    Tick();
+    driver.FailReads(1);
+    Tick(5 * Ms); // slot 1 sent, its read fails: nothing concluded
+    driver.Unplug();
+    Tick();
+    driver.Replug();
+    link.Open("FT232R USB UART");
+    Tick();
+    EXPECT_EQ(RequestedSlots(), (std::vector<int>{0, 1, 1}));
+    EXPECT_EQ(Slot(1).TimeoutCount, 0u);
+}
+
+TEST_F(PollCycleTest, AQuestionLeftOpenWhenTheListEmptiesIsAskedAgain) {
+    SetRegisters({1, 2});
+    Connect();
+    Tick();
+    driver.FailReads(1);
+    Tick(5 * Ms); // slot 1 sent, its read fails
+    SetRegisters({});
+    Tick();
+    SetRegisters({1, 2});
+    Tick();
+    EXPECT_EQ(RequestedSlots(), (std::vector<int>{0, 1, 1}));
+    EXPECT_TRUE(poll.Answered);
+}
+
+TEST_F(PollCycleTest, PreviewLinesOnlyWhileActive) {
+    SetRegisters({1, 7});
+    slaves.silent = {7};
+    poll.SetPreviewSink(&preview);
+    preview.active = false;
+    Connect();
+    Ticks(2);
+    EXPECT_TRUE(preview.Take().empty());
+    preview.active = true;
+    Ticks(2);
+    const auto lines = preview.Take();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], std::pair(PreviewLineKind::Tx, std::string("R0 Tx:01 03 00 00 00 01 84 0A ")));
+    EXPECT_EQ(lines[1], std::pair(PreviewLineKind::RxValid, std::string("R0 Rx:01 03 02 00 64 B9 AF ")));
+    EXPECT_EQ(lines[2].first, PreviewLineKind::Tx);
+    EXPECT_EQ(lines[3], std::pair(PreviewLineKind::Timeout, std::string("R1 Rx: Timeout")));
+}
+
+TEST(PreviewLines, FormatsOfTheThreeLines) {
+    std::string line;
+    const uint8_t request[] = {0x01, 0x03, 0x00, 0x00, 0x00, 0x01, 0x84, 0x0A};
+    BuildTxLine(line, "Register A       ", request, sizeof request);
+    EXPECT_EQ(line, "Register A        Tx:01 03 00 00 00 01 84 0A ");
+    const uint8_t reply[] = {0x01, 0x03, 0x02, 0x01, 0x2C, 0xB8, 0x09};
+    BuildRxLine(line, "A", reply, sizeof reply, false);
+    EXPECT_EQ(line, "A Rx:01 03 02 01 2C B8 09 ");
+    BuildRxLine(line, "A", reply, sizeof reply, true);
+    EXPECT_EQ(line, "A Rx:01 03 02 01 2C B8 09   (ERR)");
+    BuildTimeoutLine(line, "A");
+    EXPECT_EQ(line, "A Rx: Timeout");
+}
+
+TEST_F(PollCycleTest, RateDisplayCountsPassesPerSecondAndRestarts) {
+    poll.PassCount = 7;
+    EXPECT_EQ(poll.FreqMesTimerTimer(), "data/sec: 7");
+    EXPECT_EQ(poll.PassCount, 0u);
+    EXPECT_EQ(poll.FreqMesTimerTimer(), "data/sec: 0");
+    poll.PassCount = 7;
+    EXPECT_EQ(poll.FreqMesTimerTimer(2000), "data/sec: 3");
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// The termios driver over a pseudo-terminal pair: this test holds the master
+// side and plays the bus.
+#include "link/posix_serial_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+class PseudoTerminalTest : public ::testing::Test {
+protected:
+    int master = -1;
+    std::string path;
+    PosixSerialDriver driver{SerialPortRoots{"/nonexistent-sysfs", "/dev"}};
+    SerialHandle handle = InvalidSerialHandle;
+
+    void SetUp() override {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        path = ptsname(master);
+    }
+    void TearDown() override {
+        if (handle != InvalidSerialHandle)
+            driver.Close(handle);
+        if (master >= 0)
+            close(master);
+    }
+    void OpenConfigured() {
+        OpenFailure failure;
+        ASSERT_EQ(driver.OpenByDescription(path, handle, failure), StatusOk)
+            << DescribeOpenFailure(failure);
+        ASSERT_EQ(driver.SetBaudRate(handle, 19200), StatusOk);
+        ASSERT_EQ(driver.SetLineFormat8N1(handle), StatusOk);
+        ASSERT_EQ(driver.SetNoFlowControl(handle), StatusOk);
+        ASSERT_EQ(driver.Purge(handle), StatusOk);
+    }
+    void MasterWrite(std::initializer_list<uint8_t> bytes) {
+        const std::vector<uint8_t> v(bytes);
+        ASSERT_EQ(write(master, v.data(), v.size()), ssize_t(v.size()));
+    }
+};
+
+TEST_F(PseudoTerminalTest, MovesRawBytesBothWays) {
+    OpenConfigured();
+    const uint8_t request[] = {0x01, 0x03, 0x00, 0x00, 0x00, 0x01, 0x84, 0x0A};
+    uint32_t written = 0;
+    ASSERT_EQ(driver.Write(handle, request, sizeof request, written), StatusOk);
+    EXPECT_EQ(written, 8u);
+    uint8_t got[16] = {};
+    pollfd pfd{master, POLLIN, 0};
+    ASSERT_EQ(poll(&pfd, 1, 2000), 1);
+    ASSERT_EQ(read(master, got, sizeof got), 8);
+    EXPECT_EQ(std::vector<uint8_t>(got, got + 8), std::vector<uint8_t>(request, request + 8));
+
+    // Bytes a cooked terminal would translate (CR, 0x7F, ^C) arrive unchanged.
+    MasterWrite({0x0D, 0x7F, 0x03, 0x11, 0x13, 0x0A, 0xFF});
+    ASSERT_EQ(driver.SetReadTimeout(handle, 2'000'000), StatusOk);
+    uint32_t n = 0;
+    ASSERT_EQ(driver.Read(handle, got, 7, n), StatusOk);
+    EXPECT_EQ(std::vector<uint8_t>(got, got + n),
+              (std::vector<uint8_t>{0x0D, 0x7F, 0x03, 0x11, 0x13, 0x0A, 0xFF}));
+}
+
+TEST_F(PseudoTerminalTest, AShortReplyEndsAtTheTimeOutWithWhatCame) {
+    OpenConfigured();
+    MasterWrite({0x01, 0x83, 0x02});
+    uint8_t got[16];
+    uint32_t n = 0;
+    ASSERT_EQ(driver.SetReadTimeout(handle, 20'000), StatusOk);
+    EXPECT_EQ(driver.Read(handle, got, 7, n), StatusOk);
+    EXPECT_EQ(n, 3u);
+}
+
+TEST_F(PseudoTerminalTest, ADrainTakesWhatIsQueuedWithoutWaiting) {
+    OpenConfigured();
+    uint8_t got[64];
+    uint32_t n = 99;
+    ASSERT_EQ(driver.SetReadTimeout(handle, 0), StatusOk);
+    EXPECT_EQ(driver.Read(handle, got, 64, n), StatusOk);
+    EXPECT_EQ(n, 0u);
+    MasterWrite({1, 2, 3});
+    usleep(20'000); // let the terminal layer pass the bytes on
+    EXPECT_EQ(driver.Read(handle, got, 64, n), StatusOk);
+    EXPECT_EQ(n, 3u);
+}
+
+TEST_F(PseudoTerminalTest, PurgeEmptiesTheReceiveQueue) {
+    OpenConfigured();
+    MasterWrite({1, 2, 3});
+    usleep(20'000);
+    uint32_t rx = 0, tx = 0, events = 0;
+    ASSERT_EQ(driver.QueryStatus(handle, rx, tx, events), StatusOk);
+    EXPECT_EQ(rx, 3u);
+    ASSERT_EQ(driver.Purge(handle), StatusOk);
+    ASSERT_EQ(driver.QueryStatus(handle, rx, tx, events), StatusOk);
+    EXPECT_EQ(rx, 0u);
+}
+
+TEST_F(PseudoTerminalTest, CancelReadsWakesAWaitingReadAtOnce) {
+    OpenConfigured();
+    ASSERT_EQ(driver.SetReadTimeout(handle, 60'000'000), StatusOk);
+    std::thread canceller([&] {
+        usleep(20'000);
+        driver.CancelReads(true);
+    });
+    uint8_t got[8];
+    uint32_t n = 0;
+    EXPECT_EQ(driver.Read(handle, got, 7, n), StatusInterrupted);
+    canceller.join();
+    EXPECT_EQ(driver.Read(handle, got, 7, n), StatusInterrupted) << "stays cancelled until lifted";
+    driver.CancelReads(false);
+    MasterWrite({9});
+    ASSERT_EQ(driver.SetReadTimeout(handle, 2'000'000), StatusOk);
+    EXPECT_EQ(driver.Read(handle, got, 1, n), StatusOk);
+    EXPECT_EQ(n, 1u);
+}
+
+TEST_F(PseudoTerminalTest, AVanishedDeviceFailsStatusAndReads) {
+    OpenConfigured();
+    close(master);
+    master = -1;
+    uint32_t rx = 0, tx = 0, events = 0;
+    EXPECT_NE(driver.QueryStatus(handle, rx, tx, events), StatusOk);
+    uint8_t got[8];
+    uint32_t n = 0;
+    ASSERT_EQ(driver.SetReadTimeout(handle, 1'000'000), StatusOk);
+    EXPECT_EQ(driver.Read(handle, got, 7, n), StatusIoError);
+}
+
+TEST_F(PseudoTerminalTest, ASecondOpenOfTheSameDeviceIsBusy) {
+    OpenConfigured();
+    SerialHandle second = InvalidSerialHandle;
+    OpenFailure failure;
+    EXPECT_EQ(driver.OpenByDescription(path, second, failure), StatusDeviceNotOpened);
+    EXPECT_EQ(failure.reason, OpenFailure::Reason::Busy);
+    EXPECT_EQ(failure.device, path);
+    EXPECT_EQ(second, InvalidSerialHandle);
+}
+
+TEST_F(PseudoTerminalTest, RefusesWhatIsNotADeviceAndBadBaudRates) {
+    SerialHandle h = InvalidSerialHandle;
+    OpenFailure failure;
+    for (const char* what : {"/no/such/tty", "/etc/hostname", "FT232R USB UART"}) {
+        EXPECT_EQ(driver.OpenByDescription(what, h, failure), StatusDeviceNotOpened) << what;
+        EXPECT_EQ(failure.reason, OpenFailure::Reason::NotFound) << what;
+    }
+    OpenConfigured();
+    EXPECT_EQ(driver.SetBaudRate(handle, 12345), StatusInvalidBaudRate);
+    uint32_t rx = 0, tx = 0, events = 0;
+    EXPECT_EQ(driver.QueryStatus(InvalidSerialHandle, rx, tx, events), StatusInvalidHandle);
+    EXPECT_EQ(driver.Close(handle), StatusOk);
+    EXPECT_EQ(driver.Close(handle), StatusInvalidHandle);
+    handle = InvalidSerialHandle;
+}
+
+} // namespace

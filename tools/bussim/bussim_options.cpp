@@ -1,0 +1,104 @@
+#include "bussim_options.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+const char* const BusSimUsage =
+    "usage: telmaro-bussim [options]\n"
+    "A Modbus RTU slave on a pseudo-terminal. Prints the device path on the first line.\n"
+    "  --link PATH          also make PATH a symbolic link to the device\n"
+    "  --slaves LIST        slave ids to serve, e.g. 1,2,5-7 (default 1)\n"
+    "  --silent LIST        slave ids that never answer\n"
+    "  --exception LIST     slave ids that answer every read with exception 4\n"
+    "  --baud N             delay replies by their wire time at N baud (default: at once)\n"
+    "  --bad-crc-every N    spoil the CRC of every Nth reply\n"
+    "  --late-every N       send every Nth reply late ...\n"
+    "  --late-ms D          ... by D ms after the request (default 100)\n"
+    "  --close-after T      close the device after T seconds (an unplugged converter)\n"
+    "  --duration T         stop after T seconds\n"
+    "  --verbose            print each frame on stderr\n";
+
+namespace {
+
+template <typename T>
+bool ParseNumber(std::string_view text, T& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseIdList(std::string_view text, std::set<int>& ids) {
+    ids.clear();
+    while (!text.empty()) {
+        const size_t comma = text.find(',');
+        const std::string_view item = text.substr(0, comma);
+        const size_t dash = item.find('-');
+        int first = 0;
+        int last = 0;
+        if (dash == std::string_view::npos) {
+            if (!ParseNumber(item, first))
+                return false;
+            last = first;
+        } else if (!ParseNumber(item.substr(0, dash), first) ||
+                   !ParseNumber(item.substr(dash + 1), last)) {
+            return false;
+        }
+        if (first < 0 || last > 255 || first > last)
+            return false;
+        for (int id = first; id <= last; ++id)
+            ids.insert(id);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ParseBusSimOptions(int argc, char** argv, BusSimOptions& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view name = argv[i];
+        if (name == "--verbose") {
+            options.verbose = true;
+            continue;
+        }
+        if (name == "--help" || name == "-h") {
+            error = BusSimUsage;
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = "missing value after " + std::string(name);
+            return false;
+        }
+        const std::string_view value = argv[++i];
+        bool ok = true;
+        if (name == "--link")
+            options.linkPath = value;
+        else if (name == "--slaves")
+            ok = ParseIdList(value, options.slaves);
+        else if (name == "--silent")
+            ok = ParseIdList(value, options.silent);
+        else if (name == "--exception")
+            ok = ParseIdList(value, options.exceptionSlaves);
+        else if (name == "--baud")
+            ok = ParseNumber(value, options.baudRate);
+        else if (name == "--bad-crc-every")
+            ok = ParseNumber(value, options.badCrcEvery);
+        else if (name == "--late-every")
+            ok = ParseNumber(value, options.lateEvery);
+        else if (name == "--late-ms")
+            ok = ParseNumber(value, options.lateMs);
+        else if (name == "--close-after")
+            ok = ParseNumber(value, options.closeAfterS) && options.closeAfterS >= 0;
+        else if (name == "--duration")
+            ok = ParseNumber(value, options.durationS) && options.durationS >= 0;
+        else {
+            error = "unknown option " + std::string(name) + "\n" + BusSimUsage;
+            return false;
+        }
+        if (!ok) {
+            error = "bad value for " + std::string(name) + ": " + std::string(value);
+            return false;
+        }
+    }
+    return true;
+}

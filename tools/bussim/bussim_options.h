@@ -1,0 +1,25 @@
+#pragma once
+// Command line of the bus simulator.
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+struct BusSimOptions {
+    std::string linkPath;          // --link: symbolic link to the device, removed at exit
+    std::set<int> slaves = {1};    // --slaves
+    std::set<int> silent;          // --silent: served ids that never answer
+    std::set<int> exceptionSlaves; // --exception: ids that answer every read with an exception
+    uint32_t baudRate = 0;         // --baud: emulate wire time; 0 answers at once
+    uint32_t badCrcEvery = 0;      // --bad-crc-every N
+    uint32_t lateEvery = 0;        // --late-every N
+    uint32_t lateMs = 100;         // --late-ms D
+    double closeAfterS = 0;        // --close-after T (0: never)
+    double durationS = 0;          // --duration T (0: until a signal)
+    bool verbose = false;          // --verbose: one line per frame on stderr
+};
+
+// Fills `options`; on a bad command line returns false with a message in `error`.
+bool ParseBusSimOptions(int argc, char** argv, BusSimOptions& options, std::string& error);
+
+extern const char* const BusSimUsage;

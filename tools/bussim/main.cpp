@@ -1,0 +1,316 @@
+// telmaro-bussim: a Modbus RTU slave on a pseudo-terminal, for the demo, the
+// end-to-end tests and the benchmarks. libmodbus builds the replies from a
+// register map; this program frames the requests, times the replies (wire
+// time, late replies) and spoils them on request (bad CRC, silence).
+
+#include "bussim_options.h"
+#include "register_map.h"
+
+#include "link/bus_timing.h"
+#include "link/modbus_codec.h"
+
+#include <modbus/modbus-rtu.h>
+#include <modbus/modbus.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+constexpr int64_t SpinNs = 150'000;
+
+void OnStopSignal(int) { stopRequested = 1; }
+
+int64_t NowNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+struct PendingReply {
+    int64_t dueNs;
+    std::vector<uint8_t> bytes;
+};
+
+// Length of the request at the start of `buf` once enough of it is there; 0 if
+// more bytes are needed.
+size_t RequestLength(const std::vector<uint8_t>& buf) {
+    if (buf.size() < 2)
+        return 0;
+    const uint8_t function = buf[1];
+    if (function >= 1 && function <= 6)
+        return buf.size() >= 8 ? 8 : 0;
+    if (function == 15 || function == 16)
+        return buf.size() >= 7 && buf.size() >= size_t(9) + buf[6] ? size_t(9) + buf[6] : 0;
+    return buf.size(); // unknown: take what came as one frame
+}
+
+class BusSimulator {
+public:
+    explicit BusSimulator(const BusSimOptions& options) : options_(options) {}
+    ~BusSimulator() { Shutdown(); }
+
+    bool Start();
+    int Run();
+
+private:
+    void Shutdown();
+    void OnRequest(const std::vector<uint8_t>& frame, int64_t arrivedNs);
+    bool BuildReply(const std::vector<uint8_t>& frame, std::vector<uint8_t>& reply);
+    void SendDueReplies(int64_t now);
+    void PrintStatistics() const;
+
+    const BusSimOptions& options_;
+    int master_ = -1;
+    int slaveKeepAlive_ = -1; // keeps the terminal alive while the master closes and reopens
+    int pipe_[2] = {-1, -1};  // libmodbus writes each reply here
+    modbus_t* ctx_ = nullptr;
+    modbus_mapping_t* map_ = nullptr;
+    std::string devicePath_;
+    bool linked_ = false;
+    int64_t startNs_ = 0;
+    int64_t lastReplyEndNs_ = -1;
+    std::deque<PendingReply> pending_;
+    bussim::Statistics stats_;
+};
+
+bool BusSimulator::Start() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+        std::perror("telmaro-bussim: pseudo-terminal");
+        return false;
+    }
+    devicePath_ = ptsname(master_);
+    slaveKeepAlive_ = open(devicePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios tio{};
+    if (slaveKeepAlive_ < 0 || tcgetattr(slaveKeepAlive_, &tio) != 0) {
+        std::perror("telmaro-bussim: terminal");
+        return false;
+    }
+    cfmakeraw(&tio); // no echo or line editing before the master sets its own mode
+    tcsetattr(slaveKeepAlive_, TCSANOW, &tio);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+
+    if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        std::perror("telmaro-bussim: pipe");
+        return false;
+    }
+    ctx_ = modbus_new_rtu(devicePath_.c_str(), 9600, 'N', 8, 1);
+    map_ = modbus_mapping_new(0, 0, bussim::MapSize, bussim::MapSize);
+    if (!ctx_ || !map_) {
+        std::fprintf(stderr, "telmaro-bussim: libmodbus: %s\n", modbus_strerror(errno));
+        return false;
+    }
+    modbus_set_socket(ctx_, pipe_[1]);
+    bussim::FillFixedValues(map_->tab_registers);
+    bussim::FillFixedValues(map_->tab_input_registers);
+
+    if (!options_.linkPath.empty()) {
+        struct stat st {};
+        if (lstat(options_.linkPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            unlink(options_.linkPath.c_str());
+        if (symlink(devicePath_.c_str(), options_.linkPath.c_str()) != 0) {
+            std::fprintf(stderr, "telmaro-bussim: cannot link %s: %s\n", options_.linkPath.c_str(),
+                         std::strerror(errno));
+            return false;
+        }
+        linked_ = true;
+    }
+    std::printf("%s\n", devicePath_.c_str());
+    std::fflush(stdout);
+    startNs_ = NowNs();
+    return true;
+}
+
+void BusSimulator::Shutdown() {
+    if (linked_) {
+        // Remove the link only while it still points at this simulator's device.
+        char target[256] = {};
+        const ssize_t n = readlink(options_.linkPath.c_str(), target, sizeof target - 1);
+        if (n > 0 && devicePath_ == std::string(target, size_t(n)))
+            unlink(options_.linkPath.c_str());
+        linked_ = false;
+    }
+    for (int* fd : {&master_, &slaveKeepAlive_, &pipe_[0], &pipe_[1]}) {
+        if (*fd >= 0)
+            close(*fd);
+        *fd = -1;
+    }
+    if (map_)
+        modbus_mapping_free(map_);
+    map_ = nullptr;
+    if (ctx_)
+        modbus_free(ctx_);
+    ctx_ = nullptr;
+}
+
+bool BusSimulator::BuildReply(const std::vector<uint8_t>& frame, std::vector<uint8_t>& reply) {
+    const int slave = frame[0];
+    modbus_set_slave(ctx_, slave);
+    const double t = double(NowNs() - startNs_) / 1e9;
+    bussim::UpdateChangingValues(map_->tab_registers, t, stats_);
+    bussim::UpdateChangingValues(map_->tab_input_registers, t, stats_);
+    const int sent = options_.exceptionSlaves.count(slave)
+                         ? modbus_reply_exception(ctx_, frame.data(),
+                                                  MODBUS_EXCEPTION_SLAVE_OR_SERVER_FAILURE)
+                         : modbus_reply(ctx_, frame.data(), int(frame.size()), map_);
+    reply.resize(MODBUS_RTU_MAX_ADU_LENGTH);
+    const ssize_t n = read(pipe_[0], reply.data(), reply.size());
+    reply.resize(n > 0 ? size_t(n) : 0);
+    return sent > 0 && !reply.empty();
+}
+
+void BusSimulator::OnRequest(const std::vector<uint8_t>& frame, int64_t arrivedNs) {
+    ++stats_.requests;
+    const int64_t gapNs = int64_t(InterFrameGapUs(options_.baudRate)) * 1000;
+    // A request that starts before the last reply is out, or within the gap
+    // after it, would be lost on a real bus.
+    if (options_.baudRate > 0 && lastReplyEndNs_ >= 0 &&
+        (!pending_.empty() || arrivedNs - lastReplyEndNs_ < gapNs))
+        ++stats_.requestsInGap;
+
+    const uint16_t crc = CModbus::Crc16(frame.data(), frame.size() - 2);
+    const bool crcOk = frame.size() >= 4 && frame[frame.size() - 2] == (crc >> 8) &&
+                       frame[frame.size() - 1] == (crc & 0xFF);
+    const int slave = frame[0];
+    if (options_.verbose)
+        std::fprintf(stderr, "request slave %d function %d, %zu bytes%s\n", slave, frame[1],
+                     frame.size(), crcOk ? "" : " (bad CRC)");
+    if (!crcOk || !options_.slaves.count(slave) || options_.silent.count(slave))
+        return;
+
+    std::vector<uint8_t> reply;
+    if (!BuildReply(frame, reply))
+        return;
+    ++stats_.replies;
+    if (options_.badCrcEvery > 0 && stats_.replies % options_.badCrcEvery == 0)
+        reply.back() ^= 0xFF;
+
+    int64_t delayNs = 0;
+    if (options_.lateEvery > 0 && stats_.replies % options_.lateEvery == 0)
+        delayNs = int64_t(options_.lateMs) * 1'000'000;
+    else if (options_.baudRate > 0)
+        delayNs = int64_t(WireTimeUs(uint32_t(frame.size() + reply.size()), options_.baudRate)) * 1000 + gapNs;
+    // One reply at a time, in order, as a real slave answers.
+    int64_t due = arrivedNs + delayNs;
+    if (!pending_.empty() && pending_.back().dueNs > due)
+        due = pending_.back().dueNs;
+    pending_.push_back({due, std::move(reply)});
+}
+
+void BusSimulator::SendDueReplies(int64_t now) {
+    while (!pending_.empty() && pending_.front().dueNs <= now) {
+        const std::vector<uint8_t>& bytes = pending_.front().bytes;
+        // A pseudo-terminal takes the bytes at once: the reply is out when the
+        // write starts. Timing it before the write keeps a preemption right
+        // after it from making the next request look early.
+        lastReplyEndNs_ = NowNs();
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+            if (n <= 0)
+                break;
+            done += size_t(n);
+        }
+        pending_.pop_front();
+    }
+}
+
+int BusSimulator::Run() {
+    const int64_t stopAt =
+        options_.durationS > 0 ? startNs_ + int64_t(options_.durationS * 1e9) : INT64_MAX;
+    const int64_t closeAt =
+        options_.closeAfterS > 0 ? startNs_ + int64_t(options_.closeAfterS * 1e9) : INT64_MAX;
+    std::vector<uint8_t> buffer;
+    int64_t frameStartNs = 0;
+    uint8_t chunk[512];
+    while (!stopRequested) {
+        int64_t now = NowNs();
+        if (now >= stopAt)
+            break;
+        if (now >= closeAt) {
+            std::fprintf(stderr, "telmaro-bussim: closing the device\n");
+            break;
+        }
+        int64_t wakeAt = std::min({stopAt, closeAt, now + 100'000'000});
+        if (!pending_.empty())
+            wakeAt = std::min(wakeAt, pending_.front().dueNs - SpinNs);
+        if (!buffer.empty())
+            wakeAt = std::min(wakeAt, frameStartNs + 50'000'000);
+        const int64_t waitNs = std::max<int64_t>(0, wakeAt - now);
+        const timespec ts{time_t(waitNs / 1'000'000'000), long(waitNs % 1'000'000'000)};
+        pollfd pfd{master_, POLLIN, 0};
+        const int ready = ppoll(&pfd, 1, &ts, nullptr);
+        now = NowNs();
+        if (ready > 0 && (pfd.revents & POLLIN)) {
+            const ssize_t n = read(master_, chunk, sizeof chunk);
+            if (n > 0) {
+                if (buffer.empty())
+                    frameStartNs = now;
+                buffer.insert(buffer.end(), chunk, chunk + n);
+            }
+        }
+        // Frames back to back in one read are taken one by one.
+        for (size_t length; !buffer.empty() && (length = RequestLength(buffer)) > 0;) {
+            OnRequest(std::vector<uint8_t>(buffer.begin(), buffer.begin() + long(length)), frameStartNs);
+            buffer.erase(buffer.begin(), buffer.begin() + long(length));
+        }
+        // A broken frame that never completes is dropped, as a slave would.
+        if (!buffer.empty() && now - frameStartNs > 50'000'000)
+            buffer.clear();
+        // A timer wakes late by tens of microseconds on a busy machine: wait
+        // out the last stretch before a reply by watching the clock, so the
+        // emulated wire keeps its timing and the master is measured, not us.
+        if (!pending_.empty() && pending_.front().dueNs - NowNs() <= SpinNs)
+            while (NowNs() < pending_.front().dueNs) {
+            }
+        SendDueReplies(NowNs());
+    }
+    PrintStatistics();
+    return 0;
+}
+
+void BusSimulator::PrintStatistics() const {
+    std::printf("requests: %u\nreplies: %u\nrequests-in-gap: %u\n", stats_.requests,
+                stats_.replies, stats_.requestsInGap);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    BusSimOptions options;
+    std::string error;
+    if (!ParseBusSimOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal; // no SA_RESTART: ppoll returns at once
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0); // replies on time to the microsecond
+
+    BusSimulator simulator(options);
+    if (!simulator.Start())
+        return 1;
+    return simulator.Run();
+}
