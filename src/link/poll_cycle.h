@@ -31,7 +31,9 @@
 // read from the port, so a reader waits microseconds, never for the bus.
 // Readers (DisplayTimer, the visualisation, RecordStep, ChartStep) copy what
 // they need under the lock (RegisterTable::Reading), so they never see a
-// half-written ValueText. Rebuilds take the lock for the whole rebuild.
+// half-written ValueText. A rebuild parses the list first and takes the lock
+// for the copy into the slots and Count, so the poll thread sees the old table
+// or the new one, never a mix.
 //
 // Rebuilds while a request is out. The GUI may rebuild the table between this
 // cycle's send and its read. The outcome is then stored only if the slot
