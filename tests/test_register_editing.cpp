@@ -242,6 +242,28 @@ TEST_F(Editing, ValueLabelFollowsTheBoundRegistersStatusLine) {
     EXPECT_EQ(Panel().Label_RegActualVal->text(), "---");
 }
 
+TEST_F(Editing, ALineThatDoesNotConvertIsReportedAndItsRegisterNotLoaded) {
+    w->List.Append(BuildRegisterLines(Definition("Dobry", 1, 1)));
+    RegisterLineGroup bad = BuildRegisterLines(Definition("Zly", 2, 2));
+    bad[10] = "Coef: jeden";
+    w->List.Append(bad);
+    w->ApplyRegisterList();
+    EXPECT_EQ(w->Table.Count, 1) << "the rebuild stops at the bad register";
+    EXPECT_EQ(w->TreeView1->topLevelItemCount(), 2) << "the tree still shows it, to be mended";
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].Icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes.Boxes()[0].Text.contains("Coef: jeden"));
+
+    Select(0, 0);
+    w->Edytuj2->trigger();
+    ASSERT_TRUE(Panel().IsBound());
+    Select(1, 3);
+    w->Edytuj2->trigger();
+    EXPECT_FALSE(Panel().IsBound());
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_TRUE(boxes.Boxes()[1].Text.contains("Coef: jeden"));
+}
+
 // ---- The binding after list changes ----------------------------------------------
 
 struct ListChangeCase {
