@@ -191,8 +191,7 @@ TEST_P(DialogAddress, ShowsAndStores) {
     reg.Address = c.address;
     Show();
     EXPECT_EQ(dialog.Edit_RegAddr->text(), c.shown);
-    if (c.typed)
-        dialog.Edit_RegAddr->setText(c.typed);
+    if (c.typed) dialog.Edit_RegAddr->setText(c.typed);
     dialog.Button1->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(reg.Address, c.stored);
@@ -234,8 +233,7 @@ TEST_P(DialogEscape, ClosesWithCancelFromAnyControl) {
     Show();
     auto* control = dialog.findChild<QWidget*>(GetParam());
     ASSERT_NE(control, nullptr);
-    if (!control->isEnabled())
-        dialog.CheckBox_Scaling->click();
+    if (!control->isEnabled()) dialog.CheckBox_Scaling->click();
     const int slaveBefore = reg.Slave;
     dialog.ComboBox_SlaveAddr->setCurrentIndex(9);
     QTest::keyClick(control, Qt::Key_Escape);
@@ -245,11 +243,10 @@ TEST_P(DialogEscape, ClosesWithCancelFromAnyControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, DialogEscape,
-                         ::testing::Values("ComboBox_SlaveAddr", "Edit_RegAddr",
-                                           "ComboBox_ValType", "Edit_RegDispName",
-                                           "Edit_RegTimeout", "ComboBox_RegOrder",
-                                           "CheckBox_Scaling", "Edit_RegMathCoef", "Button1",
-                                           "Button2"));
+                         ::testing::Values("ComboBox_SlaveAddr", "Edit_RegAddr", "ComboBox_ValType",
+                                           "Edit_RegDispName", "Edit_RegTimeout",
+                                           "ComboBox_RegOrder", "CheckBox_Scaling",
+                                           "Edit_RegMathCoef", "Button1", "Button2"));
 
 TEST_F(DialogTest, CancelButtonClosesWithCancel) {
     Show();
@@ -345,27 +342,26 @@ TEST_P(DialogMessages, FollowTheLanguageChosenInTheMainWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DialogMessages,
-    ::testing::Values(
-        MessageCase{"AddressPl", Language::Polish, Mistake::Address,
-                    "Wpisana wartosc nie jest liczbą", "Uwaga"},
-        MessageCase{"TimeoutPl", Language::Polish, Mistake::Timeout,
-                    "Wpisana wartosc nie jest liczbą", "Uwaga"},
-        MessageCase{"TimeoutTooLongPl", Language::Polish, Mistake::TimeoutTooLong,
-                    "Maksymalny czas timeouta 1000 ms", "Uwaga"},
-        MessageCase{"NameTooLongPl", Language::Polish, Mistake::NameTooLong,
-                    "Nazwa za długa. Maks. 16 znaków", "Uwaga"},
-        MessageCase{"NameEmptyPl", Language::Polish, Mistake::NameEmpty,
-                    "Wprowadź nazwę dla rejestru", "Uwaga"},
-        MessageCase{"AddressEn", Language::English, Mistake::Address,
-                    "Entered value is not a number", "Warning"},
-        MessageCase{"TimeoutEn", Language::English, Mistake::Timeout,
-                    "Entered value is not a number", "Warning"},
-        MessageCase{"TimeoutTooLongEn", Language::English, Mistake::TimeoutTooLong,
-                    "Max. timeout 1000 ms", "Warning"},
-        MessageCase{"NameTooLongEn", Language::English, Mistake::NameTooLong,
-                    "Name to long (max. 16 chartacters)", "Warning"},
-        MessageCase{"NameEmptyEn", Language::English, Mistake::NameEmpty,
-                    "Input Register name", "Warning"}),
+    ::testing::Values(MessageCase{"AddressPl", Language::Polish, Mistake::Address,
+                                  "Wpisana wartosc nie jest liczbą", "Uwaga"},
+                      MessageCase{"TimeoutPl", Language::Polish, Mistake::Timeout,
+                                  "Wpisana wartosc nie jest liczbą", "Uwaga"},
+                      MessageCase{"TimeoutTooLongPl", Language::Polish, Mistake::TimeoutTooLong,
+                                  "Maksymalny czas timeouta 1000 ms", "Uwaga"},
+                      MessageCase{"NameTooLongPl", Language::Polish, Mistake::NameTooLong,
+                                  "Nazwa za długa. Maks. 16 znaków", "Uwaga"},
+                      MessageCase{"NameEmptyPl", Language::Polish, Mistake::NameEmpty,
+                                  "Wprowadź nazwę dla rejestru", "Uwaga"},
+                      MessageCase{"AddressEn", Language::English, Mistake::Address,
+                                  "Entered value is not a number", "Warning"},
+                      MessageCase{"TimeoutEn", Language::English, Mistake::Timeout,
+                                  "Entered value is not a number", "Warning"},
+                      MessageCase{"TimeoutTooLongEn", Language::English, Mistake::TimeoutTooLong,
+                                  "Max. timeout 1000 ms", "Warning"},
+                      MessageCase{"NameTooLongEn", Language::English, Mistake::NameTooLong,
+                                  "Name to long (max. 16 chartacters)", "Warning"},
+                      MessageCase{"NameEmptyEn", Language::English, Mistake::NameEmpty,
+                                  "Input Register name", "Warning"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogTest, EachShowingTakesTheMainWindowsLanguage) {

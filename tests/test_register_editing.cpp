@@ -142,8 +142,8 @@ TEST_F(Editing, PopupAddAppendsLikeTheButtonAndAFullListIsRefused) {
 class ClickedLine : public Editing, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ClickedLine, LoadsItsRegister) {
-    SetList({Definition("Pierwszy", 1, 10), Definition("Drugi", 2, 20),
-             Definition("Trzeci", 3, 30)});
+    SetList(
+        {Definition("Pierwszy", 1, 10), Definition("Drugi", 2, 20), Definition("Trzeci", 3, 30)});
     ShowRegistersPage();
     ClickLine(1, GetParam());
     EXPECT_EQ(Panel().EditedRootIndex, 14);
@@ -402,8 +402,7 @@ TEST_F(Editing, WithAnEmptyListTheDialogIsNotOpened) {
     bool opened = false;
     ModalAnswer answer([&](QWidget* modal) {
         opened = true;
-        if (auto* d = qobject_cast<QDialog*>(modal))
-            d->reject();
+        if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
     });
     w->Edytujwoknie1->trigger(); // an opened dialog would block here until answered
     EXPECT_FALSE(answer.Answered());

@@ -129,7 +129,7 @@ struct PanelCheckCase {
     bool ok;
     const char* message; // nullptr: no message
     const char* caption;
-    Colour colour;       // of the changed field afterwards
+    Colour colour; // of the changed field afterwards
 };
 
 class PanelChecks : public PanelTest, public ::testing::WithParamInterface<PanelCheckCase> {
@@ -178,21 +178,19 @@ INSTANTIATE_TEST_SUITE_P(
         PanelCheckCase{"Timeout1001", Field::Timeout, "1001", false,
                        "Maksymalny czas timeouta 1000 ms", "Uwaga", Colour::Normal},
         PanelCheckCase{"Timeout1000", Field::Timeout, "1000", true, nullptr, "", Colour::Normal},
-        PanelCheckCase{"TimeoutMinus5", Field::Timeout, "-5", true, nullptr, "",
-                       Colour::Normal},
+        PanelCheckCase{"TimeoutMinus5", Field::Timeout, "-5", true, nullptr, "", Colour::Normal},
         PanelCheckCase{"Name16", Field::Name, "Temperatura zasi", true, nullptr, "",
                        Colour::Normal},
         PanelCheckCase{"Name17", Field::Name, "Temperatura zasil", false,
                        "Nazwa za długa. Maks. 16 znaków", "Uwaga", Colour::Refused},
-        PanelCheckCase{"NameEmpty", Field::Name, "", false, "Wprowadź nazwę dla rejestru",
-                       "Uwaga", Colour::Refused},
+        PanelCheckCase{"NameEmpty", Field::Name, "", false, "Wprowadź nazwę dla rejestru", "Uwaga",
+                       Colour::Refused},
         PanelCheckCase{"NameBlanks", Field::Name, "    ", true, nullptr, "", Colour::Normal},
         // Factors never refuse the save.
         PanelCheckCase{"CoefAbc", Field::Coef, "abc", true, "Niepoprawny znak", "Błąd parametru",
                        Colour::Refused},
         PanelCheckCase{"CoefEmpty", Field::Coef, "", true, nullptr, "", Colour::Unchanged},
-        PanelCheckCase{"CoefTooBig", Field::Coef, "1234567", true, nullptr, "",
-                       Colour::Clamped}),
+        PanelCheckCase{"CoefTooBig", Field::Coef, "1234567", true, nullptr, "", Colour::Clamped}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelTest, ARefusalKeepsTheValuesReadBeforeIt) {
@@ -286,11 +284,11 @@ TEST_F(PanelTest, StartsWithItsInitialTextsDisabledAndUnbound) {
 
 TEST_F(PanelTest, EditingSwitchEnablesAllFourteenFieldsScalingIncluded) {
     const QList<QWidget*> fields = {
-        panel.Edit_RegDispName, panel.ComboBox_SlaveAddr, panel.Edit_RegAddr,
-        panel.ComboBox_RegType, panel.ComboBox_ValType,   panel.Edit_RegTimeout,
-        panel.ComboBox_ByteOrder, panel.ComboBox_RegOrder, panel.Edit_RegDispUnit,
-        panel.ComboBox_RegDispDecp, panel.CheckBox_Scaling, panel.Edit_RegMathOffs1,
-        panel.Edit_RegMathCoef, panel.Edit_RegMathOffs2};
+        panel.Edit_RegDispName,     panel.ComboBox_SlaveAddr, panel.Edit_RegAddr,
+        panel.ComboBox_RegType,     panel.ComboBox_ValType,   panel.Edit_RegTimeout,
+        panel.ComboBox_ByteOrder,   panel.ComboBox_RegOrder,  panel.Edit_RegDispUnit,
+        panel.ComboBox_RegDispDecp, panel.CheckBox_Scaling,   panel.Edit_RegMathOffs1,
+        panel.Edit_RegMathCoef,     panel.Edit_RegMathOffs2};
     ASSERT_FALSE(panel.CheckBox_Scaling->isChecked());
     panel.CheckBox_EditEnable->click();
     for (QWidget* f : fields)

@@ -61,9 +61,8 @@ class ScalingText : public ::testing::TestWithParam<ScalingCase> {};
 
 TEST_P(ScalingText, ReadsOrRefuses) {
     const ScalingCase& c = GetParam();
-    const ScalingFieldReading r =
-        ReadScalingText(QString::fromUtf8(c.text), 2, MaxScalingValue, MinScalingValue,
-                        c.separator);
+    const ScalingFieldReading r = ReadScalingText(QString::fromUtf8(c.text), 2, MaxScalingValue,
+                                                  MinScalingValue, c.separator);
     ASSERT_EQ(r.What, c.result) << c.text << " with '" << c.separator << "'";
     if (c.result == Result::Stored || c.result == Result::Clamped) {
         EXPECT_FLOAT_EQ(r.Value, c.value);
@@ -71,27 +70,26 @@ TEST_P(ScalingText, ReadsOrRefuses) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScalingText,
-    ::testing::Values(
-        // either separator is taken in either locale
-        ScalingCase{"0,5", '.', Result::Stored, 0.5f, "0.5"},
-        ScalingCase{"0.5", '.', Result::Stored, 0.5f, "0.5"},
-        ScalingCase{"0,5", ',', Result::Stored, 0.5f, "0,5"},
-        ScalingCase{"0.5", ',', Result::Stored, 0.5f, "0,5"},
-        ScalingCase{" -2.50 ", '.', Result::Stored, -2.5f, "-2.5"},
-        ScalingCase{"1.000", ',', Result::Stored, 1.0f, "1"},
-        ScalingCase{"1,5e3", '.', Result::Stored, 1500.0f, "1500"},
-        ScalingCase{"0.0000015", '.', Result::Stored, 0.0000015f, "1.5E-06"},
-        ScalingCase{"999999", '.', Result::Stored, 999999.0f, "999999"},
-        ScalingCase{"1234567", '.', Result::Clamped, 999999.0f, "999999"},
-        ScalingCase{"-1e9", ',', Result::Clamped, -999999.0f, "-999999"},
-        ScalingCase{"", '.', Result::Empty, 0.0f, ""},
-        ScalingCase{" ", '.', Result::NotNumber, 0.0f, ""},
-        ScalingCase{"abc", '.', Result::NotNumber, 0.0f, ""},
-        ScalingCase{"1.2.3", '.', Result::NotNumber, 0.0f, ""},
-        ScalingCase{"1,2.3", ',', Result::NotNumber, 0.0f, ""},
-        ScalingCase{"1e999", '.', Result::NotNumber, 0.0f, ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, ScalingText,
+                         ::testing::Values(
+                             // either separator is taken in either locale
+                             ScalingCase{"0,5", '.', Result::Stored, 0.5f, "0.5"},
+                             ScalingCase{"0.5", '.', Result::Stored, 0.5f, "0.5"},
+                             ScalingCase{"0,5", ',', Result::Stored, 0.5f, "0,5"},
+                             ScalingCase{"0.5", ',', Result::Stored, 0.5f, "0,5"},
+                             ScalingCase{" -2.50 ", '.', Result::Stored, -2.5f, "-2.5"},
+                             ScalingCase{"1.000", ',', Result::Stored, 1.0f, "1"},
+                             ScalingCase{"1,5e3", '.', Result::Stored, 1500.0f, "1500"},
+                             ScalingCase{"0.0000015", '.', Result::Stored, 0.0000015f, "1.5E-06"},
+                             ScalingCase{"999999", '.', Result::Stored, 999999.0f, "999999"},
+                             ScalingCase{"1234567", '.', Result::Clamped, 999999.0f, "999999"},
+                             ScalingCase{"-1e9", ',', Result::Clamped, -999999.0f, "-999999"},
+                             ScalingCase{"", '.', Result::Empty, 0.0f, ""},
+                             ScalingCase{" ", '.', Result::NotNumber, 0.0f, ""},
+                             ScalingCase{"abc", '.', Result::NotNumber, 0.0f, ""},
+                             ScalingCase{"1.2.3", '.', Result::NotNumber, 0.0f, ""},
+                             ScalingCase{"1,2.3", ',', Result::NotNumber, 0.0f, ""},
+                             ScalingCase{"1e999", '.', Result::NotNumber, 0.0f, ""}));
 
 // ---- The checks -------------------------------------------------------------
 
@@ -195,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                   FieldRefusal::NameTooLong, Stored::UpToLists},
         CheckCase{"NameEmpty", [](RegisterFieldInput& in) { in.Name = ""; },
                   FieldRefusal::NameEmpty, Stored::UpToLists},
-        CheckCase{"NameBlanks", [](RegisterFieldInput& in) { in.Name = "   "; },
-                  FieldRefusal::None, Stored::All}),
+        CheckCase{"NameBlanks", [](RegisterFieldInput& in) { in.Name = "   "; }, FieldRefusal::None,
+                  Stored::All}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FieldChecks, NameIsStoredPaddedTo17AndTimeoutAsTyped) {
@@ -220,8 +218,8 @@ TEST(FieldChecks, NameIsStoredPaddedTo17AndTimeoutAsTyped) {
 
 TEST(FieldChecks, ANoneChosenListIsStoredAsItStands) {
     RegisterFieldInput in = ValidInput();
-    in.Slave = -1;          // the dialog's slave list with no item
-    in.RegTypeIndex = -1;   // no register kind chosen: the kind stays
+    in.Slave = -1;        // the dialog's slave list with no item
+    in.RegTypeIndex = -1; // no register kind chosen: the kind stays
     RegisterDefinition reg = OldCopy();
     reg.RegType = 4;
     ASSERT_EQ(StoreRegisterFields(in, reg), FieldRefusal::None);

@@ -11,10 +11,8 @@ FieldRefusal StoreRegisterFields(const RegisterFieldInput& in, RegisterDefinitio
     target.Address = address; // any number: the device decides what it has
 
     int32_t timeout = 0;
-    if (!ParseInt32(QStringView(in.TimeoutText), timeout))
-        return FieldRefusal::TimeoutNotNumber;
-    if (timeout > MaxRegisterTimeout)
-        return FieldRefusal::TimeoutTooLong;
+    if (!ParseInt32(QStringView(in.TimeoutText), timeout)) return FieldRefusal::TimeoutNotNumber;
+    if (timeout > MaxRegisterTimeout) return FieldRefusal::TimeoutTooLong;
     target.Timeout = timeout; // 0 and below only shorten the wait to its fixed part
 
     target.Slave = in.Slave;
@@ -27,13 +25,11 @@ FieldRefusal StoreRegisterFields(const RegisterFieldInput& in, RegisterDefinitio
     target.ByteOrder = static_cast<uint8_t>(in.ByteOrderIndex);
     target.RegsOrder = static_cast<uint8_t>(in.RegsOrderIndex);
 
-    if (in.Name.size() > MaxRegisterNameLength)
-        return FieldRefusal::NameTooLong;
-    if (in.Name.isEmpty())
-        return FieldRefusal::NameEmpty;
+    if (in.Name.size() > MaxRegisterNameLength) return FieldRefusal::NameTooLong;
+    if (in.Name.isEmpty()) return FieldRefusal::NameEmpty;
     // Blanks only is a name too: the user may want an unnamed field.
-    target.Name = (in.Name + QString(PaddedNameLength - in.Name.size(), QLatin1Char(' ')))
-                      .toStdString();
+    target.Name =
+        (in.Name + QString(PaddedNameLength - in.Name.size(), QLatin1Char(' '))).toStdString();
 
     target.Unit = in.Unit.toStdString();
     target.Decp = static_cast<uint8_t>(in.DecpIndex);
@@ -44,10 +40,8 @@ FieldRefusal StoreRegisterFields(const RegisterFieldInput& in, RegisterDefinitio
 ScalingFieldReading ReadScalingText(const QString& text, uint8_t decimals, float maximum,
                                     float minimum, char separator) {
     using Result = ScalingFieldReading::Result;
-    if (text.isEmpty())
-        return {};
-    if (separator == 0)
-        separator = DefaultDecimalSeparator();
+    if (text.isEmpty()) return {};
+    if (separator == 0) separator = DefaultDecimalSeparator();
 
     // Users type either separator whatever their locale says.
     QString normalised = text;

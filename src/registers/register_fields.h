@@ -22,13 +22,13 @@ struct RegisterFieldInput {
     QString AddressText;
     bool AddressHexDigits = false; // digits are hexadecimal even without a prefix
     QString TimeoutText;
-    int32_t Slave = 1;             // already mapped from the editor's slave list
+    int32_t Slave = 1; // already mapped from the editor's slave list
     int ValTypeIndex = 0;
     QString ValTypeText;
-    int RegTypeIndex = 0;          // 0 holding, 1 input
+    int RegTypeIndex = 0; // 0 holding, 1 input
     int ByteOrderIndex = 0;
     int RegsOrderIndex = 0;
-    QString Name;                  // exactly as typed
+    QString Name; // exactly as typed
     QString Unit;
     int DecpIndex = 0;
     bool Scaling = false;
@@ -57,7 +57,7 @@ struct ScalingFieldReading {
         Empty,     // nothing typed: the old value stays, nothing is said
         NotNumber, // refused: the old value stays
         Stored,
-        Clamped,   // stored at the nearer end of the range
+        Clamped, // stored at the nearer end of the range
     };
     Result What = Result::Empty;
     float Value = 0.0f;

@@ -4,9 +4,9 @@
 // dialog under test, are left alone.
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <vector>
@@ -24,15 +24,12 @@ public:
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
+            if (!box || !box->isVisible()) return;
             boxes_.push_back({box->text(), box->windowTitle(), box->icon(),
                               static_cast<int>(box->buttons().size())});
             QAbstractButton* button = static_cast<QAbstractButton*>(box->defaultButton());
-            if (!button && !box->buttons().isEmpty())
-                button = box->buttons().constFirst();
-            if (button)
-                button->click();
+            if (!button && !box->buttons().isEmpty()) button = box->buttons().constFirst();
+            if (button) button->click();
         });
         timer_.start();
     }

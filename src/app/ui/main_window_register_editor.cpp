@@ -37,8 +37,7 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (wanted_(event))
-            react_();
+        if (wanted_(event)) react_();
         return false;
     }
 
@@ -48,8 +47,7 @@ private:
 };
 
 bool IsLeftClickOrDoubleClick(const QEvent* event) {
-    if (event->type() != QEvent::MouseButtonRelease &&
-        event->type() != QEvent::MouseButtonDblClick)
+    if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::MouseButtonDblClick)
         return false;
     return static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton;
 }
@@ -67,13 +65,11 @@ void TFMain::ApplyRegisterList() {
     // Read with the separator the editors write lines with.
     const RebuildResult rebuilt = RebuildRegisterTable(List, Table, GroupBox8->DecimalSeparator);
     ShowRegisterLines(List.Lines());
-    if (!rebuilt.Ok())
-        ShowEscapedError(rebuilt.Error->Message());
+    if (!rebuilt.Ok()) ShowEscapedError(rebuilt.Error->Message());
 }
 
 void TFMain::DeleteRegister(int registerIndex) {
-    if (List.RemoveRegisterAt(registerIndex * LinesPerRegister))
-        ApplyRegisterList();
+    if (List.RemoveRegisterAt(registerIndex * LinesPerRegister)) ApplyRegisterList();
 }
 
 void TFMain::DeleteAllRegisters() {
@@ -129,8 +125,7 @@ void TFMain::AttachRegisterDialog(TFormAddReg& dialog) {
 
 bool TFMain::LoadSelectedRegisterToPanel() {
     RegisterLineError error;
-    if (GroupBox8->LoadRegisterToPanel(SelectedRootIndex(), &error))
-        return true;
+    if (GroupBox8->LoadRegisterToPanel(SelectedRootIndex(), &error)) return true;
     if (error.Line >= 0) // a hand-edited list line; an empty list says nothing
         ShowEscapedError(error.Message());
     return false;
@@ -159,12 +154,11 @@ void TFMain::Edytuj2Click() {
 void TFMain::Edytujwoknie1Click() {
     // The dialog and the panel share the working copy: bind the panel to the
     // register first, so both show the same one.
-    if (!registerDialog_ || !LoadSelectedRegisterToPanel())
-        return;
+    if (!registerDialog_ || !LoadSelectedRegisterToPanel()) return;
     const int root = GroupBox8->EditedRootIndex;
     if (registerDialog_->exec() == QDialog::Accepted) {
-        List.Replace(root, BuildRegisterLines(GroupBox8->EditedRegister,
-                                              GroupBox8->DecimalSeparator));
+        List.Replace(root,
+                     BuildRegisterLines(GroupBox8->EditedRegister, GroupBox8->DecimalSeparator));
         ApplyRegisterList();
     }
     // The panel shows what the list now holds, also after a cancel that
@@ -175,8 +169,7 @@ void TFMain::Edytujwoknie1Click() {
 // ---- Display tick -----------------------------------------------------------
 
 void TFMain::ShowBoundRegisterStatus() {
-    if (!GroupBox8->IsBound())
-        return;
+    if (!GroupBox8->IsBound()) return;
     const int slot = GroupBox8->EditedRootIndex / LinesPerRegister;
     if (slot < StatusLineCount) {
         const QString line = StatusLine(slot);

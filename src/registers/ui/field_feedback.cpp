@@ -40,8 +40,7 @@ void ColourCheckedFields(FieldRefusal refusal, const CheckedRegisterEdits& edits
         SetFieldColour(field, refused ? RefusedFieldColour() : NormalFieldColour());
     };
     colour(edits.Address, refusal == FieldRefusal::AddressNotNumber);
-    if (refusal == FieldRefusal::AddressNotNumber)
-        return;
+    if (refusal == FieldRefusal::AddressNotNumber) return;
     colour(edits.Timeout, refusal == FieldRefusal::TimeoutNotNumber);
     if (refusal == FieldRefusal::NameTooLong || refusal == FieldRefusal::NameEmpty)
         colour(edits.Name, true);

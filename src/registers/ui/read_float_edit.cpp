@@ -5,21 +5,19 @@
 
 #include <QLineEdit>
 
-bool ReadFloatEdit(QLineEdit* field, float& target, uint8_t decimals, float maximum,
-                   float minimum, char separator) {
+bool ReadFloatEdit(QLineEdit* field, float& target, uint8_t decimals, float maximum, float minimum,
+                   char separator) {
     using Result = ScalingFieldReading::Result;
     const ScalingFieldReading reading =
         ReadScalingText(field->text(), decimals, maximum, minimum, separator);
-    if (reading.What == Result::Empty)
-        return false;
+    if (reading.What == Result::Empty) return false;
     SetFieldColour(field, NormalFieldColour());
     if (reading.What == Result::NotNumber) {
         SetFieldColour(field, RefusedFieldColour());
         ShowWarningBox(field, QStringLiteral("Błąd parametru"), QStringLiteral("Niepoprawny znak"));
         return false;
     }
-    if (reading.What == Result::Clamped)
-        SetFieldColour(field, ClampedFieldColour());
+    if (reading.What == Result::Clamped) SetFieldColour(field, ClampedFieldColour());
     field->setText(reading.Text);
     target = reading.Value;
     return true;

@@ -13,8 +13,8 @@ struct RegisterDefinition;
 // number (the field turns light red and a warning says so); `target` keeps its
 // value then. A comma and a full stop are both taken as the decimal separator;
 // `separator` (0 = the user's) is the one the field is written back with.
-bool ReadFloatEdit(QLineEdit* field, float& target, uint8_t decimals, float maximum,
-                   float minimum, char separator = 0);
+bool ReadFloatEdit(QLineEdit* field, float& target, uint8_t decimals, float maximum, float minimum,
+                   char separator = 0);
 
 // Factor, then offset A, then offset B of `reg`, each by ReadFloatEdit with the
 // register's decimals and the range -999999 to 999999. None of them stops the

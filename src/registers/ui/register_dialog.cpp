@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int LastSlaveItem = 247;   // "0" .. "247"; item i is slave i
+constexpr int LastSlaveItem = 247; // "0" .. "247"; item i is slave i
 constexpr int LastDispIndexItem = 15;
 constexpr int MaxUnitLength = 8;
 
@@ -137,8 +137,7 @@ void TFormAddReg::BuildControls() {
 
     connect(Button1, &QPushButton::clicked, this, &TFormAddReg::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFormAddReg::Button2Click);
-    connect(Edit_RegDispUnit, &QLineEdit::textChanged, this,
-            &TFormAddReg::Edit_RegDispUnitChange);
+    connect(Edit_RegDispUnit, &QLineEdit::textChanged, this, &TFormAddReg::Edit_RegDispUnitChange);
     connect(CheckBox_Scaling, &QCheckBox::toggled, this, &TFormAddReg::CheckBox_ScalingClick);
 
     for (QWidget* w : findChildren<QWidget*>())
@@ -190,8 +189,7 @@ void TFormAddReg::showEvent(QShowEvent* event) {
 }
 
 void TFormAddReg::CentreOnMainWindow() {
-    if (!mainWindow_)
-        return;
+    if (!mainWindow_) return;
     adjustSize();
     const QRect frame = mainWindow_->frameGeometry();
     move(frame.center() - rect().center());
@@ -261,8 +259,7 @@ void TFormAddReg::Button2Click() {
 }
 
 void TFormAddReg::Edit_RegDispUnitChange(const QString& text) {
-    if (text.size() > MaxUnitLength)
-        Edit_RegDispUnit->setText(text.left(MaxUnitLength));
+    if (text.size() > MaxUnitLength) Edit_RegDispUnit->setText(text.left(MaxUnitLength));
 }
 
 void TFormAddReg::CheckBox_ScalingClick() {
@@ -274,15 +271,13 @@ void TFormAddReg::CheckBox_ScalingClick() {
 // ---- Keys -------------------------------------------------------------------
 
 bool TFormAddReg::FormKeyDown(int key) {
-    if (key != Qt::Key_Escape)
-        return false;
+    if (key != Qt::Key_Escape) return false;
     reject();
     return true;
 }
 
 void TFormAddReg::keyPressEvent(QKeyEvent* event) {
-    if (!FormKeyDown(event->key()))
-        QDialog::keyPressEvent(event);
+    if (!FormKeyDown(event->key())) QDialog::keyPressEvent(event);
 }
 
 bool TFormAddReg::eventFilter(QObject* watched, QEvent* event) {

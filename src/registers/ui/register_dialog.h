@@ -40,10 +40,10 @@ public:
     RegisterDefinition& EditedRegister;
 
     // ---- Controls, under their form names.
-    QGroupBox* GroupBox_Register = nullptr;   // "Ustawienia rejestru"
-    QGroupBox* GroupBox_Display = nullptr;    // "Wyświetlanie wartości"
-    QGroupBox* GroupBox_Advanced = nullptr;   // "Ustawieinia rejestru zaawansowane"
-    QGroupBox* GroupBox_Scaling = nullptr;    // "Skalowanie / przeliczanie wartości"
+    QGroupBox* GroupBox_Register = nullptr; // "Ustawienia rejestru"
+    QGroupBox* GroupBox_Display = nullptr;  // "Wyświetlanie wartości"
+    QGroupBox* GroupBox_Advanced = nullptr; // "Ustawieinia rejestru zaawansowane"
+    QGroupBox* GroupBox_Scaling = nullptr;  // "Skalowanie / przeliczanie wartości"
     QComboBox* ComboBox_SlaveAddr = nullptr;
     QLineEdit* Edit_RegAddr = nullptr;
     QComboBox* ComboBox_RegType = nullptr;
@@ -51,8 +51,8 @@ public:
     QLineEdit* Edit_RegDispName = nullptr;
     QLineEdit* Edit_RegDispUnit = nullptr;
     QComboBox* ComboBox_RegDispDecp = nullptr;
-    QLabel* Label_DispIndex = nullptr;        // hidden
-    QComboBox* ComboBox_DispIndex = nullptr;  // hidden, read by nothing
+    QLabel* Label_DispIndex = nullptr;       // hidden
+    QComboBox* ComboBox_DispIndex = nullptr; // hidden, read by nothing
     QLineEdit* Edit_RegTimeout = nullptr;
     QComboBox* ComboBox_ByteOrder = nullptr;
     QComboBox* ComboBox_RegOrder = nullptr;

@@ -143,8 +143,7 @@ void TRegisterEditorPanel::BuildDisplayGroup() {
 // ---- Loading ----------------------------------------------------------------
 
 bool TRegisterEditorPanel::LoadRegisterToPanel(int selectedLine, RegisterLineError* error) {
-    if (list_.IsEmpty())
-        return false;
+    if (list_.IsEmpty()) return false;
     const int root = selectedLine < 0 ? 0 : RegisterRootIndex(selectedLine);
     // A register that does not read back is not shown, and the panel is not
     // left bound to it with another register's values in its fields.
@@ -183,16 +182,15 @@ bool TRegisterEditorPanel::LoadRegisterToPanel(int selectedLine, RegisterLineErr
 
 void TRegisterEditorPanel::ShowAddress(int32_t address) {
     if (hexAddresses_) // the bit pattern, so a negative address reads back as itself
-        Edit_RegAddr->setText(
-            QStringLiteral("%1").arg(static_cast<uint32_t>(address), 4, 16, QLatin1Char('0'))
-                .toUpper());
+        Edit_RegAddr->setText(QStringLiteral("%1")
+                                  .arg(static_cast<uint32_t>(address), 4, 16, QLatin1Char('0'))
+                                  .toUpper());
     else
         Edit_RegAddr->setText(QString::number(address));
 }
 
 void TRegisterEditorPanel::SetHexAddresses(bool hex) {
-    if (hex == hexAddresses_)
-        return;
+    if (hex == hexAddresses_) return;
     // The number in the field keeps its value: read it the old way, show it the
     // new way. A text that is no number stays for the user to mend.
     int32_t address = 0;
@@ -236,8 +234,7 @@ bool TRegisterEditorPanel::ReadPanelFields() {
 }
 
 bool TRegisterEditorPanel::SavePanelToRegister() {
-    if (!IsBound() || !ReadPanelFields())
-        return false;
+    if (!IsBound() || !ReadPanelFields()) return false;
     if (!list_.Replace(EditedRootIndex, BuildRegisterLines(EditedRegister, DecimalSeparator)))
         return false;
     emit registerListChanged();
@@ -250,10 +247,8 @@ bool TRegisterEditorPanel::AddRegisterFromPanel() {
                        mainMessages_.Text(MainMessages::IDS_36));
         return false;
     }
-    if (!ReadPanelFields())
-        return false;
-    if (!list_.Append(BuildRegisterLines(EditedRegister, DecimalSeparator)))
-        return false;
+    if (!ReadPanelFields()) return false;
+    if (!list_.Append(BuildRegisterLines(EditedRegister, DecimalSeparator))) return false;
     emit registerListChanged();
     return true;
 }
@@ -268,9 +263,9 @@ void TRegisterEditorPanel::Btn_EditRegSaveClick() {
 void TRegisterEditorPanel::CheckBox_EditEnableClick() {
     const bool on = CheckBox_EditEnable->isChecked();
     for (QWidget* field : std::initializer_list<QWidget*>{
-             Edit_RegDispName, ComboBox_SlaveAddr, Edit_RegAddr, ComboBox_RegType,
-             ComboBox_ValType, Edit_RegTimeout, ComboBox_ByteOrder, ComboBox_RegOrder,
-             Edit_RegDispUnit, ComboBox_RegDispDecp, CheckBox_Scaling})
+             Edit_RegDispName, ComboBox_SlaveAddr, Edit_RegAddr, ComboBox_RegType, ComboBox_ValType,
+             Edit_RegTimeout, ComboBox_ByteOrder, ComboBox_RegOrder, Edit_RegDispUnit,
+             ComboBox_RegDispDecp, CheckBox_Scaling})
         field->setEnabled(on);
     EnableScalingFields(on); // whatever the scaling switch shows
 }
