@@ -3,6 +3,7 @@
 #include "app/ui/lamp.h"
 #include "app/ui/main_window.h"
 #include "link/number_format.h"
+#include "registers/ui/register_editor_panel.h"
 #include "support/modal_answer.h"
 
 #include <QAction>
@@ -168,10 +169,10 @@ TEST(MainWindow, ListsHoldTheirItemsAndStartOnTheFirst) {
         EXPECT_EQ(box->currentIndex(), 0) << box->objectName().toStdString();
         EXPECT_FALSE(box->isEditable());
     }
-    ASSERT_EQ(w.ComboBox_SlaveAddr->count(), 246);
-    EXPECT_EQ(w.ComboBox_SlaveAddr->itemText(0), "1");
-    EXPECT_EQ(w.ComboBox_SlaveAddr->itemText(245), "246");
-    EXPECT_EQ(w.ComboBox_SlaveAddr->currentText(), "1");
+    ASSERT_EQ(w.GroupBox8->ComboBox_SlaveAddr->count(), 246);
+    EXPECT_EQ(w.GroupBox8->ComboBox_SlaveAddr->itemText(0), "1");
+    EXPECT_EQ(w.GroupBox8->ComboBox_SlaveAddr->itemText(245), "246");
+    EXPECT_EQ(w.GroupBox8->ComboBox_SlaveAddr->currentText(), "1");
 }
 
 TEST(MainWindow, StartsAsDesigned) {
@@ -206,7 +207,7 @@ TEST(MainWindow, StartsAsDesigned) {
     EXPECT_EQ(w.TreeView1->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_EQ(w.RichEdit_RegStatus->document()->blockCount(), 16);
     EXPECT_TRUE(w.RichEdit_RegStatus->isReadOnly());
-    EXPECT_FALSE(w.Edytuj2->isVisible());
+    EXPECT_TRUE(w.Edytuj2->isVisible()); // "Edytuj" is offered
 }
 
 // ---- Link reactions ---------------------------------------------------------

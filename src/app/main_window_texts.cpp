@@ -41,6 +41,7 @@ std::vector<TranslatedText> BuildTexts() {
         {"Do1", P::Caption, "Dodaj rejestr", "Add register"},
         {"Usu1", P::Caption, "Usuń", "Remove "},
         {"Edytuj2", P::Caption, "Edytuj", "Edit"},
+        {"Edytujwoknie1", P::Caption, "Edytuj w oknie...", "Edit in dialog..."},
         {"Btn_ChartClear", P::Hint, "Wyczyszczenie wykresu", "Clear chart"},
         {"Btn_ChartStart", P::Hint, "Uruchomienie / zatrzymanie wykresu", "Start / stop chart"},
         {"Btn_PrintChart", P::Hint, "Wydrukowanie wykresu", "Print the chart"},

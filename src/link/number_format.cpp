@@ -103,3 +103,60 @@ std::string FormatNumber(double value, int decimals, char separator) {
     }
     return out;
 }
+
+std::string FormatGeneralNumber(double value, int exponentDigits, char separator) {
+    if (!std::isfinite(value))
+        return FormatNumber(value, 0, separator);
+    if (value == 0.0)
+        return "0"; // also -0
+    if (separator == 0)
+        separator = DefaultDecimalSeparator();
+    exponentDigits = std::clamp(exponentDigits, 0, 4);
+
+    // Six significant digits, correctly rounded: "-d.ddddde+XX".
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 5);
+    const std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
+    const bool negative = sci.front() == '-';
+    const std::string_view body = negative ? sci.substr(1) : sci;
+    const size_t e = body.find('e');
+    std::string digits;
+    digits += body[0];
+    digits.append(body.substr(2, e - 2));
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    int exponent = 0;
+    const char* expBegin = body.data() + e + 1 + (body[e + 1] == '+');
+    std::from_chars(expBegin, body.data() + body.size(), exponent);
+
+    std::string text;
+    if (std::fabs(value) < 0.00001 || exponent >= 6) {
+        text = digits.substr(0, 1);
+        if (digits.size() > 1) {
+            text += separator;
+            text += digits.substr(1);
+        }
+        text += exponent < 0 ? "E-" : "E+";
+        char expBuf[8];
+        const auto expEnd = std::to_chars(expBuf, expBuf + sizeof expBuf, std::abs(exponent)).ptr;
+        const std::string magnitude(expBuf, expEnd);
+        if (magnitude.size() < static_cast<size_t>(exponentDigits))
+            text.append(static_cast<size_t>(exponentDigits) - magnitude.size(), '0');
+        text += magnitude;
+    } else if (exponent >= 0) {
+        const auto whole = static_cast<size_t>(exponent) + 1;
+        if (digits.size() <= whole) {
+            text = digits + std::string(whole - digits.size(), '0');
+        } else {
+            text = digits.substr(0, whole);
+            text += separator;
+            text += digits.substr(whole);
+        }
+    } else {
+        text = "0";
+        text += separator;
+        text += std::string(static_cast<size_t>(-exponent - 1), '0');
+        text += digits;
+    }
+    return negative ? "-" + text : text;
+}

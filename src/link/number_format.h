@@ -17,3 +17,11 @@ bool FormatNumber(double value, int decimals, char separator, std::string& out);
 
 // Convenience form; non-finite values give "NaN", "+Inf" or "-Inf".
 std::string FormatNumber(double value, int decimals, char separator = 0);
+
+// General notation, as an edit field shows a number it has just read: at most
+// 6 significant digits, no trailing zeros, the separator only when a fraction
+// follows ("1", "0.5", "-12.25"). A value other than 0 below 0.00001 in
+// magnitude, or one that needs more than 6 integer digits, is written as a
+// mantissa and an exponent with a sign and at least `exponentDigits` digits
+// (0 to 4): 0.0000015 with 2 gives "1.5E-06". Non-finite values as above.
+std::string FormatGeneralNumber(double value, int exponentDigits, char separator = 0);

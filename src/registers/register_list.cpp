@@ -34,6 +34,15 @@ bool RegisterList::RemoveRegisterAt(int absoluteIndex) {
     return true;
 }
 
+QStringList RegisterList::Lines() const {
+    QStringList lines;
+    lines.reserve(LineCount());
+    for (const RegisterLineGroup& group : groups_)
+        for (const QString& line : group)
+            lines << line;
+    return lines;
+}
+
 int RegisterRootIndex(int absoluteIndex) {
     if (absoluteIndex < 0)
         return -1;

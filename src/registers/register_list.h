@@ -6,6 +6,7 @@
 #include "link/register_definition.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <vector>
 
@@ -42,6 +43,8 @@ public:
     // registers move up one place. False when the index names no line.
     bool RemoveRegisterAt(int absoluteIndex);
     void Clear() { groups_.clear(); }
+    // Every line in list order, as the tree shows them.
+    QStringList Lines() const;
 
     bool operator==(const RegisterList&) const = default;
 

@@ -83,6 +83,7 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent, Qt::Window) {
             });
 
     InstallDefaultFileDialogs();
+    ConnectRegisterEditor();
     ApplyControlTexts(*this, Language::Polish);
     ApplyControlFonts(*this, Language::Polish);
     SetFieldColour(StatusBar_ConnectionStatus, InactiveBorderColour());
@@ -209,9 +210,8 @@ void TFMain::DisplayTimerTimer() {
         }
         SetStatusLine(i, QString::fromStdString(v.Status));
     }
-    // Next in this tick, with the register editor panel: its value label
-    // (Label_RegActualVal) shows StatusLine() of the bound register's slot.
-    // Then the recording file's flush counter.
+    ShowBoundRegisterStatus();
+    // Next in this tick: the recording file's flush counter.
 }
 
 // ---- Status column --------------------------------------------------------

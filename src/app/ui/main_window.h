@@ -6,6 +6,7 @@
 
 #include "app/message_table.h"
 #include "link/register_definition.h"
+#include "registers/register_list.h"
 
 #include <QColor>
 #include <QStringList>
@@ -31,7 +32,9 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QVBoxLayout;
+class TFormAddReg;
 class TLamp;
+class TRegisterEditorPanel;
 
 class TFMain : public QWidget {
     Q_OBJECT
@@ -63,6 +66,20 @@ public:
     // ---- Poll rate: returns the passes started since the last call and
     // restarts that count. Without a source the rate reads 0.
     void SetPassCountSource(std::function<uint32_t()> takePassCount);
+
+    // ---- Register list: the one master copy, 14 lines per register, that the
+    // tree shows and the table is rebuilt from. Changed only through the
+    // operations below and the editors, each ending in ApplyRegisterList.
+    RegisterList List;
+    // After every change of List: rebuilds the table from it (a line that does
+    // not convert is reported) and shows it in the tree.
+    void ApplyRegisterList();
+    // Removes register `registerIndex` (0-based) / every register, then applies.
+    void DeleteRegister(int registerIndex);
+    void DeleteAllRegisters();
+    // The register dialog that the tree's popup item "Edytuj w oknie..." opens
+    // on the selected register; created after this window, so handed in then.
+    void AttachRegisterDialog(TFormAddReg& dialog);
 
     // ---- Registers page.
     // Shows the register list: every 14 lines are one register, the first of
@@ -134,8 +151,9 @@ public:
     QAction* Do1 = nullptr;
     QAction* Usu1 = nullptr;
     QAction* Edytuj2 = nullptr;
-    QGroupBox* GroupBox8 = nullptr; // register editor panel
-    QComboBox* ComboBox_SlaveAddr = nullptr;
+    TRegisterEditorPanel* GroupBox8 = nullptr; // register editor panel
+    QPushButton* Btn_RegAdd = nullptr;
+    QAction* Edytujwoknie1 = nullptr; // opens the register dialog
     // Settings page: connection
     QGroupBox* GroupBox9 = nullptr;
     QComboBox* ComboB_FTConnectionType = nullptr;
@@ -178,6 +196,12 @@ public slots:
     void Btn_DeleteListClick();
     void Btn_RegDeleteClick();
     void NewBtrnClick(); // "Zwiń listę"
+    void TreeView1DblClick(); // also the tree's single click
+    void TreeView1KeyUp();
+    void Btn_RegAddClick();
+    void Do1Click();
+    void Edytuj2Click();
+    void Edytujwoknie1Click();
     void siLangCombo1Change(int index);
 
 signals:
@@ -216,6 +240,9 @@ private:
     void BuildRecordingGroup();
     void BuildStatusGroup();
     void InstallDefaultFileDialogs();
+    void ConnectRegisterEditor();
+    bool LoadSelectedRegisterToPanel();
+    void ShowBoundRegisterStatus();
 
     void PostLinkView(LinkView view);
     void ApplyLinkView(LinkView view);
@@ -226,6 +253,7 @@ private:
     std::atomic<int> pendingLinkView_{-1}; // a reaction posted to the GUI thread, not yet shown
     std::function<uint32_t()> takePassCount_;
     std::array<QString, StatusLineCount> statusLines_;
+    TFormAddReg* registerDialog_ = nullptr;
 };
 
 // The system's inactive-border colour: the status fields' colour while not connected.

@@ -1,6 +1,8 @@
 // TFMain: the registers page: the list tree, the status column, the "Lista"
-// group, deleting, and the frame of the register editor panel.
+// group, deleting, and the place of the register editor panel.
 #include "app/ui/main_window.h"
+
+#include "registers/ui/register_editor_panel.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -111,22 +113,9 @@ void TFMain::BuildRegistersPage() {
     RegisterButtonsColumn->addStretch(1);
     page->addLayout(RegisterButtonsColumn);
 
-    // The register editor panel; its fields come with the editor.
-    GroupBox8 = new QGroupBox("Rejestr", TabSheet2);
-    GroupBox8->setObjectName("GroupBox8");
+    // The register editor panel.
+    GroupBox8 = new TRegisterEditorPanel(List, Messages, TabSheet2);
     GroupBox8->setFixedWidth(320);
-    auto* editor = new QGridLayout(GroupBox8);
-    auto* slaveLabel = new QLabel("Adres urządzenia:", GroupBox8);
-    slaveLabel->setObjectName("Label_SlaveAddr");
-    ComboBox_SlaveAddr = new QComboBox(GroupBox8);
-    ComboBox_SlaveAddr->setObjectName("ComboBox_SlaveAddr");
-    for (int slave = 1; slave <= 246; ++slave)
-        ComboBox_SlaveAddr->addItem(QString::number(slave));
-    ComboBox_SlaveAddr->setCurrentIndex(0);
-    ComboBox_SlaveAddr->setEnabled(false); // editing is off at start
-    editor->addWidget(slaveLabel, 0, 0);
-    editor->addWidget(ComboBox_SlaveAddr, 0, 1);
-    editor->setRowStretch(1, 1);
     page->addWidget(GroupBox8);
 
     PopupMenu_TreeEdit = new QMenu(this);
@@ -137,7 +126,6 @@ void TFMain::BuildRegistersPage() {
     Usu1->setObjectName("Usu1");
     Edytuj2 = PopupMenu_TreeEdit->addAction(QString());
     Edytuj2->setObjectName("Edytuj2");
-    Edytuj2->setVisible(false);
 
     connect(TreeView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupMenu_TreeEdit->popup(TreeView1->viewport()->mapToGlobal(at));

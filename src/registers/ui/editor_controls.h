@@ -1,0 +1,35 @@
+#pragma once
+// Controls that the editor panel and the register dialog build alike.
+
+#include <QStringList>
+
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+QLineEdit* MakeEditField(const char* name, const QString& text, QWidget* parent);
+// A drop-down list (no free text) with its first item chosen.
+QComboBox* MakeDropDownList(const char* name, const QStringList& items, QWidget* parent);
+QLabel* MakeFieldLabel(const QString& caption, QWidget* parent);
+
+// The item lists of the editors, in code order.
+QStringList RegTypeItemTexts();
+QStringList ValTypeItemTexts();
+QStringList ByteOrderItemTexts();
+QStringList RegsOrderItemTexts();
+QStringList DecpItemTexts();
+// "first" .. "last" as decimal numbers.
+QStringList NumberItemTexts(int first, int last);
+
+// The formula row: Wynik = (Rejestr + [Offset A]) x [Coef.] + [Offset B], each
+// field with its name above it.
+QGridLayout* MakeScalingFormulaRow(QLineEdit* offsetA, QLineEdit* coef, QLineEdit* offsetB,
+                                   QWidget* parent);
+
+// `value` as an item index of `box`, -1 (no item) when it has no such item.
+int ItemIndexOf(int value, const QComboBox* box);
+
+// The text without its trailing blanks (names and units are stored padded).
+QString WithoutTrailingBlanks(QString text);

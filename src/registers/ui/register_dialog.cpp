@@ -1,0 +1,287 @@
+#include "registers/ui/register_dialog.h"
+
+#include "link/number_format.h"
+#include "registers/register_fields.h"
+#include "registers/ui/editor_controls.h"
+#include "registers/ui/field_feedback.h"
+#include "registers/ui/read_float_edit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int LastSlaveItem = 247; // "0" .. "247"; item i is slave i
+constexpr int LastDispIndexItem = 15;
+constexpr int MaxUnitLength = 8;
+
+int MessageKey(FieldRefusal refusal) {
+    switch (refusal) {
+    case FieldRefusal::AddressNotNumber:
+    case FieldRefusal::TimeoutNotNumber:
+        return RegisterDialogMessages::IDS_5;
+    case FieldRefusal::TimeoutTooLong:
+        return RegisterDialogMessages::IDS_7;
+    case FieldRefusal::NameTooLong:
+        return RegisterDialogMessages::IDS_1;
+    case FieldRefusal::NameEmpty:
+        return RegisterDialogMessages::IDS_3;
+    case FieldRefusal::None:
+        break;
+    }
+    return -1;
+}
+
+} // namespace
+
+TFormAddReg::TFormAddReg(RegisterDefinition& editedRegister, QWidget* mainWindow)
+    : QDialog(nullptr), EditedRegister(editedRegister), mainWindow_(mainWindow) {
+    setObjectName("FormAddReg");
+    // A tool window of its own: not a child of the main window, whose controls
+    // share these controls' names.
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    BuildControls();
+    ApplyLanguage(Language::Polish);
+    FormCreate();
+}
+
+void TFormAddReg::BuildControls() {
+    auto* layout = new QVBoxLayout(this);
+    auto* groups = new QGridLayout;
+    layout->addLayout(groups);
+
+    const auto makeGroup = [this](const char* name, const char* title) {
+        auto* g = new QGroupBox(QString::fromUtf8(title), this);
+        g->setObjectName(name);
+        return g;
+    };
+    const auto makeForm = [](QGroupBox* g) {
+        auto* form = new QFormLayout(g);
+        form->setVerticalSpacing(3);
+        return form;
+    };
+
+    GroupBox_Register = makeGroup("GroupBox_Register", "Ustawienia rejestru");
+    QFormLayout* form = makeForm(GroupBox_Register);
+    QWidget* g = GroupBox_Register;
+    ComboBox_SlaveAddr = MakeDropDownList("ComboBox_SlaveAddr", {}, g);
+    Edit_RegAddr = MakeEditField("Edit_RegAddr", QString(), g);
+    ComboBox_RegType = MakeDropDownList("ComboBox_RegType", RegTypeItemTexts(), g);
+    ComboBox_ValType = MakeDropDownList("ComboBox_ValType", ValTypeItemTexts(), g);
+    form->addRow(MakeFieldLabel(QStringLiteral("Numer urządzenia:"), g), ComboBox_SlaveAddr);
+    form->addRow(MakeFieldLabel(QStringLiteral("Adres rejestru:"), g), Edit_RegAddr);
+    form->addRow(MakeFieldLabel(QStringLiteral("Typ rejestru:"), g), ComboBox_RegType);
+    form->addRow(MakeFieldLabel(QStringLiteral("Typ zmiennej:"), g), ComboBox_ValType);
+
+    GroupBox_Display = makeGroup("GroupBox_Display", "Wyświetlanie wartości");
+    form = makeForm(GroupBox_Display);
+    g = GroupBox_Display;
+    Edit_RegDispName = MakeEditField("Edit_RegDispName", QString(), g);
+    Edit_RegDispUnit = MakeEditField("Edit_RegDispUnit", QString(), g);
+    ComboBox_RegDispDecp = MakeDropDownList("ComboBox_RegDispDecp", DecpItemTexts(), g);
+    ComboBox_DispIndex = MakeDropDownList("ComboBox_DispIndex", {}, g);
+    Label_DispIndex = MakeFieldLabel(QStringLiteral("Pokaż w polu:"), g);
+    form->addRow(MakeFieldLabel(QStringLiteral("Nazwa własna:"), g), Edit_RegDispName);
+    form->addRow(MakeFieldLabel(QStringLiteral("Jednostka:"), g), Edit_RegDispUnit);
+    form->addRow(MakeFieldLabel(QStringLiteral("Cyfry dziesiętne:"), g), ComboBox_RegDispDecp);
+    form->addRow(Label_DispIndex, ComboBox_DispIndex);
+    form->setRowVisible(ComboBox_DispIndex, false); // the values page has fixed places
+
+    GroupBox_Advanced = makeGroup("GroupBox_Advanced", "Ustawieinia rejestru zaawansowane");
+    form = makeForm(GroupBox_Advanced);
+    g = GroupBox_Advanced;
+    Edit_RegTimeout = MakeEditField("Edit_RegTimeout", QString(), g);
+    ComboBox_ByteOrder = MakeDropDownList("ComboBox_ByteOrder", ByteOrderItemTexts(), g);
+    ComboBox_RegOrder = MakeDropDownList("ComboBox_RegOrder", RegsOrderItemTexts(), g);
+    form->addRow(MakeFieldLabel(QStringLiteral("Timeout [ms]:"), g), Edit_RegTimeout);
+    form->addRow(MakeFieldLabel(QStringLiteral("Kolejność bajtów:"), g), ComboBox_ByteOrder);
+    form->addRow(MakeFieldLabel(QStringLiteral("Kolejność rejestrów:"), g), ComboBox_RegOrder);
+
+    GroupBox_Scaling = makeGroup("GroupBox_Scaling", "Skalowanie / przeliczanie wartości");
+    auto* scaling = new QVBoxLayout(GroupBox_Scaling);
+    g = GroupBox_Scaling;
+    CheckBox_Scaling = new QCheckBox(QStringLiteral("Skaluj wartość"), g);
+    CheckBox_Scaling->setObjectName("CheckBox_Scaling");
+    Edit_RegMathOffs1 = MakeEditField("Edit_RegMathOffs1", QString(), g);
+    Edit_RegMathCoef = MakeEditField("Edit_RegMathCoef", QString(), g);
+    Edit_RegMathOffs2 = MakeEditField("Edit_RegMathOffs2", QString(), g);
+    scaling->addWidget(CheckBox_Scaling);
+    scaling->addLayout(
+        MakeScalingFormulaRow(Edit_RegMathOffs1, Edit_RegMathCoef, Edit_RegMathOffs2, g));
+
+    groups->addWidget(GroupBox_Register, 0, 0);
+    groups->addWidget(GroupBox_Display, 0, 1);
+    groups->addWidget(GroupBox_Advanced, 1, 0);
+    groups->addWidget(GroupBox_Scaling, 1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    Button1 = new QPushButton(this);
+    Button1->setObjectName("Button1");
+    Button1->setDefault(true);
+    Button2 = new QPushButton(this);
+    Button2->setObjectName("Button2");
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    layout->addLayout(buttons);
+
+    connect(Button1, &QPushButton::clicked, this, &TFormAddReg::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TFormAddReg::Button2Click);
+    connect(Edit_RegDispUnit, &QLineEdit::textChanged, this, &TFormAddReg::Edit_RegDispUnitChange);
+    connect(CheckBox_Scaling, &QCheckBox::toggled, this, &TFormAddReg::CheckBox_ScalingClick);
+
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+void TFormAddReg::ApplyLanguage(Language language) {
+    Messages.SetLanguage(language);
+    const bool english = language == Language::English;
+    setWindowTitle(english ? QStringLiteral("Editing the registry")
+                           : QStringLiteral("  Edycja rejestru"));
+    Button1->setText(QStringLiteral("OK"));
+    Button2->setText(english ? QStringLiteral("Cancel") : QStringLiteral("Anuluj"));
+}
+
+// ---- Creation and showing ---------------------------------------------------
+
+void TFormAddReg::FormCreate() {
+    ComboBox_DispIndex->clear();
+    ComboBox_DispIndex->addItems(NumberItemTexts(0, LastDispIndexItem));
+    ComboBox_DispIndex->setCurrentIndex(0);
+    ComboBox_SlaveAddr->clear();
+    ComboBox_SlaveAddr->addItems(NumberItemTexts(0, LastSlaveItem));
+    ComboBox_SlaveAddr->setCurrentIndex(0);
+
+    // The working copy's defaults: what a field the panel leaves empty keeps.
+    RegisterDefinition& reg = EditedRegister;
+    reg.Slave = 1;
+    reg.Address = 0;
+    reg.ValType = 0;
+    reg.Timeout = 5;
+    reg.RegType = static_cast<uint8_t>(RegisterKind::Holding);
+    reg.ByteOrder = 0;
+    reg.RegsOrder = 0;
+    reg.Name = "Register A";
+    reg.Unit = " ";
+    reg.Decp = 0;
+    reg.Coef = 1.0f;
+    reg.OffsetA = 0.0f;
+    reg.OffsetB = 0.0f;
+}
+
+void TFormAddReg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        CentreOnMainWindow();
+        FormShow();
+    }
+}
+
+void TFormAddReg::CentreOnMainWindow() {
+    if (!mainWindow_) return;
+    adjustSize();
+    const QRect frame = mainWindow_->frameGeometry();
+    move(frame.center() - rect().center());
+}
+
+void TFormAddReg::FormShow() {
+    const RegisterDefinition& reg = EditedRegister;
+    ComboBox_SlaveAddr->setCurrentIndex(ItemIndexOf(reg.Slave, ComboBox_SlaveAddr));
+    const bool hex = HexAddressesShown && HexAddressesShown();
+    Edit_RegAddr->setText(hex ? QStringLiteral("0x") +
+                                    QString::number(static_cast<uint32_t>(reg.Address), 16)
+                              : QString::number(reg.Address));
+    if (reg.RegType == static_cast<uint8_t>(RegisterKind::Holding))
+        ComboBox_RegType->setCurrentIndex(0);
+    else if (reg.RegType == static_cast<uint8_t>(RegisterKind::Input))
+        ComboBox_RegType->setCurrentIndex(1);
+    ComboBox_ValType->setCurrentIndex(ItemIndexOf(reg.ValType, ComboBox_ValType));
+    ComboBox_ByteOrder->setCurrentIndex(ItemIndexOf(reg.ByteOrder, ComboBox_ByteOrder));
+    ComboBox_RegOrder->setCurrentIndex(ItemIndexOf(reg.RegsOrder, ComboBox_RegOrder));
+    ComboBox_RegDispDecp->setCurrentIndex(ItemIndexOf(reg.Decp, ComboBox_RegDispDecp));
+    Edit_RegTimeout->setText(QString::number(reg.Timeout));
+    Edit_RegDispName->setText(WithoutTrailingBlanks(QString::fromStdString(reg.Name)));
+    Edit_RegDispUnit->setText(WithoutTrailingBlanks(QString::fromStdString(reg.Unit)));
+    CheckBox_Scaling->setChecked(reg.ScalingEnable == 1);
+    CheckBox_ScalingClick();
+    const auto number = [&](float value) {
+        return QString::fromStdString(
+            FormatNumber(static_cast<double>(value), reg.Decp, DecimalSeparator));
+    };
+    Edit_RegMathCoef->setText(number(reg.Coef));
+    Edit_RegMathOffs1->setText(number(reg.OffsetA));
+    Edit_RegMathOffs2->setText(number(reg.OffsetB));
+    ApplyLanguage(MainWindowLanguage ? MainWindowLanguage() : Language::Polish);
+}
+
+// ---- Buttons and fields -----------------------------------------------------
+
+void TFormAddReg::Button1Click() {
+    RegisterFieldInput in;
+    in.AddressText = Edit_RegAddr->text(); // "0x.." as shown in hexadecimal, else decimal
+    in.TimeoutText = Edit_RegTimeout->text();
+    in.Slave = ComboBox_SlaveAddr->currentIndex(); // -1 when no item is chosen
+    in.ValTypeIndex = ComboBox_ValType->currentIndex();
+    in.ValTypeText = ComboBox_ValType->currentText();
+    in.RegTypeIndex = ComboBox_RegType->currentIndex();
+    in.ByteOrderIndex = ComboBox_ByteOrder->currentIndex();
+    in.RegsOrderIndex = ComboBox_RegOrder->currentIndex();
+    in.Name = Edit_RegDispName->text();
+    in.Unit = Edit_RegDispUnit->text();
+    in.DecpIndex = ComboBox_RegDispDecp->currentIndex();
+    in.Scaling = CheckBox_Scaling->isChecked();
+    const FieldRefusal refusal = StoreRegisterFields(in, EditedRegister);
+
+    ColourCheckedFields(refusal, {Edit_RegAddr, Edit_RegTimeout, Edit_RegDispName});
+    if (refusal != FieldRefusal::None) {
+        ShowWarningBox(this, Messages.Text(RegisterDialogMessages::IDS_2),
+                       Messages.Text(MessageKey(refusal)));
+        return; // the dialog stays open for the user to mend the field
+    }
+    ReadScalingFields(Edit_RegMathCoef, Edit_RegMathOffs1, Edit_RegMathOffs2, EditedRegister,
+                      DecimalSeparator);
+    accept();
+}
+
+void TFormAddReg::Button2Click() {
+    reject();
+}
+
+void TFormAddReg::Edit_RegDispUnitChange(const QString& text) {
+    if (text.size() > MaxUnitLength) Edit_RegDispUnit->setText(text.left(MaxUnitLength));
+}
+
+void TFormAddReg::CheckBox_ScalingClick() {
+    const bool on = CheckBox_Scaling->isChecked();
+    for (QLineEdit* field : {Edit_RegMathCoef, Edit_RegMathOffs1, Edit_RegMathOffs2})
+        field->setEnabled(on);
+}
+
+// ---- Keys -------------------------------------------------------------------
+
+bool TFormAddReg::FormKeyDown(int key) {
+    if (key != Qt::Key_Escape) return false;
+    reject();
+    return true;
+}
+
+void TFormAddReg::keyPressEvent(QKeyEvent* event) {
+    if (!FormKeyDown(event->key())) QDialog::keyPressEvent(event);
+}
+
+bool TFormAddReg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent*>(event)->key()))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,285 @@
+#include "registers/ui/register_editor_panel.h"
+
+#include "link/number_format.h"
+#include "link/number_parse.h"
+#include "registers/register_fields.h"
+#include "registers/register_lines.h"
+#include "registers/ui/editor_controls.h"
+#include "registers/ui/field_feedback.h"
+#include "registers/ui/read_float_edit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+// The panel's own warnings: Polish in either language.
+const char* const Caption = "Uwaga";
+const char* const NotANumber = "Wpisana wartosc nie jest liczbą";
+const char* const TimeoutTooLong = "Maksymalny czas timeouta 1000 ms";
+const char* const NameTooLong = "Nazwa za długa. Maks. 16 znaków";
+const char* const NameMissing = "Wprowadź nazwę dla rejestru";
+
+constexpr int SlaveItemCount = 246; // "1" .. "246"
+
+const char* RefusalText(FieldRefusal refusal) {
+    switch (refusal) {
+    case FieldRefusal::AddressNotNumber:
+    case FieldRefusal::TimeoutNotNumber:
+        return NotANumber;
+    case FieldRefusal::TimeoutTooLong:
+        return TimeoutTooLong;
+    case FieldRefusal::NameTooLong:
+        return NameTooLong;
+    case FieldRefusal::NameEmpty:
+        return NameMissing;
+    case FieldRefusal::None:
+        break;
+    }
+    return "";
+}
+
+} // namespace
+
+TRegisterEditorPanel::TRegisterEditorPanel(RegisterList& list, const MessageTable& mainMessages,
+                                           QWidget* parent)
+    : QGroupBox(QStringLiteral("Rejestr"), parent), list_(list), mainMessages_(mainMessages) {
+    setObjectName("GroupBox8");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->setSpacing(4);
+
+    CheckBox_EditEnable = new QCheckBox(QStringLiteral("Edycja"), this);
+    CheckBox_EditEnable->setObjectName("CheckBox_EditEnable");
+    layout->addWidget(CheckBox_EditEnable);
+    BuildReadGroup();
+    BuildDisplayGroup();
+    layout->addWidget(GroupBox_ReadParams);
+    layout->addWidget(GroupBox_DisplayParams);
+    layout->addStretch(1);
+    Btn_EditRegSave = new QPushButton(QStringLiteral("Zapisz zmiany"), this);
+    Btn_EditRegSave->setObjectName("Btn_EditRegSave");
+    layout->addWidget(Btn_EditRegSave);
+
+    // Editing is off at start; nothing to save yet.
+    CheckBox_EditEnableClick();
+    Btn_EditRegSave->setEnabled(false);
+
+    connect(CheckBox_EditEnable, &QCheckBox::toggled, this,
+            &TRegisterEditorPanel::CheckBox_EditEnableClick);
+    // Programmatic changes count too: a load that flips the box enables saving.
+    connect(CheckBox_Scaling, &QCheckBox::toggled, this,
+            &TRegisterEditorPanel::CheckBox_ScalingClick);
+    connect(Btn_EditRegSave, &QPushButton::clicked, this,
+            &TRegisterEditorPanel::Btn_EditRegSaveClick);
+    for (QLineEdit* field : {Edit_RegDispName, Edit_RegAddr, Edit_RegTimeout, Edit_RegDispUnit,
+                             Edit_RegMathOffs1, Edit_RegMathCoef, Edit_RegMathOffs2})
+        connect(field, &QLineEdit::textChanged, this, &TRegisterEditorPanel::EditDataChanged);
+    // Lists report the user's choices only; a load does not count as a change.
+    for (QComboBox* box : {ComboBox_SlaveAddr, ComboBox_RegType, ComboBox_ValType,
+                           ComboBox_ByteOrder, ComboBox_RegOrder, ComboBox_RegDispDecp})
+        connect(box, &QComboBox::activated, this, &TRegisterEditorPanel::EditDataChanged);
+}
+
+void TRegisterEditorPanel::BuildReadGroup() {
+    GroupBox_ReadParams = new QGroupBox(QStringLiteral("Parametry odczytu"), this);
+    GroupBox_ReadParams->setObjectName("GroupBox_ReadParams");
+    QWidget* g = GroupBox_ReadParams;
+    auto* form = new QFormLayout(g);
+    form->setContentsMargins(6, 4, 6, 4);
+    form->setVerticalSpacing(3);
+    ComboBox_SlaveAddr =
+        MakeDropDownList("ComboBox_SlaveAddr", NumberItemTexts(1, SlaveItemCount), g);
+    Edit_RegAddr = MakeEditField("Edit_RegAddr", QStringLiteral("0"), g);
+    ComboBox_RegType = MakeDropDownList("ComboBox_RegType", RegTypeItemTexts(), g);
+    ComboBox_ValType = MakeDropDownList("ComboBox_ValType", ValTypeItemTexts(), g);
+    Edit_RegTimeout = MakeEditField("Edit_RegTimeout", QStringLiteral("5"), g);
+    ComboBox_ByteOrder = MakeDropDownList("ComboBox_ByteOrder", ByteOrderItemTexts(), g);
+    ComboBox_RegOrder = MakeDropDownList("ComboBox_RegOrder", RegsOrderItemTexts(), g);
+    form->addRow(MakeFieldLabel(QStringLiteral("Adres urządzenia:"), g), ComboBox_SlaveAddr);
+    form->addRow(MakeFieldLabel(QStringLiteral("Adres rejestru:"), g), Edit_RegAddr);
+    form->addRow(MakeFieldLabel(QStringLiteral("Typ rejestru:"), g), ComboBox_RegType);
+    form->addRow(MakeFieldLabel(QStringLiteral("Typ zmiennej:"), g), ComboBox_ValType);
+    form->addRow(MakeFieldLabel(QStringLiteral("Timeout [ms]:"), g), Edit_RegTimeout);
+    form->addRow(MakeFieldLabel(QStringLiteral("Kolejność bajtów:"), g), ComboBox_ByteOrder);
+    form->addRow(MakeFieldLabel(QStringLiteral("Kolejność rejestrów:"), g), ComboBox_RegOrder);
+}
+
+void TRegisterEditorPanel::BuildDisplayGroup() {
+    GroupBox_DisplayParams = new QGroupBox(QStringLiteral("Parametry wyświetlania"), this);
+    GroupBox_DisplayParams->setObjectName("GroupBox_DisplayParams");
+    QWidget* g = GroupBox_DisplayParams;
+    auto* form = new QFormLayout(g);
+    form->setContentsMargins(6, 4, 6, 4);
+    form->setVerticalSpacing(3);
+    Edit_RegDispName = MakeEditField("Edit_RegDispName", QStringLiteral("Rejestr A"), g);
+    Label_RegActualVal = new QLabel(QStringLiteral("0"), g);
+    Label_RegActualVal->setObjectName("Label_RegActualVal");
+    QFont bold = Label_RegActualVal->font();
+    bold.setBold(true);
+    Label_RegActualVal->setFont(bold);
+    Edit_RegDispUnit = MakeEditField("Edit_RegDispUnit", QStringLiteral(" "), g);
+    ComboBox_RegDispDecp = MakeDropDownList("ComboBox_RegDispDecp", DecpItemTexts(), g);
+    CheckBox_Scaling = new QCheckBox(QStringLiteral("Skaluj wartość"), g);
+    CheckBox_Scaling->setObjectName("CheckBox_Scaling");
+    Edit_RegMathOffs1 = MakeEditField("Edit_RegMathOffs1", QStringLiteral("0"), g);
+    Edit_RegMathCoef = MakeEditField("Edit_RegMathCoef", QStringLiteral("1"), g);
+    Edit_RegMathOffs2 = MakeEditField("Edit_RegMathOffs2", QStringLiteral("0"), g);
+    form->addRow(MakeFieldLabel(QStringLiteral("Nazwa:"), g), Edit_RegDispName);
+    form->addRow(MakeFieldLabel(QStringLiteral("Wartość:"), g), Label_RegActualVal);
+    form->addRow(MakeFieldLabel(QStringLiteral("Jednostka:"), g), Edit_RegDispUnit);
+    form->addRow(MakeFieldLabel(QStringLiteral("Cyfry dziesiętne:"), g), ComboBox_RegDispDecp);
+    form->addRow(CheckBox_Scaling);
+    form->addRow(MakeScalingFormulaRow(Edit_RegMathOffs1, Edit_RegMathCoef, Edit_RegMathOffs2, g));
+}
+
+// ---- Loading ----------------------------------------------------------------
+
+bool TRegisterEditorPanel::LoadRegisterToPanel(int selectedLine, RegisterLineError* error) {
+    if (list_.IsEmpty()) return false;
+    const int root = selectedLine < 0 ? 0 : RegisterRootIndex(selectedLine);
+    // A register that does not read back is not shown, and the panel is not
+    // left bound to it with another register's values in its fields.
+    if (!ParseRegisterLines(list_, root, EditedRegister, DecimalSeparator, error)) {
+        Unbind();
+        return false;
+    }
+    EditedRootIndex = root;
+
+    const RegisterDefinition& reg = EditedRegister;
+    if (reg.Slave != 0) // slave 0 has no item: the list keeps its choice
+        ComboBox_SlaveAddr->setCurrentIndex(ItemIndexOf(reg.Slave - 1, ComboBox_SlaveAddr));
+    ShowAddress(reg.Address);
+    if (reg.RegType == static_cast<uint8_t>(RegisterKind::Holding))
+        ComboBox_RegType->setCurrentIndex(0);
+    else if (reg.RegType == static_cast<uint8_t>(RegisterKind::Input))
+        ComboBox_RegType->setCurrentIndex(1);
+    ComboBox_ValType->setCurrentIndex(ItemIndexOf(reg.ValType, ComboBox_ValType));
+    ComboBox_ByteOrder->setCurrentIndex(ItemIndexOf(reg.ByteOrder, ComboBox_ByteOrder));
+    ComboBox_RegOrder->setCurrentIndex(ItemIndexOf(reg.RegsOrder, ComboBox_RegOrder));
+    ComboBox_RegDispDecp->setCurrentIndex(ItemIndexOf(reg.Decp, ComboBox_RegDispDecp));
+    Edit_RegTimeout->setText(QString::number(reg.Timeout));
+    Edit_RegDispName->setText(WithoutTrailingBlanks(QString::fromStdString(reg.Name)));
+    Edit_RegDispUnit->setText(WithoutTrailingBlanks(QString::fromStdString(reg.Unit)));
+    CheckBox_Scaling->setChecked(reg.ScalingEnable == 1);
+    EnableScalingFields(CheckBox_Scaling->isChecked());
+    const auto number = [&](float value) {
+        return QString::fromStdString(
+            FormatNumber(static_cast<double>(value), reg.Decp, DecimalSeparator));
+    };
+    Edit_RegMathCoef->setText(number(reg.Coef));
+    Edit_RegMathOffs1->setText(number(reg.OffsetA));
+    Edit_RegMathOffs2->setText(number(reg.OffsetB));
+    return true;
+}
+
+void TRegisterEditorPanel::ShowAddress(int32_t address) {
+    if (hexAddresses_) // the bit pattern, so a negative address reads back as itself
+        Edit_RegAddr->setText(QStringLiteral("%1")
+                                  .arg(static_cast<uint32_t>(address), 4, 16, QLatin1Char('0'))
+                                  .toUpper());
+    else
+        Edit_RegAddr->setText(QString::number(address));
+}
+
+void TRegisterEditorPanel::SetHexAddresses(bool hex) {
+    if (hex == hexAddresses_) return;
+    // The number in the field keeps its value: read it the old way, show it the
+    // new way. A text that is no number stays for the user to mend.
+    int32_t address = 0;
+    const bool isNumber = ParseInt32(QStringView(Edit_RegAddr->text()), address, hexAddresses_);
+    hexAddresses_ = hex;
+    if (isNumber) {
+        const QSignalBlocker sameValue(Edit_RegAddr); // not a change to save
+        ShowAddress(address);
+    }
+}
+
+// ---- Checking, saving, adding ----------------------------------------------
+
+bool TRegisterEditorPanel::ReadPanelFields() {
+    RegisterFieldInput in;
+    in.AddressText = Edit_RegAddr->text();
+    in.AddressHexDigits = hexAddresses_;
+    in.TimeoutText = Edit_RegTimeout->text();
+    in.Slave = ComboBox_SlaveAddr->currentIndex() + 1; // 0 when no item is chosen
+    in.ValTypeIndex = ComboBox_ValType->currentIndex();
+    in.ValTypeText = ComboBox_ValType->currentText();
+    in.RegTypeIndex = ComboBox_RegType->currentIndex();
+    in.ByteOrderIndex = ComboBox_ByteOrder->currentIndex();
+    in.RegsOrderIndex = ComboBox_RegOrder->currentIndex();
+    in.Name = Edit_RegDispName->text();
+    in.Unit = Edit_RegDispUnit->text();
+    in.DecpIndex = ComboBox_RegDispDecp->currentIndex();
+    in.Scaling = CheckBox_Scaling->isChecked();
+    const FieldRefusal refusal = StoreRegisterFields(in, EditedRegister);
+
+    ColourCheckedFields(refusal, {Edit_RegAddr, Edit_RegTimeout, Edit_RegDispName});
+    if (refusal != FieldRefusal::None) {
+        ShowWarningBox(this, QString::fromUtf8(Caption), QString::fromUtf8(RefusalText(refusal)));
+        return false;
+    }
+    // A factor or offset that is empty or no number keeps its old value; the
+    // register is still saved.
+    ReadScalingFields(Edit_RegMathCoef, Edit_RegMathOffs1, Edit_RegMathOffs2, EditedRegister,
+                      DecimalSeparator);
+    return true;
+}
+
+bool TRegisterEditorPanel::SavePanelToRegister() {
+    if (!IsBound() || !ReadPanelFields()) return false;
+    if (!list_.Replace(EditedRootIndex, BuildRegisterLines(EditedRegister, DecimalSeparator)))
+        return false;
+    emit registerListChanged();
+    return true;
+}
+
+bool TRegisterEditorPanel::AddRegisterFromPanel() {
+    if (list_.RegisterCount() >= MaxEditorRegisters) {
+        ShowWarningBox(this, mainMessages_.Text(MainMessages::IDS_37),
+                       mainMessages_.Text(MainMessages::IDS_36));
+        return false;
+    }
+    if (!ReadPanelFields()) return false;
+    if (!list_.Append(BuildRegisterLines(EditedRegister, DecimalSeparator))) return false;
+    emit registerListChanged();
+    return true;
+}
+
+// ---- Handlers ---------------------------------------------------------------
+
+void TRegisterEditorPanel::Btn_EditRegSaveClick() {
+    SavePanelToRegister();
+    Btn_EditRegSave->setEnabled(false); // also after a refusal: the next change enables it
+}
+
+void TRegisterEditorPanel::CheckBox_EditEnableClick() {
+    const bool on = CheckBox_EditEnable->isChecked();
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             Edit_RegDispName, ComboBox_SlaveAddr, Edit_RegAddr, ComboBox_RegType, ComboBox_ValType,
+             Edit_RegTimeout, ComboBox_ByteOrder, ComboBox_RegOrder, Edit_RegDispUnit,
+             ComboBox_RegDispDecp, CheckBox_Scaling})
+        field->setEnabled(on);
+    EnableScalingFields(on); // whatever the scaling switch shows
+}
+
+void TRegisterEditorPanel::CheckBox_ScalingClick() {
+    EnableScalingFields(CheckBox_Scaling->isChecked());
+    EditDataChanged();
+}
+
+void TRegisterEditorPanel::EditDataChanged() {
+    Btn_EditRegSave->setEnabled(true);
+}
+
+void TRegisterEditorPanel::EnableScalingFields(bool enable) {
+    for (QLineEdit* field : {Edit_RegMathCoef, Edit_RegMathOffs1, Edit_RegMathOffs2})
+        field->setEnabled(enable);
+}

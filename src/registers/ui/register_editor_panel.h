@@ -1,0 +1,106 @@
+#pragma once
+// TRegisterEditorPanel: the register editor beside the register tree (group
+// "Rejestr"). It shows one register of the list, checks and saves the user's
+// changes back into that register's lines, and adds a register built from its
+// fields at the end of the list. It changes the list it was given and then
+// says so (registerListChanged); the owner of the list rebuilds the table and
+// the tree from it.
+
+#include "app/message_table.h"
+#include "link/register_definition.h"
+#include "registers/register_lines.h"
+
+#include <QGroupBox>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TRegisterEditorPanel : public QGroupBox {
+    Q_OBJECT
+public:
+    // EditedRootIndex while no register is bound.
+    static constexpr int32_t NoRegisterBound = 65535;
+
+    // `list` and `mainMessages` (for the list-full warning) must outlive the panel.
+    TRegisterEditorPanel(RegisterList& list, const MessageTable& mainMessages,
+                         QWidget* parent = nullptr);
+
+    // The working copy the panel and the register dialog read into and build
+    // lines from; never polled.
+    RegisterDefinition EditedRegister;
+    // Line index of the root of the register the panel shows, or NoRegisterBound.
+    int32_t EditedRootIndex = NoRegisterBound;
+    // Decimal separator of the factor fields and the lines (0 = the user's).
+    char DecimalSeparator = 0;
+
+    // Binds the panel to the register that owns line `selectedLine` of the
+    // list (the first register when it is -1, nothing selected) and fills the
+    // fields from its lines.
+    // With an empty list nothing happens. A register whose lines do not
+    // convert is not shown: the panel is left unbound, `error` (if given)
+    // says why, and the result is false.
+    bool LoadRegisterToPanel(int selectedLine, RegisterLineError* error = nullptr);
+    // Checks the fields and rewrites the bound register's lines; nothing while
+    // no register is bound. True when the lines were rewritten.
+    bool SavePanelToRegister();
+    // Appends a register built from the fields as they stand (a full list is
+    // refused before any check). True when one was added.
+    bool AddRegisterFromPanel();
+    // The checks shared by save and add: each value goes into EditedRegister as
+    // soon as it is read; the first refusal colours its field, shows its
+    // warning and ends the reading (false). Factors and offsets never refuse.
+    bool ReadPanelFields();
+    // Forgets the binding: the list changed under it (a delete, a list load or
+    // a list delete), so the bound index may now name another register.
+    void Unbind() { EditedRootIndex = NoRegisterBound; }
+    bool IsBound() const { return EditedRootIndex != NoRegisterBound; }
+
+    // Addresses as hexadecimal (CheckBox_DispHEX): the address field is shown
+    // and read in the new form from now on, its current number rewritten.
+    void SetHexAddresses(bool hex);
+    bool HexAddresses() const { return hexAddresses_; }
+
+    // ---- Controls, under their form names.
+    QCheckBox* CheckBox_EditEnable = nullptr;
+    QGroupBox* GroupBox_ReadParams = nullptr;    // "Parametry odczytu"
+    QGroupBox* GroupBox_DisplayParams = nullptr; // "Parametry wyświetlania"
+    QLineEdit* Edit_RegDispName = nullptr;
+    QLabel* Label_RegActualVal = nullptr;
+    QComboBox* ComboBox_SlaveAddr = nullptr;
+    QLineEdit* Edit_RegAddr = nullptr;
+    QComboBox* ComboBox_RegType = nullptr;
+    QComboBox* ComboBox_ValType = nullptr;
+    QLineEdit* Edit_RegTimeout = nullptr;
+    QComboBox* ComboBox_ByteOrder = nullptr;
+    QComboBox* ComboBox_RegOrder = nullptr;
+    QLineEdit* Edit_RegDispUnit = nullptr;
+    QComboBox* ComboBox_RegDispDecp = nullptr;
+    QCheckBox* CheckBox_Scaling = nullptr;
+    QLineEdit* Edit_RegMathOffs1 = nullptr;
+    QLineEdit* Edit_RegMathCoef = nullptr;
+    QLineEdit* Edit_RegMathOffs2 = nullptr;
+    QPushButton* Btn_EditRegSave = nullptr;
+
+public slots:
+    void Btn_EditRegSaveClick();
+    void CheckBox_EditEnableClick();
+    void CheckBox_ScalingClick();
+    void EditDataChanged();
+
+signals:
+    // The list was changed by a save or an add.
+    void registerListChanged();
+
+private:
+    void BuildReadGroup();
+    void BuildDisplayGroup();
+    void ShowAddress(int32_t address);
+    void EnableScalingFields(bool enable);
+
+    RegisterList& list_;
+    const MessageTable& mainMessages_;
+    bool hexAddresses_ = false;
+};

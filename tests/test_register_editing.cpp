@@ -1,0 +1,412 @@
+// Editing the register list in the main window: the tree drives the editor
+// panel, the add button and popup items, the panel's value label, the
+// hexadecimal switch, the binding after list changes, and the register dialog
+// offered from the tree's popup menu.
+#include "app/ui/main_window.h"
+#include "registers/register_lines.h"
+#include "registers/ui/register_dialog.h"
+#include "registers/ui/register_editor_panel.h"
+#include "support/message_box_recorder.h"
+#include "support/modal_answer.h"
+#include "support/qt_printers.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+RegisterDefinition Definition(const char* name, int32_t slave, int32_t address) {
+    RegisterDefinition reg;
+    reg.Name = name;
+    reg.Slave = slave;
+    reg.Address = address;
+    return reg;
+}
+
+// The main window with the register dialog created after it, as the program
+// starts them, and deletes wired to the window's own list.
+class Editing : public ::testing::Test {
+protected:
+    std::unique_ptr<TFMain> w = std::make_unique<TFMain>();
+    std::unique_ptr<TFormAddReg> dialog =
+        std::make_unique<TFormAddReg>(w->GroupBox8->EditedRegister, w.get());
+    MessageBoxRecorder boxes;
+
+    void SetUp() override {
+        w->AttachRegisterDialog(*dialog);
+        QObject::connect(w.get(), &TFMain::deleteRegisterRequested, w.get(),
+                         &TFMain::DeleteRegister);
+        QObject::connect(w.get(), &TFMain::deleteListConfirmed, w.get(),
+                         &TFMain::DeleteAllRegisters);
+    }
+    void TearDown() override {
+        dialog.reset(); // before the window whose working copy it uses
+        w.reset();
+    }
+
+    void SetList(std::initializer_list<RegisterDefinition> regs) {
+        w->List.Clear();
+        for (const RegisterDefinition& reg : regs)
+            w->List.Append(BuildRegisterLines(reg));
+        w->ApplyRegisterList();
+    }
+    void Select(int reg, int line) {
+        QTreeWidgetItem* root = w->TreeView1->topLevelItem(reg);
+        w->TreeView1->clearSelection();
+        (line == 0 ? root : root->child(line - 1))->setSelected(true);
+    }
+    // A left click on line `line` of register `reg`, through the tree's viewport.
+    void ClickLine(int reg, int line) {
+        w->TreeView1->expandAll();
+        QTreeWidgetItem* root = w->TreeView1->topLevelItem(reg);
+        QTreeWidgetItem* item = line == 0 ? root : root->child(line - 1);
+        w->TreeView1->scrollToItem(item);
+        const QRect rect = w->TreeView1->visualItemRect(item);
+        ASSERT_TRUE(rect.isValid());
+        QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    void ShowRegistersPage() {
+        w->PageControl1->setCurrentWidget(w->TabSheet2);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+    TRegisterEditorPanel& Panel() { return *w->GroupBox8; }
+};
+
+TEST_F(Editing, TheFirstAddAfterStartGivesTheInitialRegister) {
+    w->Btn_RegAdd->click();
+    ASSERT_EQ(w->List.RegisterCount(), 1);
+    const RegisterLineGroup expected = {
+        "Rejestr A          [Slave:1, Adr:0]",
+        "Slave nr: 1",
+        "Adres: 0",
+        "Val type: WORD",
+        "Timeout: 5",
+        "Reg type: HOLDING(0x03)",
+        "Byte order: HI-LO",
+        "Regs order: LO-HI",
+        "Unit:  ",
+        "Decimal point: 0",
+        "Coef: 1",
+        "Offset A: 0",
+        "Offset B: 0",
+        "Scaling: OFF",
+    };
+    EXPECT_EQ(w->List.Group(0), expected);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    // The table and the tree follow at once.
+    EXPECT_EQ(w->Table.Count, 1);
+    EXPECT_EQ(w->Table.Registers[0].Name, "Rejestr A       ");
+    ASSERT_EQ(w->TreeView1->topLevelItemCount(), 1);
+    EXPECT_EQ(w->TreeView1->topLevelItem(0)->text(0), expected[0]);
+    EXPECT_EQ(w->TreeView1->topLevelItem(0)->childCount(), 13);
+    EXPECT_FALSE(Panel().IsBound()) << "adding binds nothing";
+}
+
+TEST_F(Editing, AddButtonStandsAboveDelete) {
+    EXPECT_EQ(w->Btn_RegAdd->text(), "<-Dodaj");
+    EXPECT_LT(w->RegisterButtonsColumn->indexOf(w->Btn_RegAdd),
+              w->RegisterButtonsColumn->indexOf(w->Btn_RegDelete));
+}
+
+TEST_F(Editing, PopupAddAppendsLikeTheButtonAndAFullListIsRefused) {
+    w->Do1->trigger();
+    EXPECT_EQ(w->List.RegisterCount(), 1);
+    for (int k = 1; k < 16; ++k)
+        w->Btn_RegAdd->click();
+    ASSERT_EQ(w->List.RegisterCount(), 16);
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    Panel().Edit_RegTimeout->setText("sto"); // invalid fields are not even looked at
+    w->SetLanguage(Language::English);
+    w->Do1->trigger();
+    EXPECT_EQ(w->List.RegisterCount(), 16);
+    EXPECT_EQ(w->Table.Count, 16);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].Text, "Added maximum number of registers (16)");
+    EXPECT_EQ(boxes.Boxes()[0].Caption, "Warning");
+}
+
+class ClickedLine : public Editing, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ClickedLine, LoadsItsRegister) {
+    SetList(
+        {Definition("Pierwszy", 1, 10), Definition("Drugi", 2, 20), Definition("Trzeci", 3, 30)});
+    ShowRegistersPage();
+    ClickLine(1, GetParam());
+    EXPECT_EQ(Panel().EditedRootIndex, 14);
+    EXPECT_EQ(Panel().Edit_RegDispName->text(), "Drugi");
+    EXPECT_EQ(Panel().Edit_RegAddr->text(), "20");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ClickedLine, ::testing::Range(0, 14));
+
+TEST_F(Editing, ClicksOnAnEmptyTreeDoNothingAndWithoutSelectionLoadTheFirst) {
+    ShowRegistersPage();
+    QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, {20, 20});
+    EXPECT_FALSE(Panel().IsBound());
+
+    SetList({Definition("Pierwszy", 1, 10), Definition("Drugi", 2, 20)});
+    w->TreeView1->clearSelection();
+    const QPoint below(20, w->TreeView1->viewport()->height() - 5); // under the last line
+    QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(Panel().EditedRootIndex, 0);
+    EXPECT_EQ(Panel().Edit_RegDispName->text(), "Pierwszy");
+}
+
+TEST_F(Editing, DoubleClickKeyUpAndEditItemLoadTheSelectedRegister) {
+    SetList({Definition("A", 1, 1), Definition("B", 2, 2), Definition("C", 3, 3)});
+    ShowRegistersPage();
+    w->TreeView1->expandAll();
+
+    QTreeWidgetItem* bLine = w->TreeView1->topLevelItem(1)->child(3);
+    w->TreeView1->scrollToItem(bLine);
+    bLine->setSelected(true); // as the click before the double click leaves it
+    QTest::mouseDClick(w->TreeView1->viewport(), Qt::LeftButton, {},
+                       w->TreeView1->visualItemRect(bLine).center());
+    EXPECT_EQ(Panel().EditedRootIndex, 14);
+
+    Select(2, 5);
+    QTest::keyRelease(w->TreeView1, Qt::Key_Down);
+    EXPECT_EQ(Panel().EditedRootIndex, 28);
+
+    ASSERT_TRUE(w->Edytuj2->isVisible());
+    Select(0, 13);
+    w->Edytuj2->trigger();
+    EXPECT_EQ(Panel().EditedRootIndex, 0);
+    EXPECT_EQ(Panel().Edit_RegDispName->text(), "A");
+}
+
+TEST_F(Editing, SavingRewritesTheBoundRegisterAndRebuildsTheTable) {
+    SetList({Definition("A", 1, 1), Definition("B", 2, 2)});
+    Select(1, 0);
+    w->Edytuj2->trigger();
+    Panel().CheckBox_EditEnable->click();
+    Panel().Edit_RegDispName->setText("Przepływ");
+    Panel().ComboBox_ValType->setCurrentIndex(4);
+    Panel().Btn_EditRegSave->click();
+
+    EXPECT_TRUE(w->List.Line(1, 0).startsWith("Przepływ "));
+    EXPECT_EQ(w->List.Line(1, 3), "Val type: REAL");
+    EXPECT_EQ(w->Table.Registers[1].ValType, 4);
+    EXPECT_EQ(w->Table.Registers[1].WordCount, 2);
+    EXPECT_EQ(w->TreeView1->topLevelItem(1)->text(0), w->List.Line(1, 0));
+    EXPECT_EQ(w->SelectedRegisterIndex(), 1) << "the selection stays";
+}
+
+TEST_F(Editing, HexadecimalSwitchShows00C8AndSavesBack200) {
+    SetList({Definition("A", 1, 200)});
+    w->CheckBox_DispHEX->setChecked(true);
+    Select(0, 2);
+    w->Edytuj2->trigger();
+    EXPECT_EQ(Panel().Edit_RegAddr->text(), "00C8");
+    Panel().Btn_EditRegSave->click();
+    EXPECT_EQ(w->List.Line(0, 2), "Adres: 200");
+    EXPECT_EQ(w->Table.Registers[0].Address, 200);
+
+    w->CheckBox_DispHEX->setChecked(false);
+    EXPECT_EQ(Panel().Edit_RegAddr->text(), "200");
+}
+
+TEST_F(Editing, ValueLabelFollowsTheBoundRegistersStatusLine) {
+    SetList({Definition("A", 1, 1), Definition("B", 2, 2), Definition("C", 3, 3)});
+    {
+        std::lock_guard guard(w->Table.Lock);
+        w->Table.Registers[2].ValueText = "12.5";
+        w->Table.Registers[1].ValueText = "7";
+    }
+    w->ShowLinkConnected();
+    w->DisplayTimerTimer();
+    EXPECT_EQ(Panel().Label_RegActualVal->text(), "0") << "nothing bound yet";
+
+    Select(2, 4);
+    w->Edytuj2->trigger();
+    w->DisplayTimerTimer();
+    EXPECT_EQ(w->StatusLine(2), "12.5");
+    EXPECT_EQ(Panel().Label_RegActualVal->text(), "12.5");
+
+    w->ShowLinkDisconnected();
+    w->DisplayTimerTimer();
+    EXPECT_EQ(Panel().Label_RegActualVal->text(), "---");
+}
+
+TEST_F(Editing, ALineThatDoesNotConvertIsReportedAndItsRegisterNotLoaded) {
+    w->List.Append(BuildRegisterLines(Definition("Dobry", 1, 1)));
+    RegisterLineGroup bad = BuildRegisterLines(Definition("Zly", 2, 2));
+    bad[10] = "Coef: jeden";
+    w->List.Append(bad);
+    w->ApplyRegisterList();
+    EXPECT_EQ(w->Table.Count, 1) << "the rebuild stops at the bad register";
+    EXPECT_EQ(w->TreeView1->topLevelItemCount(), 2) << "the tree still shows it, to be mended";
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].Icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes.Boxes()[0].Text.contains("Coef: jeden"));
+
+    Select(0, 0);
+    w->Edytuj2->trigger();
+    ASSERT_TRUE(Panel().IsBound());
+    Select(1, 3);
+    w->Edytuj2->trigger();
+    EXPECT_FALSE(Panel().IsBound());
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_TRUE(boxes.Boxes()[1].Text.contains("Coef: jeden"));
+}
+
+// ---- The binding after list changes ----------------------------------------------
+
+struct ListChangeCase {
+    const char* name;
+    void (*change)(TFMain&);
+};
+
+class ListChange : public Editing, public ::testing::WithParamInterface<ListChangeCase> {};
+
+TEST_P(ListChange, UnbindsSoASaveOverwritesNothing) {
+    SetList({Definition("A", 1, 1), Definition("B", 2, 2), Definition("C", 3, 3)});
+    Select(1, 0); // B
+    w->Edytuj2->trigger();
+    ASSERT_EQ(Panel().EditedRootIndex, 14);
+
+    GetParam().change(*w);
+    boxes.Clear(); // a confirmation the change asked for
+    EXPECT_FALSE(Panel().IsBound());
+    const RegisterList after = w->List;
+    Panel().Edit_RegDispName->setText("Z panelu");
+    Panel().Btn_EditRegSave->click();
+    EXPECT_EQ(w->List, after);
+    EXPECT_FALSE(Panel().Btn_EditRegSave->isEnabled());
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ListChange,
+    ::testing::Values(
+        // Deleting A moves C to where B was: a save must not write the panel into C.
+        ListChangeCase{"DeleteBefore",
+                       [](TFMain& w) {
+                           w.TreeView1->clearSelection();
+                           w.TreeView1->topLevelItem(0)->child(2)->setSelected(true);
+                           w.Btn_RegDelete->click();
+                           ASSERT_EQ(w.List.RegisterCount(), 2);
+                       }},
+        ListChangeCase{"PopupDelete",
+                       [](TFMain& w) {
+                           w.TreeView1->clearSelection();
+                           w.TreeView1->topLevelItem(1)->setSelected(true);
+                           w.Usu1->trigger();
+                       }},
+        ListChangeCase{"ListLoad",
+                       [](TFMain& w) {
+                           w.ChooseListFileToOpen = [] { return QString("/tmp/inna.ini"); };
+                           w.Btn_LoadList->click();
+                       }},
+        ListChangeCase{"ListDelete",
+                       [](TFMain& w) {
+                           ModalAnswer yes([](QWidget* box) {
+                               qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+                           });
+                           w.Btn_DeleteList->click();
+                           ASSERT_TRUE(w.List.IsEmpty());
+                       }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The register dialog from the tree ---------------------------------------------
+
+TEST_F(Editing, TheDialogEditsTheSelectedRegisterAndOkReplacesItsLines) {
+    SetList({Definition("A", 1, 1), Definition("B", 2, 2)});
+    EXPECT_EQ(w->Edytujwoknie1->text(), "Edytuj w oknie...");
+    Select(1, 6);
+    QString shownName;
+    ModalAnswer answer([&](QWidget* modal) {
+        auto* d = qobject_cast<TFormAddReg*>(modal);
+        ASSERT_NE(d, nullptr);
+        shownName = d->Edit_RegDispName->text();
+        d->Edit_RegDispName->setText("Nowa nazwa");
+        d->Edit_RegTimeout->setText("100");
+        d->ComboBox_SlaveAddr->setCurrentIndex(0); // slave 0: only the dialog offers it
+        d->Button1->click();
+    });
+    w->Edytujwoknie1->trigger();
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_EQ(shownName, "B");
+
+    RegisterDefinition expected = Definition("Nowa nazwa", 0, 2);
+    expected.Timeout = 100;
+    expected.Unit = ""; // shown without its trailing blank
+    EXPECT_EQ(w->List.Group(1), BuildRegisterLines(expected));
+    EXPECT_EQ(w->List.Group(0), BuildRegisterLines(Definition("A", 1, 1)));
+    EXPECT_EQ(w->Table.Registers[1].Timeout, 100);
+    EXPECT_EQ(w->Table.Registers[1].Slave, 0);
+    EXPECT_EQ(w->TreeView1->topLevelItem(1)->text(0), w->List.Line(1, 0));
+    // The panel shows the register as the list now holds it.
+    EXPECT_EQ(Panel().EditedRootIndex, 14);
+    EXPECT_EQ(Panel().Edit_RegDispName->text(), "Nowa nazwa");
+}
+
+TEST_F(Editing, ACancelledDialogChangesNothing) {
+    SetList({Definition("A", 1, 1), Definition("B", 2, 2)});
+    const RegisterList before = w->List;
+    Select(0, 0);
+    ModalAnswer answer([&](QWidget* modal) {
+        auto* d = qobject_cast<TFormAddReg*>(modal);
+        ASSERT_NE(d, nullptr);
+        d->Edit_RegAddr->setText("999");
+        d->Edit_RegDispName->clear();
+        d->Button1->click(); // refused: the address is already in the working copy
+        QTest::keyClick(d->Edit_RegAddr, Qt::Key_Escape);
+    });
+    w->Edytujwoknie1->trigger();
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_EQ(w->List, before);
+    EXPECT_EQ(Panel().EditedRegister.Address, 1) << "the working copy is the register again";
+    EXPECT_EQ(Panel().Edit_RegAddr->text(), "1");
+}
+
+TEST_F(Editing, TheDialogSpeaksTheMainWindowsLanguageAndUsesItsHexSwitch) {
+    SetList({Definition("A", 1, 200)});
+    w->siLangCombo1->setCurrentIndex(1);
+    w->CheckBox_DispHEX->setChecked(true);
+    EXPECT_EQ(w->Edytujwoknie1->text(), "Edit in dialog...");
+    QString title, address;
+    ModalAnswer answer([&](QWidget* modal) {
+        auto* d = qobject_cast<TFormAddReg*>(modal);
+        ASSERT_NE(d, nullptr);
+        title = d->windowTitle();
+        address = d->Edit_RegAddr->text();
+        d->Edit_RegDispName->setText("abcdefghijklmnopq");
+        d->Button1->click();
+        d->Button2->click();
+    });
+    w->Edytujwoknie1->trigger();
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_EQ(title, "Editing the registry");
+    EXPECT_EQ(address, "0xc8");
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].Text, "Name to long (max. 16 chartacters)");
+    EXPECT_EQ(boxes.Boxes()[0].Caption, "Warning");
+}
+
+TEST_F(Editing, WithAnEmptyListTheDialogIsNotOpened) {
+    bool opened = false;
+    ModalAnswer answer([&](QWidget* modal) {
+        opened = true;
+        if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
+    });
+    w->Edytujwoknie1->trigger(); // an opened dialog would block here until answered
+    EXPECT_FALSE(answer.Answered());
+    EXPECT_FALSE(opened);
+}
+
+} // namespace
