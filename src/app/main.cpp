@@ -1,17 +1,14 @@
 // TELMARO: creates the windows in their fixed order and runs the event loop.
+#include "app/config_path.h"
 #include "app/ui/main_window.h"
 #include "app/ui/telmaro_application.h"
-#include "link/ui/transmission_preview.h"
+#include "app/ui/telmaro_program.h"
 
 int main(int argc, char* argv[]) {
     TelmaroApplication app(argc, argv);
     QApplication::setApplicationName("TELMARO");
 
-    TFMain mainWindow;
-    TFComPreview preview;
-    QObject::connect(&mainWindow, &TFMain::transmissionPreviewRequested, &preview,
-                     [&] { preview.ShowCentredOn(&mainWindow); });
-
-    mainWindow.show();
+    TelmaroProgram program(ConfigPath());
+    program.Main().show();
     return app.exec();
 }

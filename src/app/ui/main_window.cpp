@@ -244,8 +244,14 @@ void TFMain::closeEvent(QCloseEvent* event) {
 }
 
 bool TFMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ComboB_FTConnectionType && event->type() == QEvent::FocusIn)
-        emit converterListFocused();
+    // Only when the user enters the list: focus also comes back to it when its
+    // own drop-down closes and when the window is activated again, and a
+    // refill then would drop the converter just picked.
+    if (watched == ComboB_FTConnectionType && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            emit converterListFocused();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

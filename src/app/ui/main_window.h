@@ -6,6 +6,8 @@
 
 #include "app/message_table.h"
 #include "link/register_definition.h"
+#include "registers/register_list.h"
+#include "registers/register_table_rebuild.h"
 
 #include <QColor>
 #include <QStringList>
@@ -46,6 +48,9 @@ public:
 
     // The polled registers. The poll thread shares them under Table.Lock.
     RegisterTable Table;
+    // The register list: the one master copy, which the tree shows and Table
+    // is rebuilt from. After changing it, call RebuildFromList().
+    RegisterList RegisterLines;
     // The window's keyed texts in the active language.
     MessageTable Messages{MainMessages::Entries()};
 
@@ -65,6 +70,10 @@ public:
     void SetPassCountSource(std::function<uint32_t()> takePassCount);
 
     // ---- Registers page.
+    // Rebuilds Table from RegisterLines (safe while polling) and shows the list
+    // in the tree. A line that does not convert is reported to the user
+    // (naming the register and the line) unless the caller reports it itself.
+    RebuildResult RebuildFromList(bool reportError = true);
     // Shows the register list: every 14 lines are one register, the first of
     // them its top-level node and the other 13 its children. New nodes start
     // collapsed; nodes that stay keep their expansion and selection.
@@ -75,6 +84,9 @@ public:
     int SelectedRegisterIndex() const;
     // Line `slot` of the status column.
     QString StatusLine(int slot) const;
+
+    // A warning box captioned IDS_37 ("Uwaga"), for errors the user must see.
+    void WarnUser(const QString& text);
 
     // ---- Languages.
     void SetLanguage(Language language);
