@@ -235,13 +235,12 @@ TEST_F(ProgramOnTheBus, TheDemoConfigurationReadsEveryRegisterOfTheSimulator) {
 
     // The fixed values of the map, decoded, scaled and with their units.
     const std::pair<int, QString> fixed[] = {
-        {0, Number(30, 1) + " °C"},      {5, Number(-12.34, 2) + " mm"},
-        {6, Number(123.457, 3) + " MWh"}, {7, Number(-1.2346, 4) + " kNm"},
-        {8, Number(123.456, 3) + " m³/h"},
+        {0, Number(30, 1) + " °C"},     {5, Number(-12.34, 2) + " mm"},
+        {6, Number(1.2346, 4) + " GJ"}, {7, Number(-1.2346, 4) + " N"},
+        {8, Number(1234.56, 2) + " l"}, {9, "65535 szt"},
     };
     for (const auto& [slot, text] : fixed)
         EXPECT_EQ(w.Edit_Disp[size_t(slot)]->text(), text) << slot;
-    EXPECT_EQ(w.StatusLine(9), "65535");
     // The moving ones stay within their ranges: the pressure is scaled to 1 .. 6 bar.
     const double pressure = w.Table.Reading(2).ValueText.empty()
                                 ? -1

@@ -21,13 +21,13 @@ struct DemoRegister {
     float offsetA = 0, coef = 1, offsetB = 0;
 };
 
-// Slaves 1 to 3 all serve the same map; the expected texts are for the "."
-// separator.
+// Slaves 1 to 3 all serve the same map. Every text fits its value field
+// (about nine characters of the field's font).
 const DemoRegister Registers[] = {
     // 300 with one decimal: 30.0 °C
     {"Temperatura", 1, 0, ValueType::Word, RegisterKind::Holding, ByteOrder::HiLo,
      WordOrder::LoHi, 1, "°C"},
-    // the ramp 0..999: 0.0 .. 99.9 %
+    // the ramp 0..999, an input register: 0.0 .. 99.9 %
     {"Poziom", 1, 30, ValueType::Word, RegisterKind::Input, ByteOrder::HiLo, WordOrder::LoHi, 1,
      "%"},
     // the sine -10.00 .. 10.00, scaled (x + 10) * 0.25 + 1: 1.00 .. 6.00 bar
@@ -42,18 +42,18 @@ const DemoRegister Registers[] = {
     // -1234 sent low byte first, two decimals: -12.34 mm
     {"Przesunięcie", 2, 3, ValueType::Int, RegisterKind::Holding, ByteOrder::LoHi,
      WordOrder::LoHi, 2, "mm"},
-    // 123456789 high word first, three decimals, x 0.001: 123.457 MWh
+    // 123456789 high word first, four decimals, x 0.0001: 1.2346 GJ
     {"Energia", 2, 6, ValueType::DWord, RegisterKind::Holding, ByteOrder::HiLo, WordOrder::HiLo,
-     3, "MWh", true, 0.0f, 0.001f, 0.0f},
-    // -123456789 with both orders swapped, four decimals, x 0.0001: -1.2346 kNm
-    {"Moment", 2, 18, ValueType::DInt, RegisterKind::Input, ByteOrder::LoHi, WordOrder::HiLo, 4,
-     "kNm", true, 0.0f, 0.0001f, 0.0f},
-    // REAL 123456.0, x 0.001: 123.456 m³/h
-    {"Przepływ", 3, 20, ValueType::Real, RegisterKind::Input, ByteOrder::HiLo, WordOrder::LoHi,
-     3, "m³/h", true, 0.0f, 0.001f, 0.0f},
-    // the largest WORD, no unit
+     4, "GJ", true, 0.0f, 0.0001f, 0.0f},
+    // -123456789 with both orders swapped, four decimals, x 0.0001: -1.2346 N
+    {"Siła", 2, 18, ValueType::DInt, RegisterKind::Input, ByteOrder::LoHi, WordOrder::HiLo, 4,
+     "N", true, 0.0f, 0.0001f, 0.0f},
+    // REAL 123456.0 sent low byte first, x 0.01: 1234.56 l
+    {"Objętość", 3, 24, ValueType::Real, RegisterKind::Input, ByteOrder::LoHi, WordOrder::LoHi,
+     2, "l", true, 0.0f, 0.01f, 0.0f},
+    // the largest WORD
     {"Licznik", 3, 28, ValueType::Word, RegisterKind::Holding, ByteOrder::HiLo,
-     WordOrder::LoHi, 0, ""},
+     WordOrder::LoHi, 0, "szt"},
 };
 
 RegisterDefinition Definition(const DemoRegister& r) {
