@@ -28,8 +28,8 @@ class TFMain;
 class TelmaroSession : public QObject, private LinkObserver {
     Q_OBJECT
 public:
-    // Start-up, part 1: wires the link to the window, loads `configPath` as a
-    // register-list file, then the program keys; a step that fails is
+    // The first half of the start-up: wires the link to the window, loads
+    // `configPath` as a register-list file, then the program keys; a step that fails is
     // reported and the steps after it are skipped. `driver` defaults to the
     // system's serial ports.
     TelmaroSession(TFMain& window, const QString& configPath,
@@ -53,7 +53,7 @@ public:
     MainTimer& Timer() { return timer_; }
 
 public slots:
-    void FormShow();  // start-up, part 2: automatic connection or the converter list
+    void FormShow();  // second half of the start-up: connect, or list the converters
     void FormClose(); // shut-down: stop, close, write config.ini
     void BtnConnectClick();
     void Btn_DisconnectClick();
