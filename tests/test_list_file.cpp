@@ -239,7 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
         IndexCase{u"Data_Acquisition", u"Period", 4, 4, &ProgramSettings::AcquisitionPeriod,
                   true},
         IndexCase{u"Chart", u"Period", 6, 6, &ProgramSettings::ChartPeriod, true},
-        IndexCase{u"Chart", u"Period", 7, -1, &ProgramSettings::ChartPeriod, true}));
+        IndexCase{u"Chart", u"Period", 7, -1, &ProgramSettings::ChartPeriod, true},
+        IndexCase{u"Options", u"Language", 0, 0, &ProgramSettings::Language, true},
+        IndexCase{u"Options", u"Language", 2, -1, &ProgramSettings::Language, true}));
 
 TEST_F(ListFileTest, AListSavedIntoConfigKeepsItsProgramKeys) {
     ProgramSettings program;
@@ -267,7 +269,7 @@ TEST_F(ListFileTest, AListSavedIntoConfigKeepsItsProgramKeys) {
     EXPECT_EQ(read.ChartPeriod, 5);
     EXPECT_EQ(read.ChartTitle, "Kotłownia");
     EXPECT_EQ(read.DisplayHEX, true) << "[Display_HEX] Enable, not [Options] DisplayHEX";
-    EXPECT_EQ(LoadIni(Path("config.ini")).ReadInteger(u"Options", u"Language", -1), 1);
+    EXPECT_EQ(read.Language, 1);
 
     // "Wczytaj" of config.ini changes only the list part of the record
     ProgramSettings loaded = program;
@@ -280,9 +282,8 @@ TEST_F(ListFileTest, AListSavedIntoConfigKeepsItsProgramKeys) {
     EXPECT_EQ(loaded.List, other.List);
 }
 
-TEST_F(ListFileTest, LanguageAndOptionsDisplayHexAreWrittenButNeverRead) {
+TEST_F(ListFileTest, OptionsDisplayHexIsWrittenButNeverRead) {
     IniFile ini;
-    ini.WriteInteger(u"Options", u"Language", 1);
     ini.WriteBool(u"Options", u"DisplayHEX", true);
     ASSERT_TRUE(ini.Save(Path("config.ini")).Ok);
     ProgramSettings s;

@@ -374,6 +374,16 @@ TEST(LivePage, ARegisterLeavingTheTableKeepsItsTextsGreyed) {
     EXPECT_EQ(w.StatusLine(1), " ");
 }
 
+TEST(LivePage, AValueWiderThanItsFieldShowsItsStart) {
+    TFMain w;
+    SetRegisters(w, {{"Energia", "-123456.789", "MWh"}});
+    w.ShowLinkConnected();
+    w.DisplayTimerTimer();
+    ASSERT_GT(w.Edit_Disp[0]->fontMetrics().horizontalAdvance(w.Edit_Disp[0]->text()),
+              w.Edit_Disp[0]->width());
+    EXPECT_EQ(w.Edit_Disp[0]->cursorPosition(), 0) << "the leading digits stay in view";
+}
+
 TEST(LivePage, FieldsAndNamesUseTheirLook) {
     TFMain w;
     const QFont value = w.Edit_Disp[0]->font();

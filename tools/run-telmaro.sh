@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts the bus simulator in the background and TELMARO beside it; the
-# simulator stops when TELMARO ends. Usage: tools/run-telmaro.sh [build-folder]
+# simulator stops when TELMARO ends. Without a config.ini yet, TELMARO gets
+# the demo configuration, which connects it to the simulator at start.
+# Usage: tools/run-telmaro.sh [build-folder]
 set -euo pipefail
 build=${1:-build}
 
@@ -23,8 +25,11 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 echo "Bus simulator (Modbus RTU, slaves 1-3, 115200 baud) on: $device"
-echo "Choose it as the converter in TELMARO to poll it (register map: tools/README.md)."
 
 program="$build/src/telmaro"
 [ -x "$program" ] || program="$build/src/app/telmaro"
+# A first run gets the demo configuration: connect to the simulator at start
+# and read its registers. An existing config.ini is left as it is.
+"$build/tools/telmaro-democonfig" "$program" "$device"
+echo "With a real converter: pick it on the \"Konfiguracja\" page (register map of the simulator: tools/README.md)."
 "$program"

@@ -13,6 +13,7 @@ void ReadProgramSettings(const IniFile& ini, ProgramSettings& settings) {
     settings.AutoStartVisualisation = ini.ReadBool(Options, u"AutoStartVisualisation", false);
     settings.ChartPeriod = ItemIndex(ini.ReadInteger(Chart, u"Period", 0), ChartPeriodItemCount);
     settings.ChartTitle = ini.ReadString(Chart, u"Title", QString());
+    settings.Language = ItemIndex(ini.ReadInteger(Options, u"Language", 0), LanguageItemCount);
 }
 
 void WriteProgramSettings(IniFile& ini, const ProgramSettings& settings) {

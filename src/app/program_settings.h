@@ -17,6 +17,7 @@ inline constexpr int MaxReadFreqItemCount = 5;       // "Max.", "25 / sek", "10 
 inline constexpr int BaudrateItemCount = 5;          // 9600 .. 115200
 inline constexpr int AcquisitionPeriodItemCount = 5; // "Max ", "5 / sek", "1 / sek", "1 / min", "1 / godz"
 inline constexpr int ChartPeriodItemCount = 7;       // "1 sek" .. "niesk"
+inline constexpr int LanguageItemCount = 2;          // "Polski", "English"
 
 // Recording columns W1 to W16 that are stored (CB_SaveR1 .. CB_SaveR16).
 inline constexpr int StoredRecordColumnCount = 16;
@@ -55,14 +56,17 @@ struct ProgramSettings {
     bool AcquisitionEnable = false;                  // Checkbox_Acquistion ([Data_Acquisition] Enable)
     int ChartPeriod = 0;                             // Cb_ChartTimeWindow ([Chart] Period)
     QString ChartTitle;                              // Edit_ChartTitle ([Chart] Title)
-    int Language = 0; // siLangCombo1 ([Options] Language): written at exit, never read
+    // siLangCombo1 ([Options] Language): 0 "Polski", 1 "English". Read back at
+    // start-up too: a choice written at every exit and then ignored would make
+    // the user pick the language again at every start.
+    int Language = 0;
 
     bool operator==(const ProgramSettings&) const = default;
 };
 
 // Reads, from the config.ini at `path`, SaveFileName, the recording rate and
-// state, the hexadecimal switch, the two start-up options and the chart's
-// window and title into `settings`; the list part is left alone.
+// state, the hexadecimal switch, the two start-up options, the chart's window
+// and title and the language into `settings`; the list part is left alone.
 FileResult ReadProgramSettings(const QString& path, ProgramSettings& settings);
 
 // Writes the program keys (all but SaveFileName) into the config.ini at

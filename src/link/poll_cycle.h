@@ -71,7 +71,8 @@
 // ChartStep) run on the poll thread, without the table lock held. They must
 // not wait for the GUI thread (no blocking queued calls: Disconnect may be
 // waiting for this very call); they copy what they need and post it. Set the
-// steps and the sink before the timer is first enabled.
+// steps and the sink while no call runs: before the timer is first enabled,
+// or under MainTimer::Pause (TelmaroSession::SetFramePreview).
 // ---------------------------------------------------------------------------
 
 #include "link/poll_clock.h"

@@ -8,7 +8,12 @@
 #include <string>
 #include <string_view>
 
-enum class PreviewLineKind { Tx, Timeout, RxValid, RxBad };
+enum class PreviewLineKind {
+    Tx,      // a request as sent
+    Timeout, // a read that ended short
+    RxValid, // a complete reply that passed the checks
+    RxBad,   // a complete reply that failed them
+};
 
 // Receives the lines of the poll cycle, on the poll thread, in order. Lines are
 // built only while PreviewActive() says so (the window is visible and

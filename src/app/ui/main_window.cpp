@@ -45,7 +45,11 @@ void SetFieldColour(QLineEdit* field, const QColor& colour) {
 }
 
 void SetTextIfChanged(QLineEdit* field, const QString& text) {
-    if (field->text() != text) field->setText(text);
+    if (field->text() == text) return;
+    field->setText(text);
+    // A text wider than its field shows its start, like a label: the leading
+    // digits of a value matter more than the end of its unit.
+    field->setCursorPosition(0);
 }
 
 } // namespace
@@ -244,8 +248,14 @@ void TFMain::closeEvent(QCloseEvent* event) {
 }
 
 bool TFMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ComboB_FTConnectionType && event->type() == QEvent::FocusIn)
-        emit converterListFocused();
+    // Only when the user enters the list: focus also comes back to it when its
+    // own drop-down closes and when the window is activated again, and a
+    // refill then would drop the converter just picked.
+    if (watched == ComboB_FTConnectionType && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            emit converterListFocused();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -7,6 +7,7 @@
 #include "app/message_table.h"
 #include "link/register_definition.h"
 #include "registers/register_list.h"
+#include "registers/register_table_rebuild.h"
 
 #include <QColor>
 #include <QStringList>
@@ -71,9 +72,11 @@ public:
     // tree shows and the table is rebuilt from. Changed only through the
     // operations below and the editors, each ending in ApplyRegisterList.
     RegisterList List;
-    // After every change of List: rebuilds the table from it (a line that does
-    // not convert is reported) and shows it in the tree.
-    void ApplyRegisterList();
+    // After every change of List: rebuilds the table from it (safe while
+    // polling) and shows it in the tree. A line that does not convert is
+    // reported to the user (naming the register and the line) unless the
+    // caller reports it itself.
+    RebuildResult ApplyRegisterList(bool reportError = true);
     // Removes register `registerIndex` (0-based) / every register, then applies.
     void DeleteRegister(int registerIndex);
     void DeleteAllRegisters();
@@ -92,6 +95,9 @@ public:
     int SelectedRegisterIndex() const;
     // Line `slot` of the status column.
     QString StatusLine(int slot) const;
+
+    // A warning box captioned IDS_37 ("Uwaga"), for errors the user must see.
+    void WarnUser(const QString& text);
 
     // ---- Languages.
     void SetLanguage(Language language);

@@ -61,11 +61,12 @@ bool IsKeyUp(const QEvent* event) {
 
 // ---- The register list ------------------------------------------------------
 
-void TFMain::ApplyRegisterList() {
+RebuildResult TFMain::ApplyRegisterList(bool reportError) {
     // Read with the separator the editors write lines with.
     const RebuildResult rebuilt = RebuildRegisterTable(List, Table, GroupBox8->DecimalSeparator);
     ShowRegisterLines(List.Lines());
-    if (!rebuilt.Ok()) ShowEscapedError(rebuilt.Error->Message());
+    if (reportError && !rebuilt.Ok()) ShowEscapedError(rebuilt.Error->Message());
+    return rebuilt;
 }
 
 void TFMain::DeleteRegister(int registerIndex) {
@@ -98,7 +99,7 @@ void TFMain::ConnectRegisterEditor() {
     connect(Edytuj2, &QAction::triggered, this, &TFMain::Edytuj2Click);
     connect(Edytujwoknie1, &QAction::triggered, this, &TFMain::Edytujwoknie1Click);
     connect(GroupBox8, &TRegisterEditorPanel::registerListChanged, this,
-            &TFMain::ApplyRegisterList);
+            [this] { ApplyRegisterList(); });
 
     GroupBox8->SetHexAddresses(CheckBox_DispHEX->isChecked());
     connect(CheckBox_DispHEX, &QCheckBox::toggled, GroupBox8,

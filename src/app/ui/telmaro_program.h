@@ -1,0 +1,40 @@
+#pragma once
+// The program's windows and the session behind them, created in their fixed
+// order at start and released in reverse at the end: TFMain (whose start-up
+// the session carries out), the register dialog, then the transmission
+// preview. Polling stops
+// before any window goes.
+
+#include "link/serial_driver.h"
+
+#include <QString>
+
+#include <memory>
+
+class TelmaroSession;
+class TFComPreview;
+class TFormAddReg;
+class TFMain;
+
+class TelmaroProgram {
+public:
+    // `configPath`: where config.ini is read and written (ConfigPath() in the
+    // program; a temporary folder in tests). `driver` defaults to the
+    // system's serial ports.
+    explicit TelmaroProgram(const QString& configPath,
+                            std::unique_ptr<SerialDriver> driver = nullptr);
+    ~TelmaroProgram();
+    TelmaroProgram(const TelmaroProgram&) = delete;
+    TelmaroProgram& operator=(const TelmaroProgram&) = delete;
+
+    TFMain& Main() { return *main_; }
+    TelmaroSession& Session() { return *session_; }
+    TFormAddReg& RegisterDialog() { return *formAddReg_; }
+    TFComPreview& Preview() { return *preview_; }
+
+private:
+    std::unique_ptr<TFMain> main_;
+    std::unique_ptr<TelmaroSession> session_;
+    std::unique_ptr<TFormAddReg> formAddReg_;
+    std::unique_ptr<TFComPreview> preview_;
+};

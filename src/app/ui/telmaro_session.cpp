@@ -1,0 +1,154 @@
+#include "app/ui/telmaro_session.h"
+
+#include "app/list_file.h"
+#include "app/open_failure_text.h"
+#include "app/ui/main_window.h"
+#include "app/ui/settings_controls.h"
+#include "app/ui/telmaro_application.h"
+#include "link/frame_preview_sink.h"
+#include "link/posix_serial_driver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<SerialDriver> OrSystemPorts(std::unique_ptr<SerialDriver> driver) {
+    return driver ? std::move(driver) : std::make_unique<PosixSerialDriver>();
+}
+
+} // namespace
+
+TelmaroSession::TelmaroSession(TFMain& window, const QString& configPath,
+                               std::unique_ptr<SerialDriver> driver)
+    : window_(window), configPath_(configPath), driver_(OrSystemPorts(std::move(driver))),
+      link_(*driver_, this), poll_(window.Table, codec_, link_, time_),
+      timer_([this] {
+          poll_.MainTimerTimer();
+          return poll_.NextCallDelay();
+      }) {
+    link_.AttachTo(codec_);
+    timer_.SetInterruptHook([this](bool on) { driver_->CancelReads(on); });
+
+    // The poll rate is read at every call; the box can change at any time.
+    poll_.MaxReadFreq = window_.ComboBox_MaxReadFreq->currentIndex();
+    connect(window_.ComboBox_MaxReadFreq, &QComboBox::currentIndexChanged, this,
+            [this](int index) { poll_.MaxReadFreq = index; });
+    window_.SetPassCountSource([this] { return poll_.PassCount.exchange(0); });
+
+    connect(&window_, &TFMain::formShown, this, &TelmaroSession::FormShow);
+    connect(&window_, &TFMain::formClosing, this, &TelmaroSession::FormClose);
+    connect(&window_, &TFMain::connectRequested, this, &TelmaroSession::BtnConnectClick);
+    connect(&window_, &TFMain::disconnectRequested, this, &TelmaroSession::Btn_DisconnectClick);
+    connect(&window_, &TFMain::converterListFocused, this, &TelmaroSession::ListConverters);
+    connect(&window_, &TFMain::loadListRequested, this,
+            [this](const QString& path) { LoadList(path); });
+    connect(&window_, &TFMain::saveListRequested, this,
+            [this](const QString& path) { SaveList(path); });
+    connect(&window_, &TFMain::deleteListConfirmed, this, &TelmaroSession::DeleteWholeList);
+    connect(&window_, &TFMain::deleteRegisterRequested, this, &TelmaroSession::DeleteRegister);
+
+    FormCreate();
+}
+
+TelmaroSession::~TelmaroSession() {
+    StopPolling();
+    window_.SetPassCountSource({});
+}
+
+void TelmaroSession::SetFramePreview(FramePreviewSink* sink) {
+    MainTimer::Pause pause(timer_); // the poll thread reads the pointer
+    poll_.SetPreviewSink(sink);
+}
+
+// ---- Start-up and shut-down -----------------------------------------------
+
+void TelmaroSession::FormCreate() {
+    RunReportingErrors([this] {
+        if (!LoadList(configPath_)) return;
+        ProgramSettings settings = SettingsFromControls(window_);
+        if (const FileResult read = ReadProgramSettings(configPath_, settings); !read.Ok) {
+            window_.WarnUser(read.Message());
+            return;
+        }
+        ShowProgramSettings(window_, settings);
+        // The caption follows the language (TFMain::SetLanguage). Recording and
+        // chart take their state from these controls once they exist.
+        window_.Label_SaveFilePath->setText(window_.Edit_AcquisitionSaveFilePath->text());
+    });
+}
+
+void TelmaroSession::FormShow() {
+    RunReportingErrors([this] {
+        QComboBox* converters = window_.ComboB_FTConnectionType;
+        if (window_.CheckB_AutoConnect->isChecked()) {
+            // The stored name as item 0; showing the window again (from the
+            // tray) does not add it a second time.
+            if (converters->count() == 0 || converters->itemText(0) != StoredConverterName)
+                converters->insertItem(0, StoredConverterName);
+            converters->setCurrentIndex(0);
+            Connect(StoredConverterName);
+        } else {
+            ListConverters();
+            if (converters->count() > 0) converters->setCurrentIndex(0);
+        }
+    });
+}
+
+void TelmaroSession::FormClose() {
+    StopPolling();
+    RunReportingErrors([this] {
+        const ProgramSettings settings = SettingsFromControls(window_);
+        FileResult written = SaveListFile(configPath_, settings);
+        if (written.Ok) written = WriteProgramSettings(configPath_, settings);
+        if (!written.Ok) window_.WarnUser(written.Message());
+    });
+}
+
+void TelmaroSession::StopPolling() {
+    // The timer first: the port is never closed under a running poll call.
+    timer_.SetEnabled(false);
+    link_.Close();
+}
+
+// ---- Connection -------------------------------------------------------------
+
+void TelmaroSession::Connect(const QString& converterName) {
+    const std::string description = converterName.toStdString();
+    {
+        // The timer may be running after a failed or broken connection.
+        MainTimer::Pause pause(timer_);
+        link_.SelectBaudRate(window_.ComboBox_Baudrate->currentIndex());
+        link_.Open(description);
+    }
+    timer_.SetEnabled(true); // whatever the outcome: it keeps showing the state
+    window_.ShowOpenFailureReason(
+        OpenFailureText(link_.LastOpenFailure(), description, window_.ActiveLanguage()));
+}
+
+void TelmaroSession::BtnConnectClick() {
+    QComboBox* converters = window_.ComboB_FTConnectionType;
+    Connect(converters->currentIndex() >= 0 ? converters->currentText() : QString());
+}
+
+void TelmaroSession::Btn_DisconnectClick() { StopPolling(); }
+
+void TelmaroSession::ListConverters() {
+    std::vector<std::string> found;
+    // With none found, or no list to be had, the box keeps what it holds.
+    if (link_.ListConverters(found) == 0 || found.empty()) return;
+    QComboBox* converters = window_.ComboB_FTConnectionType;
+    converters->clear();
+    for (const std::string& description : found)
+        converters->addItem(QString::fromStdString(description));
+    converters->setCurrentIndex(-1); // the user picks again
+}
+
+void TelmaroSession::ShowLinkConnected() { window_.ShowLinkConnected(); }
+void TelmaroSession::ShowLinkDisconnected() { window_.ShowLinkDisconnected(); }
+void TelmaroSession::ShowLinkNotFound() { window_.ShowLinkNotFound(); }

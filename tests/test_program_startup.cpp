@@ -1,0 +1,401 @@
+// The program as a whole on a scripted serial line: start-up without and with
+// config.ini, shut-down writing it, the language kept across runs, the
+// converter list, failed opens, the "Lista" group and deleting.
+#include "app/ui/main_window.h"
+#include "app/ui/telmaro_program.h"
+#include "app/ui/telmaro_session.h"
+#include "link/number_format.h"
+#include "support/fake_serial_driver.h"
+#include "support/modal_answer.h"
+#include "support/program_config.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace {
+
+class Program : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    FakeTimeSource clock;
+    FakeSerialDriver* line = nullptr; // owned by the program started last
+
+    QString ConfigFile() const { return dir.filePath("config.ini"); }
+
+    // Creates the program on a scripted line; `show` runs the second part of
+    // the start-up (connection or converter list) as showing the window does.
+    std::unique_ptr<TelmaroProgram> Start(bool show = true) {
+        auto driver = std::make_unique<FakeSerialDriver>(clock);
+        line = driver.get();
+        auto program = std::make_unique<TelmaroProgram>(ConfigFile(), std::move(driver));
+        if (show) program->Main().show();
+        return program;
+    }
+};
+
+QStringList Items(const QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+// Answers the next message box with OK and keeps its caption and text.
+struct WarningAnswer {
+    QString caption, text;
+    ModalAnswer answer{[this](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        text = box->text();
+        box->accept();
+    }};
+    bool Answered() const { return answer.Answered(); }
+};
+
+// ---- Start-up and shut-down -------------------------------------------------
+
+TEST_F(Program, FirstStartWithoutConfigShowsTheDefaults) {
+    auto program = Start();
+    TFMain& w = program->Main();
+
+    EXPECT_EQ(w.TreeView1->topLevelItemCount(), 0);
+    EXPECT_EQ(w.Table.Count, 0);
+    EXPECT_EQ(program->Session().StoredConverterName, "FT232R USB UART");
+    for (QComboBox* box : {w.ComboBox_MaxReadFreq, w.ComboBox_Baudrate, w.ComboB_AcquistionFreq,
+                           w.Cb_ChartTimeWindow})
+        EXPECT_EQ(box->currentIndex(), 0) << box->objectName().toStdString();
+    for (QCheckBox* box : {w.CheckB_AutoConnect, w.Cb_AutoShowVisualisation,
+                           w.Checkbox_Acquistion, w.CheckBox_DispHEX, w.CB_SaveLP, w.CB_SaveR[0]})
+        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+    EXPECT_EQ(w.Edit_AcquisitionSaveFilePath->text(), "data.csv");
+    EXPECT_EQ(w.Label_SaveFilePath->text(), "data.csv");
+    EXPECT_TRUE(w.Edit_ChartTitle->text().isEmpty());
+    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Rozłączony");
+    EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), "Nieaktywna");
+    EXPECT_EQ(w.ActiveLanguage(), Language::Polish);
+    const QString separator(QChar::fromLatin1(DefaultDecimalSeparator()));
+    EXPECT_EQ(w.windowTitle(), "TELMARO  wersja:  2" + separator + "02");
+
+    // No automatic connection: the converters present are listed, the first chosen.
+    EXPECT_FALSE(program->Session().Timer().Enabled());
+    EXPECT_EQ(line->OpenCount(), 0);
+    EXPECT_EQ(Items(w.ComboB_FTConnectionType), QStringList{"FT232R USB UART"});
+    EXPECT_EQ(w.ComboB_FTConnectionType->currentIndex(), 0);
+    EXPECT_FALSE(QFileInfo::exists(ConfigFile())) << "written at exit only";
+}
+
+TEST_F(Program, ClosingWritesConfigAndTheNextStartRestoresIt) {
+    RegisterList saved;
+    {
+        auto program = Start();
+        TFMain& w = program->Main();
+        w.List.Append(TestRegister("Kocioł", 2, 100, ValueType::Int, 1, "°C"));
+        w.List.Append(TestRegister("Pompa", 3, 7, ValueType::Real, 2, "bar"));
+        ASSERT_TRUE(w.ApplyRegisterList().Ok());
+        saved = w.List;
+        w.ComboBox_MaxReadFreq->setCurrentIndex(3);
+        w.ComboBox_Baudrate->setCurrentIndex(2);
+        w.CB_SaveTime->setChecked(true);
+        w.CB_SaveR[15]->setChecked(true);
+        w.CheckBox_DispHEX->setChecked(true);
+        w.Edit_ChartTitle->setText("Kotłownia");
+        w.Cb_ChartTimeWindow->setCurrentIndex(5);
+        w.ComboB_AcquistionFreq->setCurrentIndex(4);
+        w.siLangCombo1->setCurrentIndex(1); // English
+        ASSERT_EQ(w.ActiveLanguage(), Language::English);
+        w.close();
+    }
+    ASSERT_TRUE(QFileInfo::exists(ConfigFile()));
+
+    auto program = Start();
+    TFMain& w = program->Main();
+    EXPECT_EQ(w.List, saved);
+    EXPECT_EQ(w.Table.Count, 2);
+    EXPECT_EQ(w.TreeView1->topLevelItemCount(), 2);
+    EXPECT_EQ(w.Table.Registers[1].Unit, "bar");
+    EXPECT_EQ(w.ComboBox_MaxReadFreq->currentIndex(), 3);
+    EXPECT_EQ(program->Session().Poll().MaxReadFreq.load(), 3) << "the poll cycle follows the box";
+    EXPECT_EQ(w.ComboBox_Baudrate->currentIndex(), 2);
+    EXPECT_TRUE(w.CB_SaveTime->isChecked());
+    EXPECT_TRUE(w.CB_SaveR[15]->isChecked());
+    EXPECT_FALSE(w.CB_SaveR[14]->isChecked());
+    EXPECT_TRUE(w.CheckBox_DispHEX->isChecked());
+    EXPECT_EQ(w.Edit_ChartTitle->text(), "Kotłownia");
+    EXPECT_EQ(w.Cb_ChartTimeWindow->currentIndex(), 5);
+    EXPECT_EQ(w.ComboB_AcquistionFreq->currentIndex(), 4);
+    EXPECT_EQ(program->Session().StoredConverterName, "FT232R USB UART");
+    // The language chosen in the last run, with its texts.
+    EXPECT_EQ(w.ActiveLanguage(), Language::English);
+    EXPECT_EQ(w.siLangCombo1->currentIndex(), 1);
+    EXPECT_TRUE(w.windowTitle().startsWith("TELMARO  version:  "));
+    EXPECT_EQ(w.BtnConnect->text(), "Połącz") << "no English text given";
+}
+
+TEST_F(Program, AListLineThatDoesNotConvertStopsTheStartUpWithAWarning) {
+    ProgramSettings settings;
+    settings.List.Append(TestRegister("Dobry", 1, 0, ValueType::Word));
+    RegisterLineGroup bad = TestRegister("Zły", 1, 1, ValueType::Word);
+    bad[10] = "Coef: abc";
+    settings.List.Append(bad);
+    settings.ChartTitle = "Tytuł z pliku";
+    ASSERT_TRUE(WriteConfig(ConfigFile(), settings).Ok);
+
+    WarningAnswer warning;
+    auto program = Start();
+    TFMain& w = program->Main();
+    ASSERT_TRUE(warning.Answered());
+    EXPECT_EQ(warning.caption, "Uwaga");
+    EXPECT_TRUE(warning.text.contains("Rejestr 2")) << warning.text.toStdString();
+    EXPECT_TRUE(warning.text.contains("Coef: abc")) << warning.text.toStdString();
+    EXPECT_EQ(w.Table.Count, 1) << "the registers before the failing one";
+    EXPECT_EQ(w.TreeView1->topLevelItemCount(), 2) << "the list is kept for mending";
+    EXPECT_TRUE(w.Edit_ChartTitle->text().isEmpty()) << "the program keys are skipped";
+}
+
+TEST_F(Program, AConfigThatCannotBeWrittenIsReportedWithItsPath) {
+    ASSERT_TRUE(QDir().mkpath(ConfigFile())); // a folder where the file should be
+    std::unique_ptr<TelmaroProgram> program;
+    {
+        WarningAnswer unreadable;
+        program = Start();
+        ASSERT_TRUE(unreadable.Answered());
+        EXPECT_TRUE(unreadable.text.contains(ConfigFile())) << unreadable.text.toStdString();
+    }
+    WarningAnswer unwritable;
+    program->Main().close();
+    ASSERT_TRUE(unwritable.Answered());
+    EXPECT_EQ(unwritable.caption, "Uwaga");
+    EXPECT_TRUE(unwritable.text.contains(ConfigFile())) << unwritable.text.toStdString();
+}
+
+// ---- Connection ---------------------------------------------------------------
+
+TEST_F(Program, AutomaticConnectionWithoutAConverterListsOnlyTheStoredName) {
+    ProgramSettings settings;
+    settings.AutoConnect = true;
+    settings.SelectedConverterName = "USB-RS485 Kotłownia";
+    ASSERT_TRUE(WriteConfig(ConfigFile(), settings).Ok);
+
+    auto program = Start(false);
+    line->SetDevices({});
+    TFMain& w = program->Main();
+    w.show();
+    EXPECT_EQ(Items(w.ComboB_FTConnectionType), QStringList{"USB-RS485 Kotłownia"});
+    EXPECT_EQ(w.ComboB_FTConnectionType->currentIndex(), 0);
+    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Brak konwertera");
+    EXPECT_TRUE(program->Session().Timer().Enabled()) << "it keeps showing the state";
+
+    // Shown again (from the tray): the name is not added twice.
+    program->Session().FormShow();
+    EXPECT_EQ(Items(w.ComboB_FTConnectionType), QStringList{"USB-RS485 Kotłownia"});
+}
+
+TEST_F(Program, ConnectAndDisconnect) {
+    auto program = Start();
+    TFMain& w = program->Main();
+    QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Połączony");
+    EXPECT_TRUE(w.StatusBar_ConnectionStatus->toolTip().isEmpty());
+    EXPECT_FALSE(w.ComboB_FTConnectionType->isEnabled());
+    EXPECT_TRUE(program->Session().Timer().Enabled());
+    EXPECT_EQ(line->OpenCount(), 1);
+
+    QTest::mouseClick(w.Btn_Disconnect, Qt::LeftButton);
+    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Rozłączony");
+    EXPECT_FALSE(program->Session().Timer().Enabled());
+    EXPECT_FALSE(line->IsOpen());
+    EXPECT_TRUE(w.BtnConnect->isEnabled());
+}
+
+struct OpenFailureCase {
+    const char* name;
+    OpenFailure::Reason refusal; // None: the open is not refused by the line
+    bool noDevices;
+    bool nothingSelected;
+    const char* status;
+    const char* tooltipPart;
+};
+
+class FailedOpen : public Program, public ::testing::WithParamInterface<OpenFailureCase> {};
+
+TEST_P(FailedOpen, ShowsTheStateAndSaysWhyInTheTooltip) {
+    const OpenFailureCase& c = GetParam();
+    auto program = Start();
+    TFMain& w = program->Main();
+    if (c.refusal != OpenFailure::Reason::None)
+        line->RefuseOpens(c.refusal, c.refusal == OpenFailure::Reason::Busy ? EBUSY : EACCES);
+    if (c.noDevices) line->SetDevices({});
+    if (c.nothingSelected) w.ComboB_FTConnectionType->setCurrentIndex(-1);
+
+    QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), QString::fromUtf8(c.status));
+    const QString tooltip = w.StatusBar_ConnectionStatus->toolTip();
+    EXPECT_TRUE(tooltip.contains(QString::fromUtf8(c.tooltipPart))) << tooltip.toStdString();
+    EXPECT_FALSE(line->IsOpen());
+    EXPECT_TRUE(program->Session().Timer().Enabled()) << "enabled whatever the outcome";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, FailedOpen,
+    ::testing::Values(
+        OpenFailureCase{"PermissionDenied", OpenFailure::Reason::PermissionDenied, false, false,
+                        "Rozłączony", "\"dialout\""},
+        OpenFailureCase{"Busy", OpenFailure::Reason::Busy, false, false, "Rozłączony",
+                        "zajęty"},
+        OpenFailureCase{"NoConverter", OpenFailure::Reason::None, true, false,
+                        "Brak konwertera", "Nie znaleziono"},
+        OpenFailureCase{"NothingSelected", OpenFailure::Reason::None, false, true, "Rozłączony",
+                        "Nie wybrano"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Program, EnteringTheConverterListRefillsIt) {
+    auto program = Start(false);
+    line->SetDevices({"FT232R USB UART", "USB-RS485 Cable"});
+    TFMain& w = program->Main();
+    w.show();
+    QComboBox* list = w.ComboB_FTConnectionType;
+    EXPECT_EQ(Items(list), (QStringList{"FT232R USB UART", "USB-RS485 Cable"}));
+    EXPECT_EQ(list->currentIndex(), 0);
+
+    line->SetDevices({"USB-RS485 Cable"});
+    const auto focus = [&](Qt::FocusReason reason) {
+        QFocusEvent in(QEvent::FocusIn, reason);
+        QCoreApplication::sendEvent(list, &in);
+    };
+    // Focus coming back from its own drop-down keeps the converter just picked.
+    list->setCurrentIndex(1);
+    focus(Qt::PopupFocusReason);
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentIndex(), 1);
+
+    focus(Qt::MouseFocusReason);
+    EXPECT_EQ(Items(list), QStringList{"USB-RS485 Cable"});
+    EXPECT_EQ(list->currentIndex(), -1) << "the previous selection is lost";
+
+    line->SetDevices({});
+    focus(Qt::TabFocusReason);
+    EXPECT_EQ(Items(list), QStringList{"USB-RS485 Cable"}) << "none found: the list stays";
+}
+
+// ---- The "Lista" group and deleting ---------------------------------------------
+
+struct LoadProblemCase {
+    const char* name;
+    int registersInFile;
+    int badRegister; // -1: none
+    bool unreadable;
+    int expectedCount;
+    const char* messagePart;
+};
+
+class LoadProblem : public Program, public ::testing::WithParamInterface<LoadProblemCase> {};
+
+TEST_P(LoadProblem, IsToldAndTheRestIsLoaded) {
+    const LoadProblemCase& c = GetParam();
+    const QString file = dir.filePath("lista.ini");
+    if (c.unreadable) {
+        ASSERT_TRUE(QDir().mkpath(file));
+    } else {
+        IniFile ini;
+        for (int k = 0; k < c.registersInFile; ++k) {
+            RegisterLineGroup lines = TestRegister("R", 1, k, ValueType::Word);
+            if (k == c.badRegister) lines[2] = "Adres: 12x";
+            for (size_t j = 0; j < lines.size(); ++j)
+                ini.WriteString(QString("Node%1").arg(k), QString(RegisterLineKeys[j]), lines[j]);
+        }
+        ini.WriteInteger(u"Options", u"NodeNumbers", c.registersInFile);
+        ASSERT_TRUE(ini.Save(file).Ok);
+    }
+
+    auto program = Start();
+    TFMain& w = program->Main();
+    w.List.Append(TestRegister("Stary", 1, 0, ValueType::Word));
+    w.ApplyRegisterList();
+    w.ChooseListFileToOpen = [&] { return file; };
+    WarningAnswer warning;
+    QTest::mouseClick(w.Btn_LoadList, Qt::LeftButton);
+    ASSERT_TRUE(warning.Answered());
+    EXPECT_EQ(warning.caption, "Uwaga");
+    EXPECT_TRUE(warning.text.contains(QString::fromUtf8(c.messagePart)))
+        << warning.text.toStdString();
+    EXPECT_EQ(w.Table.Count, c.expectedCount);
+    EXPECT_EQ(w.TreeView1->topLevelItemCount(), w.List.RegisterCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadProblem,
+    ::testing::Values(
+        LoadProblemCase{"LineThatDoesNotConvert", 3, 1, false, 1, "Rejestr 2"},
+        LoadProblemCase{"MoreThanTheTableHolds", 40, -1, false, 36, "pominięto: 4"},
+        LoadProblemCase{"Unreadable", 0, -1, true, 1, "Nie można odczytać"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Program, SavedListLoadsBackWithItsOptions) {
+    auto program = Start();
+    TFMain& w = program->Main();
+    w.List.Append(TestRegister("Kocioł", 2, 100, ValueType::Int, 1, "°C"));
+    w.List.Append(TestRegister("Pompa", 3, 7, ValueType::DWord, 0, "h"));
+    w.ApplyRegisterList();
+    w.ComboBox_MaxReadFreq->setCurrentIndex(4);
+    const QString file = dir.filePath("kotlownia.ini");
+    w.ChooseListFileToSave = [&] { return file; };
+    QTest::mouseClick(w.Btn_SaveList, Qt::LeftButton);
+
+    const RegisterList saved = w.List;
+    w.List.Clear();
+    w.ApplyRegisterList();
+    w.ComboBox_MaxReadFreq->setCurrentIndex(0);
+    w.ChooseListFileToOpen = [&] { return file; };
+    QTest::mouseClick(w.Btn_LoadList, Qt::LeftButton);
+    EXPECT_EQ(w.List, saved);
+    EXPECT_EQ(w.Table.Count, 2);
+    EXPECT_EQ(w.Table.Registers[1].Name.substr(0, 5), "Pompa");
+    EXPECT_EQ(w.ComboBox_MaxReadFreq->currentIndex(), 4);
+    EXPECT_EQ(w.TreeView1->topLevelItemCount(), 2);
+}
+
+TEST_F(Program, DeletingRebuildsTheTableAndTheTree) {
+    auto program = Start();
+    TFMain& w = program->Main();
+    for (const char* name : {"A", "B", "C"})
+        w.List.Append(TestRegister(name, 1, 0, ValueType::Word));
+    w.ApplyRegisterList();
+
+    // A child line of the second register selects it.
+    w.TreeView1->setCurrentItem(w.TreeView1->topLevelItem(1)->child(4));
+    QTest::mouseClick(w.Btn_RegDelete, Qt::LeftButton);
+    ASSERT_EQ(w.Table.Count, 2);
+    EXPECT_EQ(w.Table.Registers[1].Name.substr(0, 1), "C");
+    EXPECT_EQ(w.TreeView1->topLevelItemCount(), 2);
+
+    w.TreeView1->setCurrentItem(w.TreeView1->topLevelItem(0));
+    w.Usu1->trigger(); // the popup menu's "Usuń"
+    ASSERT_EQ(w.Table.Count, 1);
+    EXPECT_EQ(w.Table.Registers[0].Name.substr(0, 1), "C");
+
+    ModalAnswer ok([](QWidget* modal) {
+        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(w.Btn_DeleteList, Qt::LeftButton);
+    ASSERT_TRUE(ok.Answered());
+    EXPECT_EQ(w.Table.Count, 0);
+    EXPECT_TRUE(w.List.IsEmpty());
+    EXPECT_EQ(w.TreeView1->topLevelItemCount(), 0);
+}
+
+} // namespace
