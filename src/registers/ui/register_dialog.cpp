@@ -1,10 +1,8 @@
 #include "registers/ui/register_dialog.h"
 
-#include "link/number_format.h"
 #include "registers/register_fields.h"
 #include "registers/ui/editor_controls.h"
 #include "registers/ui/field_feedback.h"
-#include "registers/ui/read_float_edit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -196,61 +194,25 @@ void TFormAddReg::CentreOnMainWindow() {
 }
 
 void TFormAddReg::FormShow() {
-    const RegisterDefinition& reg = EditedRegister;
-    ComboBox_SlaveAddr->setCurrentIndex(ItemIndexOf(reg.Slave, ComboBox_SlaveAddr));
     const bool hex = HexAddressesShown && HexAddressesShown();
-    Edit_RegAddr->setText(hex ? QStringLiteral("0x") +
-                                    QString::number(static_cast<uint32_t>(reg.Address), 16)
-                              : QString::number(reg.Address));
-    if (reg.RegType == static_cast<uint8_t>(RegisterKind::Holding))
-        ComboBox_RegType->setCurrentIndex(0);
-    else if (reg.RegType == static_cast<uint8_t>(RegisterKind::Input))
-        ComboBox_RegType->setCurrentIndex(1);
-    ComboBox_ValType->setCurrentIndex(ItemIndexOf(reg.ValType, ComboBox_ValType));
-    ComboBox_ByteOrder->setCurrentIndex(ItemIndexOf(reg.ByteOrder, ComboBox_ByteOrder));
-    ComboBox_RegOrder->setCurrentIndex(ItemIndexOf(reg.RegsOrder, ComboBox_RegOrder));
-    ComboBox_RegDispDecp->setCurrentIndex(ItemIndexOf(reg.Decp, ComboBox_RegDispDecp));
-    Edit_RegTimeout->setText(QString::number(reg.Timeout));
-    Edit_RegDispName->setText(WithoutTrailingBlanks(QString::fromStdString(reg.Name)));
-    Edit_RegDispUnit->setText(WithoutTrailingBlanks(QString::fromStdString(reg.Unit)));
-    CheckBox_Scaling->setChecked(reg.ScalingEnable == 1);
-    CheckBox_ScalingClick();
-    const auto number = [&](float value) {
-        return QString::fromStdString(
-            FormatNumber(static_cast<double>(value), reg.Decp, DecimalSeparator));
-    };
-    Edit_RegMathCoef->setText(number(reg.Coef));
-    Edit_RegMathOffs1->setText(number(reg.OffsetA));
-    Edit_RegMathOffs2->setText(number(reg.OffsetB));
+    FillFrom(EditedRegister, {.FirstSlave = 0, // item i is slave i
+                              .Address = hex ? AddressForm::PrefixedHex : AddressForm::Decimal,
+                              .DecimalSeparator = DecimalSeparator});
     ApplyLanguage(MainWindowLanguage ? MainWindowLanguage() : Language::Polish);
 }
 
 // ---- Buttons and fields -----------------------------------------------------
 
 void TFormAddReg::Button1Click() {
-    RegisterFieldInput in;
-    in.AddressText = Edit_RegAddr->text(); // "0x.." as shown in hexadecimal, else decimal
-    in.TimeoutText = Edit_RegTimeout->text();
-    in.Slave = ComboBox_SlaveAddr->currentIndex(); // -1 when no item is chosen
-    in.ValTypeIndex = ComboBox_ValType->currentIndex();
-    in.ValTypeText = ComboBox_ValType->currentText();
-    in.RegTypeIndex = ComboBox_RegType->currentIndex();
-    in.ByteOrderIndex = ComboBox_ByteOrder->currentIndex();
-    in.RegsOrderIndex = ComboBox_RegOrder->currentIndex();
-    in.Name = Edit_RegDispName->text();
-    in.Unit = Edit_RegDispUnit->text();
-    in.DecpIndex = ComboBox_RegDispDecp->currentIndex();
-    in.Scaling = CheckBox_Scaling->isChecked();
-    const FieldRefusal refusal = StoreRegisterFields(in, EditedRegister);
-
-    ColourCheckedFields(refusal, {Edit_RegAddr, Edit_RegTimeout, Edit_RegDispName});
+    // The address as shown: "0x.." in hexadecimal, else decimal. No chosen
+    // slave item reads as slave -1.
+    const FieldRefusal refusal =
+        StoreCheckedFields(FieldInput(0), EditedRegister, DecimalSeparator);
     if (refusal != FieldRefusal::None) {
         ShowWarningBox(this, Messages.Text(RegisterDialogMessages::IDS_2),
                        Messages.Text(MessageKey(refusal)));
         return; // the dialog stays open for the user to mend the field
     }
-    ReadScalingFields(Edit_RegMathCoef, Edit_RegMathOffs1, Edit_RegMathOffs2, EditedRegister,
-                      DecimalSeparator);
     accept();
 }
 
@@ -263,9 +225,7 @@ void TFormAddReg::Edit_RegDispUnitChange(const QString& text) {
 }
 
 void TFormAddReg::CheckBox_ScalingClick() {
-    const bool on = CheckBox_Scaling->isChecked();
-    for (QLineEdit* field : {Edit_RegMathCoef, Edit_RegMathOffs1, Edit_RegMathOffs2})
-        field->setEnabled(on);
+    EnableScalingFields(CheckBox_Scaling->isChecked());
 }
 
 // ---- Keys -------------------------------------------------------------------

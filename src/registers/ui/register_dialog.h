@@ -9,6 +9,7 @@
 
 #include "app/message_table.h"
 #include "link/register_definition.h"
+#include "registers/ui/register_editor_controls.h"
 
 #include <QDialog>
 
@@ -21,7 +22,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TFormAddReg : public QDialog {
+// The controls it shares with the editor panel (RegisterEditorControls) keep
+// their form names.
+class TFormAddReg : public QDialog, public RegisterEditorControls {
     Q_OBJECT
 public:
     // `editedRegister` is the working copy (it must outlive the dialog);
@@ -39,27 +42,13 @@ public:
     MessageTable Messages{RegisterDialogMessages::Entries()};
     RegisterDefinition& EditedRegister;
 
-    // ---- Controls, under their form names.
+    // ---- Controls of its own, under their form names.
     QGroupBox* GroupBox_Register = nullptr; // "Ustawienia rejestru"
     QGroupBox* GroupBox_Display = nullptr;  // "Wyświetlanie wartości"
     QGroupBox* GroupBox_Advanced = nullptr; // "Ustawieinia rejestru zaawansowane"
     QGroupBox* GroupBox_Scaling = nullptr;  // "Skalowanie / przeliczanie wartości"
-    QComboBox* ComboBox_SlaveAddr = nullptr;
-    QLineEdit* Edit_RegAddr = nullptr;
-    QComboBox* ComboBox_RegType = nullptr;
-    QComboBox* ComboBox_ValType = nullptr;
-    QLineEdit* Edit_RegDispName = nullptr;
-    QLineEdit* Edit_RegDispUnit = nullptr;
-    QComboBox* ComboBox_RegDispDecp = nullptr;
     QLabel* Label_DispIndex = nullptr;       // hidden
     QComboBox* ComboBox_DispIndex = nullptr; // hidden, read by nothing
-    QLineEdit* Edit_RegTimeout = nullptr;
-    QComboBox* ComboBox_ByteOrder = nullptr;
-    QComboBox* ComboBox_RegOrder = nullptr;
-    QCheckBox* CheckBox_Scaling = nullptr;
-    QLineEdit* Edit_RegMathOffs1 = nullptr;
-    QLineEdit* Edit_RegMathCoef = nullptr;
-    QLineEdit* Edit_RegMathOffs2 = nullptr;
     QPushButton* Button1 = nullptr; // "OK"
     QPushButton* Button2 = nullptr; // "Anuluj"
 

@@ -1,12 +1,10 @@
 #include "registers/ui/register_editor_panel.h"
 
-#include "link/number_format.h"
 #include "link/number_parse.h"
 #include "registers/register_fields.h"
 #include "registers/register_lines.h"
 #include "registers/ui/editor_controls.h"
 #include "registers/ui/field_feedback.h"
-#include "registers/ui/read_float_edit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +25,8 @@ const char* const TimeoutTooLong = "Maksymalny czas timeouta 1000 ms";
 const char* const NameTooLong = "Nazwa za długa. Maks. 16 znaków";
 const char* const NameMissing = "Wprowadź nazwę dla rejestru";
 
-constexpr int SlaveItemCount = 246; // "1" .. "246"
+constexpr int FirstSlave = 1; // "1" .. "246"; item i is slave i + 1
+constexpr int LastSlave = 246;
 
 const char* RefusalText(FieldRefusal refusal) {
     switch (refusal) {
@@ -96,7 +95,7 @@ void TRegisterEditorPanel::BuildReadGroup() {
     form->setContentsMargins(6, 4, 6, 4);
     form->setVerticalSpacing(3);
     ComboBox_SlaveAddr =
-        MakeDropDownList("ComboBox_SlaveAddr", NumberItemTexts(1, SlaveItemCount), g);
+        MakeDropDownList("ComboBox_SlaveAddr", NumberItemTexts(FirstSlave, LastSlave), g);
     Edit_RegAddr = MakeEditField("Edit_RegAddr", QStringLiteral("0"), g);
     ComboBox_RegType = MakeDropDownList("ComboBox_RegType", RegTypeItemTexts(), g);
     ComboBox_ValType = MakeDropDownList("ComboBox_ValType", ValTypeItemTexts(), g);
@@ -153,40 +152,18 @@ bool TRegisterEditorPanel::LoadRegisterToPanel(int selectedLine, RegisterLineErr
     }
     EditedRootIndex = root;
 
-    const RegisterDefinition& reg = EditedRegister;
-    if (reg.Slave != 0) // slave 0 has no item: the list keeps its choice
-        ComboBox_SlaveAddr->setCurrentIndex(ItemIndexOf(reg.Slave - 1, ComboBox_SlaveAddr));
-    ShowAddress(reg.Address);
-    if (reg.RegType == static_cast<uint8_t>(RegisterKind::Holding))
-        ComboBox_RegType->setCurrentIndex(0);
-    else if (reg.RegType == static_cast<uint8_t>(RegisterKind::Input))
-        ComboBox_RegType->setCurrentIndex(1);
-    ComboBox_ValType->setCurrentIndex(ItemIndexOf(reg.ValType, ComboBox_ValType));
-    ComboBox_ByteOrder->setCurrentIndex(ItemIndexOf(reg.ByteOrder, ComboBox_ByteOrder));
-    ComboBox_RegOrder->setCurrentIndex(ItemIndexOf(reg.RegsOrder, ComboBox_RegOrder));
-    ComboBox_RegDispDecp->setCurrentIndex(ItemIndexOf(reg.Decp, ComboBox_RegDispDecp));
-    Edit_RegTimeout->setText(QString::number(reg.Timeout));
-    Edit_RegDispName->setText(WithoutTrailingBlanks(QString::fromStdString(reg.Name)));
-    Edit_RegDispUnit->setText(WithoutTrailingBlanks(QString::fromStdString(reg.Unit)));
-    CheckBox_Scaling->setChecked(reg.ScalingEnable == 1);
-    EnableScalingFields(CheckBox_Scaling->isChecked());
-    const auto number = [&](float value) {
-        return QString::fromStdString(
-            FormatNumber(static_cast<double>(value), reg.Decp, DecimalSeparator));
-    };
-    Edit_RegMathCoef->setText(number(reg.Coef));
-    Edit_RegMathOffs1->setText(number(reg.OffsetA));
-    Edit_RegMathOffs2->setText(number(reg.OffsetB));
+    FillFrom(EditedRegister, {.FirstSlave = FirstSlave,
+                              .Address = ShownAddressForm(),
+                              .DecimalSeparator = DecimalSeparator});
     return true;
 }
 
+AddressForm TRegisterEditorPanel::ShownAddressForm() const {
+    return hexAddresses_ ? AddressForm::PaddedHex : AddressForm::Decimal;
+}
+
 void TRegisterEditorPanel::ShowAddress(int32_t address) {
-    if (hexAddresses_) // the bit pattern, so a negative address reads back as itself
-        Edit_RegAddr->setText(QStringLiteral("%1")
-                                  .arg(static_cast<uint32_t>(address), 4, 16, QLatin1Char('0'))
-                                  .toUpper());
-    else
-        Edit_RegAddr->setText(QString::number(address));
+    Edit_RegAddr->setText(AddressText(address, ShownAddressForm()));
 }
 
 void TRegisterEditorPanel::SetHexAddresses(bool hex) {
@@ -205,31 +182,13 @@ void TRegisterEditorPanel::SetHexAddresses(bool hex) {
 // ---- Checking, saving, adding ----------------------------------------------
 
 bool TRegisterEditorPanel::ReadPanelFields() {
-    RegisterFieldInput in;
-    in.AddressText = Edit_RegAddr->text();
+    RegisterFieldInput in = FieldInput(FirstSlave); // slave 0 when no item is chosen
     in.AddressHexDigits = hexAddresses_;
-    in.TimeoutText = Edit_RegTimeout->text();
-    in.Slave = ComboBox_SlaveAddr->currentIndex() + 1; // 0 when no item is chosen
-    in.ValTypeIndex = ComboBox_ValType->currentIndex();
-    in.ValTypeText = ComboBox_ValType->currentText();
-    in.RegTypeIndex = ComboBox_RegType->currentIndex();
-    in.ByteOrderIndex = ComboBox_ByteOrder->currentIndex();
-    in.RegsOrderIndex = ComboBox_RegOrder->currentIndex();
-    in.Name = Edit_RegDispName->text();
-    in.Unit = Edit_RegDispUnit->text();
-    in.DecpIndex = ComboBox_RegDispDecp->currentIndex();
-    in.Scaling = CheckBox_Scaling->isChecked();
-    const FieldRefusal refusal = StoreRegisterFields(in, EditedRegister);
-
-    ColourCheckedFields(refusal, {Edit_RegAddr, Edit_RegTimeout, Edit_RegDispName});
+    const FieldRefusal refusal = StoreCheckedFields(in, EditedRegister, DecimalSeparator);
     if (refusal != FieldRefusal::None) {
         ShowWarningBox(this, QString::fromUtf8(Caption), QString::fromUtf8(RefusalText(refusal)));
         return false;
     }
-    // A factor or offset that is empty or no number keeps its old value; the
-    // register is still saved.
-    ReadScalingFields(Edit_RegMathCoef, Edit_RegMathOffs1, Edit_RegMathOffs2, EditedRegister,
-                      DecimalSeparator);
     return true;
 }
 
@@ -277,9 +236,4 @@ void TRegisterEditorPanel::CheckBox_ScalingClick() {
 
 void TRegisterEditorPanel::EditDataChanged() {
     Btn_EditRegSave->setEnabled(true);
-}
-
-void TRegisterEditorPanel::EnableScalingFields(bool enable) {
-    for (QLineEdit* field : {Edit_RegMathCoef, Edit_RegMathOffs1, Edit_RegMathOffs2})
-        field->setEnabled(enable);
 }

@@ -9,6 +9,7 @@
 #include "app/message_table.h"
 #include "link/register_definition.h"
 #include "registers/register_lines.h"
+#include "registers/ui/register_editor_controls.h"
 
 #include <QGroupBox>
 
@@ -18,7 +19,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TRegisterEditorPanel : public QGroupBox {
+// The controls it shares with the register dialog (RegisterEditorControls)
+// keep their form names.
+class TRegisterEditorPanel : public QGroupBox, public RegisterEditorControls {
     Q_OBJECT
 public:
     // EditedRootIndex while no register is bound.
@@ -63,25 +66,11 @@ public:
     void SetHexAddresses(bool hex);
     bool HexAddresses() const { return hexAddresses_; }
 
-    // ---- Controls, under their form names.
+    // ---- Controls of its own, under their form names.
     QCheckBox* CheckBox_EditEnable = nullptr;
     QGroupBox* GroupBox_ReadParams = nullptr;    // "Parametry odczytu"
     QGroupBox* GroupBox_DisplayParams = nullptr; // "Parametry wyświetlania"
-    QLineEdit* Edit_RegDispName = nullptr;
     QLabel* Label_RegActualVal = nullptr;
-    QComboBox* ComboBox_SlaveAddr = nullptr;
-    QLineEdit* Edit_RegAddr = nullptr;
-    QComboBox* ComboBox_RegType = nullptr;
-    QComboBox* ComboBox_ValType = nullptr;
-    QLineEdit* Edit_RegTimeout = nullptr;
-    QComboBox* ComboBox_ByteOrder = nullptr;
-    QComboBox* ComboBox_RegOrder = nullptr;
-    QLineEdit* Edit_RegDispUnit = nullptr;
-    QComboBox* ComboBox_RegDispDecp = nullptr;
-    QCheckBox* CheckBox_Scaling = nullptr;
-    QLineEdit* Edit_RegMathOffs1 = nullptr;
-    QLineEdit* Edit_RegMathCoef = nullptr;
-    QLineEdit* Edit_RegMathOffs2 = nullptr;
     QPushButton* Btn_EditRegSave = nullptr;
 
 public slots:
@@ -98,7 +87,7 @@ private:
     void BuildReadGroup();
     void BuildDisplayGroup();
     void ShowAddress(int32_t address);
-    void EnableScalingFields(bool enable);
+    AddressForm ShownAddressForm() const;
 
     RegisterList& list_;
     const MessageTable& mainMessages_;
