@@ -61,6 +61,15 @@ speed_t SpeedOf(uint32_t baudRate) {
     }
 }
 
+// Reads the port's settings, lets `change` alter them (false: it could not)
+// and writes them back.
+template <class Change> DriverStatus ChangeSettings(int fd, Change change) {
+    termios tio{};
+    if (::tcgetattr(fd, &tio) != 0 || !change(tio) || ::tcsetattr(fd, TCSANOW, &tio) != 0)
+        return StatusIoError;
+    return StatusOk;
+}
+
 } // namespace
 
 PosixSerialDriver::PosixSerialDriver(SerialPortRoots roots)
@@ -144,46 +153,42 @@ DriverStatus PosixSerialDriver::SetBaudRate(SerialHandle handle, uint32_t baudRa
     if (!port)
         return StatusInvalidHandle;
     const speed_t speed = SpeedOf(baudRate);
-    termios tio{};
     if (speed == B0)
         return StatusInvalidBaudRate;
-    if (::tcgetattr(port->fd, &tio) != 0 || ::cfsetispeed(&tio, speed) != 0 ||
-        ::cfsetospeed(&tio, speed) != 0 || ::tcsetattr(port->fd, TCSANOW, &tio) != 0)
-        return StatusIoError;
-    return StatusOk;
+    return ChangeSettings(port->fd, [speed](termios& tio) {
+        return ::cfsetispeed(&tio, speed) == 0 && ::cfsetospeed(&tio, speed) == 0;
+    });
 }
 
 DriverStatus PosixSerialDriver::SetLineFormat8N1(SerialHandle handle) {
     Port* port = Find(handle);
     if (!port)
         return StatusInvalidHandle;
-    termios tio{};
-    if (::tcgetattr(port->fd, &tio) != 0)
-        return StatusIoError;
-    const speed_t in = ::cfgetispeed(&tio);
-    const speed_t out = ::cfgetospeed(&tio);
-    ::cfmakeraw(&tio); // 8 bits, no parity, no echo, no translation
-    tio.c_cflag &= ~static_cast<tcflag_t>(CSTOPB | PARENB);
-    tio.c_cflag |= CLOCAL | CREAD;
-    // With O_NONBLOCK, VMIN 1 makes an empty read fail with EAGAIN, so that a
-    // read of 0 bytes means a hang-up (VMIN 0 would return 0 for both).
-    tio.c_cc[VMIN] = 1;
-    tio.c_cc[VTIME] = 0;
-    ::cfsetispeed(&tio, in);
-    ::cfsetospeed(&tio, out);
-    return ::tcsetattr(port->fd, TCSANOW, &tio) == 0 ? StatusOk : StatusIoError;
+    return ChangeSettings(port->fd, [](termios& tio) {
+        const speed_t in = ::cfgetispeed(&tio);
+        const speed_t out = ::cfgetospeed(&tio);
+        ::cfmakeraw(&tio); // 8 bits, no parity, no echo, no translation
+        tio.c_cflag &= ~static_cast<tcflag_t>(CSTOPB | PARENB);
+        tio.c_cflag |= CLOCAL | CREAD;
+        // With O_NONBLOCK, VMIN 1 makes an empty read fail with EAGAIN, so that a
+        // read of 0 bytes means a hang-up (VMIN 0 would return 0 for both).
+        tio.c_cc[VMIN] = 1;
+        tio.c_cc[VTIME] = 0;
+        ::cfsetispeed(&tio, in);
+        ::cfsetospeed(&tio, out);
+        return true;
+    });
 }
 
 DriverStatus PosixSerialDriver::SetNoFlowControl(SerialHandle handle) {
     Port* port = Find(handle);
     if (!port)
         return StatusInvalidHandle;
-    termios tio{};
-    if (::tcgetattr(port->fd, &tio) != 0)
-        return StatusIoError;
-    tio.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
-    tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
-    return ::tcsetattr(port->fd, TCSANOW, &tio) == 0 ? StatusOk : StatusIoError;
+    return ChangeSettings(port->fd, [](termios& tio) {
+        tio.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
+        tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+        return true;
+    });
 }
 
 DriverStatus PosixSerialDriver::SetReadTimeout(SerialHandle handle, uint32_t timeoutUs) {
