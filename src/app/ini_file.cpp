@@ -118,6 +118,14 @@ QString IniFile::ToText() const {
 
 FileResult IniFile::Save(const QString& path) const { return WriteFileAtomically(path, ToBytes()); }
 
+FileResult IniFile::Update(const QString& path, const std::function<void(IniFile&)>& write) {
+    IniFile ini;
+    if (FileResult result = Load(path, ini); !result.Ok)
+        return result;
+    write(ini);
+    return ini.Save(path);
+}
+
 int IniFile::SectionIndex(QStringView name) const {
     for (size_t i = 0; i < sections_.size(); ++i)
         if (sections_[i].HasHeader && SameName(sections_[i].Name, name))

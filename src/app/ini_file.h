@@ -26,6 +26,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class IniFile {
@@ -37,6 +38,9 @@ public:
 
     // Writes the whole text to `path` in one go (WriteFileAtomically).
     FileResult Save(const QString& path) const;
+    // Loads `path`, lets `write` change it and saves it, so keys that `write`
+    // does not touch stay; a file that cannot be read is not written.
+    static FileResult Update(const QString& path, const std::function<void(IniFile&)>& write);
     QByteArray ToBytes() const { return ToText().toUtf8(); }
     QString ToText() const;
 

@@ -104,9 +104,5 @@ ListLoadResult LoadListFile(const QString& path, ProgramSettings& settings, Regi
 }
 
 FileResult SaveListFile(const QString& path, const ProgramSettings& settings) {
-    IniFile ini;
-    if (FileResult result = IniFile::Load(path, ini); !result.Ok)
-        return result;
-    WriteListFile(ini, settings);
-    return ini.Save(path);
+    return IniFile::Update(path, [&](IniFile& ini) { WriteListFile(ini, settings); });
 }

@@ -37,17 +37,11 @@ FileResult ReadProgramSettings(const QString& path, ProgramSettings& settings) {
 }
 
 FileResult WriteProgramSettings(const QString& path, const ProgramSettings& settings) {
-    IniFile ini;
-    if (FileResult result = IniFile::Load(path, ini); !result.Ok)
-        return result;
-    WriteProgramSettings(ini, settings);
-    return ini.Save(path);
+    return IniFile::Update(path, [&](IniFile& ini) { WriteProgramSettings(ini, settings); });
 }
 
 FileResult SaveRecordingFileName(const QString& path, const QString& fileName) {
-    IniFile ini;
-    if (FileResult result = IniFile::Load(path, ini); !result.Ok)
-        return result;
-    ini.WriteString(SettingsKeys::DataAcquisition, u"SaveFileName", fileName);
-    return ini.Save(path);
+    return IniFile::Update(path, [&](IniFile& ini) {
+        ini.WriteString(SettingsKeys::DataAcquisition, u"SaveFileName", fileName);
+    });
 }
