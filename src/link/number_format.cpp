@@ -30,6 +30,30 @@ bool IncrementDigits(std::string& digits) {
     return false;
 }
 
+// A finite value rounded to six significant digits (correctly, by to_chars):
+// its sign, the six digits d.ddddd without the point, and the power of ten
+// of the first digit.
+struct SixDigits {
+    bool negative = false;
+    std::string digits;
+    int exponent = 0;
+};
+
+SixDigits SixSignificant(double value) {
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 5);
+    const std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
+    SixDigits six;
+    six.negative = sci.front() == '-';
+    const std::string_view body = six.negative ? sci.substr(1) : sci;
+    const size_t e = body.find('e');
+    six.digits += body[0];
+    six.digits.append(body.substr(2, e - 2));
+    const char* expBegin = body.data() + e + 1 + (body[e + 1] == '+');
+    std::from_chars(expBegin, body.data() + body.size(), six.exponent);
+    return six;
+}
+
 } // namespace
 
 bool FormatNumber(double value, int decimals, char separator, std::string& out) {
@@ -39,18 +63,10 @@ bool FormatNumber(double value, int decimals, char separator, std::string& out) 
         separator = DefaultDecimalSeparator();
     decimals = std::clamp(decimals, 0, 15);
 
-    // Six significant digits, correctly rounded: "-d.ddddde+XX".
-    char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 5);
-    const std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
-    const bool negative = sci.front() == '-';
-    const std::string_view body = negative ? sci.substr(1) : sci;
-    std::string digits;
-    digits += body[0];
-    digits.append(body.substr(2, 5));
-    int exponent = 0;
-    std::from_chars(body.data() + body.find('e') + 1 + (body[body.find('e') + 1] == '+'),
-                    body.data() + body.size(), exponent);
+    const SixDigits six = SixSignificant(value);
+    const bool negative = six.negative;
+    const std::string& digits = six.digits;
+    const int exponent = six.exponent;
 
     std::string text;
     if (exponent >= 6) {
@@ -113,21 +129,12 @@ std::string FormatGeneralNumber(double value, int exponentDigits, char separator
         separator = DefaultDecimalSeparator();
     exponentDigits = std::clamp(exponentDigits, 0, 4);
 
-    // Six significant digits, correctly rounded: "-d.ddddde+XX".
-    char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 5);
-    const std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
-    const bool negative = sci.front() == '-';
-    const std::string_view body = negative ? sci.substr(1) : sci;
-    const size_t e = body.find('e');
-    std::string digits;
-    digits += body[0];
-    digits.append(body.substr(2, e - 2));
+    SixDigits six = SixSignificant(value);
+    const bool negative = six.negative;
+    std::string& digits = six.digits;
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
-    int exponent = 0;
-    const char* expBegin = body.data() + e + 1 + (body[e + 1] == '+');
-    std::from_chars(expBegin, body.data() + body.size(), exponent);
+    const int exponent = six.exponent;
 
     std::string text;
     if (std::fabs(value) < 0.00001 || exponent >= 6) {
