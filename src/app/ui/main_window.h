@@ -35,6 +35,7 @@ class QTreeWidget;
 class QVBoxLayout;
 class TFormAddReg;
 class TLamp;
+class TRecordingPage;
 class TRegisterEditorPanel;
 
 class TFMain : public QWidget {
@@ -134,7 +135,8 @@ public:
     std::array<QLabel*, 16> Lab_DispName{};
     std::array<QLineEdit*, 16> Edit_Disp{};
     QToolButton* Btn_DataVisualisation = nullptr;
-    // Recording page
+    // Recording page (its grid, buttons and handlers: TRecordingPage)
+    TRecordingPage* Recording = nullptr;
     QLabel* JvNavPanelHeader2 = nullptr;
     TLamp* LED_DataAcqStatus2 = nullptr;
     QLabel* Label4 = nullptr;

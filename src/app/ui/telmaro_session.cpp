@@ -7,6 +7,7 @@
 #include "app/ui/telmaro_application.h"
 #include "link/frame_preview_sink.h"
 #include "link/posix_serial_driver.h"
+#include "recording/ui/recording_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,6 +41,17 @@ TelmaroSession::TelmaroSession(TFMain& window, const QString& configPath,
     connect(window_.ComboBox_MaxReadFreq, &QComboBox::currentIndexChanged, this,
             [this](int index) { poll_.MaxReadFreq = index; });
     window_.SetPassCountSource([this] { return poll_.PassCount.exchange(0); });
+
+    // The end-of-pass steps run on the poll thread (poll_cycle.h): the
+    // recording line, and the chart point.
+    poll_.SetEndOfPassSteps(
+        [&recorder = window_.Recording->Core()](const PollClock& clock) {
+            recorder.RecordStep(clock);
+        },
+        PollCycle::PassStep());
+    connect(window_.Recording, &TRecordingPage::recordingSwitched, this,
+            [this](bool on) { poll_.RecordingActive = on; });
+    window_.Recording->SetConfigPath(configPath_);
 
     connect(&window_, &TFMain::formShown, this, &TelmaroSession::FormShow);
     connect(&window_, &TFMain::formClosing, this, &TelmaroSession::FormClose);
@@ -80,6 +92,7 @@ void TelmaroSession::FormCreate() {
         // The caption follows the language (TFMain::SetLanguage). Recording and
         // chart take their state from these controls once they exist.
         window_.Label_SaveFilePath->setText(window_.Edit_AcquisitionSaveFilePath->text());
+        window_.Recording->ApplyStartupState();
     });
 }
 
@@ -102,6 +115,7 @@ void TelmaroSession::FormShow() {
 
 void TelmaroSession::FormClose() {
     StopPolling();
+    window_.Recording->Core().CloseFile(); // what is queued is written first
     RunReportingErrors([this] {
         const ProgramSettings settings = SettingsFromControls(window_);
         FileResult written = SaveListFile(configPath_, settings);
