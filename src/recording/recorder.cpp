@@ -1,5 +1,16 @@
 #include "recording/recorder.h"
 
+namespace {
+
+constexpr uint32_t OneHourMs = 3'600'000;
+
+// The hour of the clock, as one number that changes with every new hour.
+uint32_t HourOf(const PollClock& c) {
+    return ((uint32_t(c.Year) * 13 + c.Month) * 32 + c.Day) * 24 + c.Hour;
+}
+
+} // namespace
+
 Recorder::Recorder(const RegisterTable& table, std::function<void()> notify,
                    std::shared_ptr<RecordFileSystem> files, size_t queueCapacity)
     : table_(table), notify_(std::move(notify)),
@@ -28,6 +39,7 @@ void Recorder::SetRecordingActive(bool active) {
 
 void Recorder::Start(const std::string& path) {
     std::lock_guard guard(lock_);
+    previousHour_.reset(); // an hour that turned while stopped does not count
     writer_.UsePath(path);
     active_ = true;
 }
@@ -109,7 +121,14 @@ void Recorder::RecordStep(const PollClock& clock) {
         // Unsigned: after ClockMs restarts at a full hour the difference is
         // huge, so the first pass of every hour records.
         const uint32_t elapsed = clock.ClockMs - lastRecordTime_;
-        if (elapsed >= period_) {
+        // ClockMs never spans a whole hour, so for the hourly rate the
+        // difference alone would not record before a first record, nor in an
+        // hour whose first pass comes later in it than the last record did:
+        // that rate records at the first pass of every hour instead.
+        const uint32_t hour = HourOf(clock);
+        const bool hourTurned = previousHour_ && *previousHour_ != hour;
+        previousHour_ = hour;
+        if (elapsed >= period_ || (period_ >= OneHourMs && hourTurned)) {
             lastRecordTime_ = clock.ClockMs;
             ++lineNumber_;
             CopyRecordedValues(table_, values_);

@@ -84,6 +84,7 @@ private:
     bool active_ = false;
     uint32_t period_ = 0;
     uint32_t lastRecordTime_ = 0;
+    std::optional<uint32_t> previousHour_; // of the last step since the start
     uint32_t lineNumber_ = 0;
     RecordColumns columns_;
     bool preview_ = false;
