@@ -72,21 +72,23 @@ const std::vector<Reg> Three = {{"Temp   ", "21,5"}, {"Ciśnienie", "1,013"}, {"
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Lines,
-    ::testing::Values(
-        LineCase{"NumberDateTimeW1", {{"Temp", "21,5"}}, Columns(true, true, true, false, {1}), 12,
-                 "12;5-3-2014;9:7:3:45;21,5;\r\n"},
-        LineCase{"NameKeepsTrailingBlanks", Three, Columns(true, false, false, true, {1}), 1,
-                 "1;Temp   ;21,5;\r\n"},
-        LineCase{"PolishNameAsUtf8", Three, Columns(false, false, false, true, {2}), 3,
-                 "Ciśnienie;1,013;\r\n"},
-        LineCase{"SlotsInOrderSkippingUnchosen", Three, Columns(false, false, false, false, {3, 1}),
-                 4, "21,5;-7;\r\n"},
-        LineCase{"W5WithThreeRegistersWritesNothingForIt", Three,
-                 Columns(false, false, false, false, {2, 5}), 5, "1,013;\r\n"},
-        LineCase{"AllOffGivesAnEmptyLine", Three, Columns(false, false, false, false, {}), 6,
-                 "\r\n"},
-        LineCase{"DateAndTimeOnly", Three, Columns(false, true, true, false, {}), 7,
-                 "5-3-2014;9:7:3:45;\r\n"}),
+    ::testing::Values(LineCase{"NumberDateTimeW1",
+                               {{"Temp", "21,5"}},
+                               Columns(true, true, true, false, {1}),
+                               12,
+                               "12;5-3-2014;9:7:3:45;21,5;\r\n"},
+                      LineCase{"NameKeepsTrailingBlanks", Three,
+                               Columns(true, false, false, true, {1}), 1, "1;Temp   ;21,5;\r\n"},
+                      LineCase{"PolishNameAsUtf8", Three, Columns(false, false, false, true, {2}),
+                               3, "Ciśnienie;1,013;\r\n"},
+                      LineCase{"SlotsInOrderSkippingUnchosen", Three,
+                               Columns(false, false, false, false, {3, 1}), 4, "21,5;-7;\r\n"},
+                      LineCase{"W5WithThreeRegistersWritesNothingForIt", Three,
+                               Columns(false, false, false, false, {2, 5}), 5, "1,013;\r\n"},
+                      LineCase{"AllOffGivesAnEmptyLine", Three,
+                               Columns(false, false, false, false, {}), 6, "\r\n"},
+                      LineCase{"DateAndTimeOnly", Three, Columns(false, true, true, false, {}), 7,
+                               "5-3-2014;9:7:3:45;\r\n"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Lines, MidnightAndLongTimesHaveNoLeadingZeros) {
@@ -139,7 +141,7 @@ TEST(PreviewRows, HoldNumberTimeAndEverySlotWhateverTheColumns) {
 
 TEST(RecordPeriods, FollowTheRateItems) {
     const std::vector<std::pair<int, std::optional<uint32_t>>> cases = {
-        {0, 0u},      {1, 200u},         {2, 1000u},       {3, 60000u},
+        {0, 0u},       {1, 200u},         {2, 1000u},        {3, 60000u},
         {4, 3600000u}, {5, std::nullopt}, {-1, std::nullopt}};
     for (const auto& [index, period] : cases)
         EXPECT_EQ(RecordPeriodForItem(index), period) << index;

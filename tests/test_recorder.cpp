@@ -49,7 +49,8 @@ protected:
 
     void Make(size_t capacity) {
         recorder.reset();
-        recorder = std::make_unique<Recorder>(table, [this] { ++notified; }, files, capacity);
+        recorder = std::make_unique<Recorder>(
+            table, [this] { ++notified; }, files, capacity);
         RecordColumns lp;
         lp.LineNumber = true;
         recorder->SetColumns(lp);
@@ -64,9 +65,9 @@ protected:
 struct RateCase {
     const char* label;
     int item;
-    std::vector<uint32_t> passes;       // ClockMs of each pass end (a fall: the next hour)
-    std::vector<uint32_t> lineNumbers;  // LineNumber after each pass
-    uint32_t countdownMs;               // after the last pass
+    std::vector<uint32_t> passes;      // ClockMs of each pass end (a fall: the next hour)
+    std::vector<uint32_t> lineNumbers; // LineNumber after each pass
+    uint32_t countdownMs;              // after the last pass
 };
 
 class Rates : public Recording, public ::testing::WithParamInterface<RateCase> {};
@@ -77,8 +78,7 @@ TEST_P(Rates, RecordWhenThePeriodHasPassed) {
     recorder->Start(Path);
     uint16_t hour = 10;
     for (size_t i = 0; i < c.passes.size(); ++i) {
-        if (i > 0 && c.passes[i] < c.passes[i - 1])
-            ++hour; // ClockMs starts again with every hour
+        if (i > 0 && c.passes[i] < c.passes[i - 1]) ++hour; // ClockMs starts again with every hour
         recorder->RecordStep(At(c.passes[i], hour));
         EXPECT_EQ(recorder->LineNumber(), c.lineNumbers[i]) << "pass at " << c.passes[i];
     }

@@ -17,12 +17,11 @@ class PosixRecordFile final : public RecordFile {
 public:
     explicit PosixRecordFile(int fd) : fd_(fd) {}
     ~PosixRecordFile() override {
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (fd_ >= 0) ::close(fd_);
     }
 
     bool Size(uint64_t& size, std::string& error) override {
-        struct stat st{};
+        struct stat st {};
         if (::fstat(fd_, &st) != 0) {
             error = SystemReason(errno);
             return false;
@@ -36,8 +35,7 @@ public:
         while (done < bytes.size()) {
             const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
             if (n < 0) {
-                if (errno == EINTR)
-                    continue;
+                if (errno == EINTR) continue;
                 error = SystemReason(errno);
                 break;
             }
@@ -52,8 +50,7 @@ public:
 
     bool Truncate(uint64_t size, std::string& error) override {
         while (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             error = SystemReason(errno);
             return false;
         }

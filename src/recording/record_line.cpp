@@ -53,8 +53,7 @@ void BuildRecordLine(std::string& line, uint32_t lineNumber, const PollClock& cl
         line += ';';
     }
     for (size_t slot = 0; slot < size_t(values.Count); ++slot) {
-        if (!columns.Registers[slot])
-            continue;
+        if (!columns.Registers[slot]) continue;
         if (columns.RegisterName) {
             line += values.Names[slot];
             line += ';';
@@ -76,14 +75,12 @@ RecordPreviewRow BuildPreviewRow(uint32_t lineNumber, const PollClock& clock,
 
 std::optional<uint32_t> RecordPeriodForItem(int index) {
     static constexpr uint32_t Periods[] = {0, 200, 1000, 60'000, 3'600'000};
-    if (index < 0 || index >= int(std::size(Periods)))
-        return std::nullopt;
+    if (index < 0 || index >= int(std::size(Periods))) return std::nullopt;
     return Periods[index];
 }
 
 QString WithCsvExtension(const QString& path) {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0 && QStringView(path).mid(dot) == QLatin1String(".csv"))
-        return path;
+    if (dot >= 0 && QStringView(path).mid(dot) == QLatin1String(".csv")) return path;
     return path + QLatin1String(".csv");
 }

@@ -24,10 +24,10 @@
 inline constexpr int RecordedSlotCount = 16;
 
 struct RecordColumns {
-    bool LineNumber = false;   // CB_SaveLP
-    bool Date = false;         // CB_SaveDate
-    bool Time = false;         // CB_SaveTime
-    bool RegisterName = false; // CB_SaveRegName
+    bool LineNumber = false;                         // CB_SaveLP
+    bool Date = false;                               // CB_SaveDate
+    bool Time = false;                               // CB_SaveTime
+    bool RegisterName = false;                       // CB_SaveRegName
     std::array<bool, RecordedSlotCount> Registers{}; // CB_SaveR1 .. CB_SaveR16
 
     bool operator==(const RecordColumns&) const = default;

@@ -56,8 +56,7 @@ struct RecordWriter::State {
 
     void Notify() {
         std::lock_guard guard(NotifyLock);
-        if (HealthChanged)
-            HealthChanged();
+        if (HealthChanged) HealthChanged();
     }
 
     void Failed(const std::string& path, const std::string& reason, uint64_t lines) {
@@ -74,8 +73,7 @@ struct RecordWriter::State {
     void Succeeded() {
         {
             std::lock_guard guard(Lock);
-            if (!Health.Troubled())
-                return;
+            if (!Health.Troubled()) return;
             Health.Failing = false;
             Health.Overflowing = false;
             Health.Path.clear();
@@ -85,18 +83,15 @@ struct RecordWriter::State {
     }
 
     void CloseOpenFile() {
-        if (!File)
-            return;
+        if (!File) return;
         std::string error;
         const bool closed = File->Close(error);
         File.reset();
-        if (!closed)
-            Failed(Path, error, 0);
+        if (!closed) Failed(Path, error, 0);
     }
 
     void WriteBatch() {
-        if (BatchLines == 0)
-            return;
+        if (BatchLines == 0) return;
         const uint64_t lines = BatchLines;
         BatchLines = 0;
         std::string error;
@@ -110,22 +105,19 @@ struct RecordWriter::State {
         }
         uint64_t before = 0;
         size_t written = 0;
-        if (File->Size(before, error))
-            written = File->Write(Batch, error);
+        if (File->Size(before, error)) written = File->Write(Batch, error);
         const bool whole = written == Batch.size();
         Batch.clear();
         if (!whole) {
             std::string ignored;
-            if (written > 0)
-                File->Truncate(before, ignored); // never leave part of a line behind
+            if (written > 0) File->Truncate(before, ignored); // never leave part of a line behind
             File->Close(ignored);
             File.reset();
             Failed(Path, error, lines);
             return;
         }
         Succeeded();
-        if (FlushPending.exchange(false))
-            CloseOpenFile();
+        if (FlushPending.exchange(false)) CloseOpenFile();
     }
 
     void Empty(const std::string& path) {
@@ -190,8 +182,7 @@ void RecordWriter::Run(const std::shared_ptr<State>& keep) {
             s.WriteBatch();
             switch (entry.What) {
             case Command::UsePath:
-                if (entry.Text != s.Path)
-                    s.CloseOpenFile();
+                if (entry.Text != s.Path) s.CloseOpenFile();
                 s.Path = std::move(entry.Text);
                 break;
             case Command::Close:
@@ -208,8 +199,7 @@ void RecordWriter::Run(const std::shared_ptr<State>& keep) {
             case Command::Line:
                 break;
             }
-            if (exit)
-                break;
+            if (exit) break;
         }
         s.WriteBatch();
         if (exit) {
@@ -264,8 +254,7 @@ RecordWriterHealth RecordWriter::Health() const {
 }
 
 bool RecordWriter::Finish(std::chrono::milliseconds limit) {
-    if (!thread_.joinable())
-        return true;
+    if (!thread_.joinable()) return true;
     state_->Push(Command::Exit, {});
     bool finished = false;
     {

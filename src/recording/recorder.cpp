@@ -14,7 +14,8 @@ uint32_t HourOf(const PollClock& c) {
 Recorder::Recorder(const RegisterTable& table, std::function<void()> notify,
                    std::shared_ptr<RecordFileSystem> files, size_t queueCapacity)
     : table_(table), notify_(std::move(notify)),
-      writer_(std::move(files), [this] { Notify(); }, queueCapacity) {
+      writer_(
+          std::move(files), [this] { Notify(); }, queueCapacity) {
     line_.reserve(1024);
 }
 
@@ -23,8 +24,7 @@ Recorder::~Recorder() {
 }
 
 void Recorder::Notify() {
-    if (!updatePending_.exchange(true, std::memory_order_acq_rel) && notify_)
-        notify_();
+    if (!updatePending_.exchange(true, std::memory_order_acq_rel) && notify_) notify_();
 }
 
 bool Recorder::RecordingActive() const {
@@ -116,8 +116,7 @@ Recorder::Updates Recorder::TakeUpdates() {
 void Recorder::RecordStep(const PollClock& clock) {
     {
         std::lock_guard guard(lock_);
-        if (!active_)
-            return;
+        if (!active_) return;
         // Unsigned: after ClockMs restarts at a full hour the difference is
         // huge, so the first pass of every hour records.
         const uint32_t elapsed = clock.ClockMs - lastRecordTime_;
@@ -136,8 +135,7 @@ void Recorder::RecordStep(const PollClock& clock) {
             writer_.PushLine(line_);
             if (preview_) {
                 rows_.push_back(BuildPreviewRow(lineNumber_, clock, values_));
-                if (rows_.size() > MaxWaitingRows)
-                    rows_.pop_front();
+                if (rows_.size() > MaxWaitingRows) rows_.pop_front();
             }
         }
         countdownMs_ = period_ - (clock.ClockMs - lastRecordTime_);

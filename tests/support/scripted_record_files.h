@@ -72,8 +72,7 @@ public:
             return nullptr;
         }
         std::string& contents = s_->files[path];
-        if (mode == Mode::Empty)
-            contents.clear();
+        if (mode == Mode::Empty) contents.clear();
         ++s_->opens;
         ++s_->openNow;
         return std::make_unique<File>(s_, path);
@@ -96,7 +95,8 @@ private:
 
     class File final : public RecordFile {
     public:
-        File(std::shared_ptr<Shared> s, std::string path) : s_(std::move(s)), path_(std::move(path)) {}
+        File(std::shared_ptr<Shared> s, std::string path)
+            : s_(std::move(s)), path_(std::move(path)) {}
         ~File() override {
             if (open_) {
                 std::lock_guard guard(s_->lock);
@@ -133,8 +133,7 @@ private:
         }
         bool Close(std::string&) override {
             std::lock_guard guard(s_->lock);
-            if (open_)
-                --s_->openNow;
+            if (open_) --s_->openNow;
             open_ = false;
             return true;
         }

@@ -16,34 +16,29 @@ int TRecordPreviewModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString TRecordPreviewModel::Field(int row, int column) const {
-    if (row < 0 || row >= DataRowCount())
-        return {};
+    if (row < 0 || row >= DataRowCount()) return {};
     const std::string& text = rows_[static_cast<size_t>(row)];
     size_t start = 0;
     for (int k = 0; k < column; ++k) {
         start = text.find('\0', start);
-        if (start == std::string::npos)
-            return {};
+        if (start == std::string::npos) return {};
         ++start;
     }
     const size_t end = text.find('\0', start);
-    return QString::fromUtf8(text.data() + start,
-                             static_cast<qsizetype>((end == std::string::npos ? text.size() : end) -
-                                                    start));
+    return QString::fromUtf8(
+        text.data() + start,
+        static_cast<qsizetype>((end == std::string::npos ? text.size() : end) - start));
 }
 
 QVariant TRecordPreviewModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid())
-        return {};
-    if (role == Qt::DisplayRole)
-        return Field(index.row(), index.column());
+    if (!index.isValid()) return {};
+    if (role == Qt::DisplayRole) return Field(index.row(), index.column());
     if (role == Qt::BackgroundRole && index.column() == 0)
         return QApplication::palette().button(); // the fixed column
     return {};
 }
 
-QVariant TRecordPreviewModel::headerData(int section, Qt::Orientation orientation,
-                                         int role) const {
+QVariant TRecordPreviewModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
         section < headings_.size())
         return headings_[section];
@@ -51,8 +46,7 @@ QVariant TRecordPreviewModel::headerData(int section, Qt::Orientation orientatio
 }
 
 void TRecordPreviewModel::EnsureColumns(int count) {
-    if (count <= columns_)
-        return;
+    if (count <= columns_) return;
     beginInsertColumns({}, columns_, count - 1);
     columns_ = count;
     while (headings_.size() < columns_)
@@ -61,15 +55,13 @@ void TRecordPreviewModel::EnsureColumns(int count) {
 }
 
 void TRecordPreviewModel::SetHeading(int column, const QString& text) {
-    if (column < 0 || column >= columns_ || headings_[column] == text)
-        return;
+    if (column < 0 || column >= columns_ || headings_[column] == text) return;
     headings_[column] = text;
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 void TRecordPreviewModel::AppendRows(const std::vector<RecordPreviewRow>& rows) {
-    if (rows.empty())
-        return;
+    if (rows.empty()) return;
     const int first = DataRowCount();
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
     for (const RecordPreviewRow& row : rows) {
@@ -94,8 +86,7 @@ void TRecordPreviewModel::AppendRows(const std::vector<RecordPreviewRow>& rows) 
 }
 
 void TRecordPreviewModel::ClearRows() {
-    if (rows_.empty())
-        return;
+    if (rows_.empty()) return;
     beginRemoveRows({}, 0, DataRowCount() - 1);
     rows_.clear();
     endRemoveRows();

@@ -60,7 +60,8 @@ TRecordingPage::TRecordingPage(TFMain& window, std::shared_ptr<RecordFileSystem>
         dialog.setDefaultSuffix("csv");
         dialog.setOption(QFileDialog::DontConfirmOverwrite); // lines are appended to it
         dialog.selectFile(window_.Edit_AcquisitionSaveFilePath->text());
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
         return dialog.selectedFiles().constFirst();
     };
     BuildPage();
@@ -136,8 +137,8 @@ void TRecordingPage::ConnectControls() {
             &TRecordingPage::ComboB_AcquistionFreqChange);
     // The poll thread works on a copy of the choices, renewed at every change.
     const auto columnsChanged = [this] { recorder_.SetColumns(ColumnsFromControls()); };
-    for (QCheckBox* box : {window_.CB_SaveLP, window_.CB_SaveDate, window_.CB_SaveTime,
-                           window_.CB_SaveRegName})
+    for (QCheckBox* box :
+         {window_.CB_SaveLP, window_.CB_SaveDate, window_.CB_SaveTime, window_.CB_SaveRegName})
         connect(box, &QCheckBox::toggled, this, columnsChanged);
     for (int n = 0; n < RecordedSlotCount; ++n)
         connect(window_.CB_SaveR[size_t(n)], &QCheckBox::toggled, this, columnsChanged);
@@ -285,7 +286,8 @@ void TRecordingPage::ShowHealth(const RecordWriterHealth& health) {
     const Language language = window_.ActiveLanguage();
     QStringList tip;
     if (health.Failing)
-        tip << InLanguage(language, "Nie można zapisać pliku %1: %2", "Cannot write the file %1: %2")
+        tip << InLanguage(language, "Nie można zapisać pliku %1: %2",
+                          "Cannot write the file %1: %2")
                    .arg(QDir::toNativeSeparators(QFile::decodeName(health.Path.c_str())),
                         QString::fromStdString(health.Reason));
     if (health.DroppedLines > 0)

@@ -38,9 +38,8 @@ public:
     // Display timer ticks between two flush marks (about 2.55 s at 50 ms).
     static constexpr int FlushTicks = 51;
 
-    explicit TRecordingPage(TFMain& window,
-                            std::shared_ptr<RecordFileSystem> files =
-                                std::make_shared<PosixRecordFileSystem>());
+    explicit TRecordingPage(TFMain& window, std::shared_ptr<RecordFileSystem> files =
+                                                std::make_shared<PosixRecordFileSystem>());
     ~TRecordingPage() override;
 
     // Wires the settings controls, the page change and the language switch.
