@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
@@ -158,6 +159,36 @@ TEST_F(Page, ARecordAddsAPreviewRowTheCountdownAndTheLine) {
     Show();
     EXPECT_EQ(grid.DataRowCount(), 1) << "no preview rows while the box is off";
     EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), "Zapis za: " + Number(1, 1) + " s");
+}
+
+TEST_F(Page, TheGridScrollsToItsLastRows) {
+    SetRegisters({{"A", "1"}});
+    page.Checkbox_AcquistionPreview->setChecked(true);
+    w.ShowLinkConnected();
+    page.Btn_AcqStartPause->click();
+    w.show();
+    ShowRecordingPage();
+    for (uint32_t t = 1; t <= 100; ++t)
+        Pass(t);
+    Show();
+    ASSERT_EQ(grid.DataRowCount(), 100);
+    QCoreApplication::processEvents(); // the view lays out its new rows
+    const QScrollBar* bar = page.StringGrid_data->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST(PreviewGrid, KeepsTheNewestRowsOnly) {
+    TRecordPreviewModel model;
+    std::vector<RecordPreviewRow> rows(TRecordPreviewModel::MaxRows + 5);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = {uint32_t(i + 1), "10:0:0:0", {"1,5", "-2"}};
+    model.AppendRows(rows);
+    EXPECT_EQ(model.DataRowCount(), TRecordPreviewModel::MaxRows);
+    EXPECT_EQ(model.index(0, 0).data().toString(), "6");
+    model.EnsureColumns(4);
+    EXPECT_EQ(model.index(0, 3).data().toString(), "-2");
+    EXPECT_EQ(model.index(model.DataRowCount(), 0).data().toString(), "") << "the empty last row";
 }
 
 TEST_F(Page, ACountdownFromBeforeADisconnectionOrAStopIsNotShown) {

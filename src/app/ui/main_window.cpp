@@ -103,7 +103,9 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent, Qt::Window) {
     FreqMesTimer->start();
 }
 
-TFMain::~TFMain() = default;
+TFMain::~TFMain() {
+    delete Recording; // its writer thread ends while everything it was given still exists
+}
 
 void TFMain::UpdateCaption() {
     setWindowTitle("TELMARO" + Messages.Text(MainMessages::IDS_0) +

@@ -90,6 +90,8 @@ void TRecordingPage::BuildPage() {
     StringGrid_data->horizontalHeader()->setDefaultSectionSize(DefaultColumnWidth);
     StringGrid_data->horizontalHeader()->setMinimumSectionSize(20);
     StringGrid_data->horizontalHeader()->setHighlightSections(false);
+    // A name wider than its column shows its start, as the values do.
+    StringGrid_data->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     Btn_AcqStartPause = MakeButton("Btn_AcqStartPause", page);
     BtnAcqDataReset = MakeButton("BtnAcqDataReset", page);
