@@ -63,8 +63,16 @@ protected:
     TFMain w;
     TRecordingPage& page = *w.Recording;
     TRecordPreviewModel& grid = page.PreviewModel();
+    // The page's controls, found as a user of the window finds them.
+    QPushButton* startStop = w.findChild<QPushButton*>("Btn_AcqStartPause");
+    QPushButton* reset = w.findChild<QPushButton*>("BtnAcqDataReset");
+    QCheckBox* preview = w.findChild<QCheckBox*>("Checkbox_AcquistionPreview");
+    QTableView* table = w.findChild<QTableView*>("StringGrid_data");
+    QPushButton* chooseFile = w.findChild<QPushButton*>("Button_AcqustionSaveFilePath");
 
     void SetUp() override {
+        ASSERT_TRUE(startStop && reset && preview && table && chooseFile);
+        ASSERT_EQ(table->model(), &grid);
         w.DisplayTimer->stop(); // the test ticks it
         w.Edit_AcquisitionSaveFilePath->setText(DataFile());
         page.SetConfigPath(dir.filePath("config.ini"));
@@ -106,14 +114,14 @@ TEST_P(StartStop, TogglesLampsStatusAndTheFileButton) {
     if (connected) w.ShowLinkConnected();
     QSignalSpy switched(&page, &TRecordingPage::recordingSwitched);
 
-    page.Btn_AcqStartPause->click();
+    startStop->click();
     EXPECT_TRUE(page.RecordingActive());
     EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), "Aktywna");
     EXPECT_EQ(w.LED_DataAcqStatus->Status(), connected);
     EXPECT_EQ(w.LED_DataAcqStatus2->Status(), connected);
     EXPECT_FALSE(w.Button_AcqustionSaveFilePath->isEnabled());
 
-    page.Btn_AcqStartPause->click();
+    startStop->click();
     EXPECT_FALSE(page.RecordingActive());
     EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), "Nieaktywna");
     EXPECT_FALSE(w.LED_DataAcqStatus->Status());
@@ -134,10 +142,10 @@ TEST_F(Page, ARecordAddsAPreviewRowTheCountdownAndTheLine) {
     w.CB_SaveLP->setChecked(true);
     w.CB_SaveRegName->setChecked(true);
     w.CB_SaveR[1]->setChecked(true);
-    page.Checkbox_AcquistionPreview->setChecked(true);
+    preview->setChecked(true);
     w.ComboB_AcquistionFreq->setCurrentIndex(2); // "1 / sek"
     w.ShowLinkConnected();
-    page.Btn_AcqStartPause->click();
+    startStop->click();
 
     Pass(1200);
     Pass(1500);
@@ -154,7 +162,7 @@ TEST_F(Page, ARecordAddsAPreviewRowTheCountdownAndTheLine) {
     EXPECT_EQ(page.PreviewRow(), 1u);
     EXPECT_EQ(ReadFile(DataFile()), QByteArray("1;Ciśnienie;1,013;\r\n"));
 
-    page.Checkbox_AcquistionPreview->setChecked(false);
+    preview->setChecked(false);
     Pass(2300);
     Show();
     EXPECT_EQ(grid.DataRowCount(), 1) << "no preview rows while the box is off";
@@ -163,9 +171,9 @@ TEST_F(Page, ARecordAddsAPreviewRowTheCountdownAndTheLine) {
 
 TEST_F(Page, TheGridScrollsToItsLastRows) {
     SetRegisters({{"A", "1"}});
-    page.Checkbox_AcquistionPreview->setChecked(true);
+    preview->setChecked(true);
     w.ShowLinkConnected();
-    page.Btn_AcqStartPause->click();
+    startStop->click();
     w.show();
     ShowRecordingPage();
     for (uint32_t t = 1; t <= 100; ++t)
@@ -173,7 +181,7 @@ TEST_F(Page, TheGridScrollsToItsLastRows) {
     Show();
     ASSERT_EQ(grid.DataRowCount(), 100);
     QCoreApplication::processEvents(); // the view lays out its new rows
-    const QScrollBar* bar = page.StringGrid_data->verticalScrollBar();
+    const QScrollBar* bar = table->verticalScrollBar();
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
 }
@@ -194,7 +202,7 @@ TEST(PreviewGrid, KeepsTheNewestRowsOnly) {
 TEST_F(Page, ACountdownFromBeforeADisconnectionOrAStopIsNotShown) {
     SetRegisters({{"A", "1"}});
     w.ShowLinkConnected();
-    page.Btn_AcqStartPause->click();
+    startStop->click();
     Pass(10);
     w.ShowLinkDisconnected();
     Show();
@@ -202,7 +210,7 @@ TEST_F(Page, ACountdownFromBeforeADisconnectionOrAStopIsNotShown) {
 
     w.ShowLinkConnected();
     Pass(20);
-    page.Btn_AcqStartPause->click();
+    startStop->click();
     Show();
     EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), "Nieaktywna");
 }
@@ -215,9 +223,9 @@ TEST_F(Page, HeadingsComeWithThePageAndColumnsOnlyGrow) {
     EXPECT_EQ(Heading(1), "Czas");
     EXPECT_EQ(Heading(2), "Temp");
     EXPECT_EQ(Heading(4), "Pompa");
-    EXPECT_EQ(page.StringGrid_data->columnWidth(0), 40);
-    EXPECT_EQ(page.StringGrid_data->columnWidth(1), 80);
-    EXPECT_EQ(page.StringGrid_data->columnWidth(2), 60);
+    EXPECT_EQ(table->columnWidth(0), 40);
+    EXPECT_EQ(table->columnWidth(1), 80);
+    EXPECT_EQ(table->columnWidth(2), 60);
 
     SetRegisters({{"Moc", "1"}});
     w.SetLanguage(Language::English);
@@ -240,9 +248,9 @@ class Reset : public Page, public ::testing::WithParamInterface<ResetCase> {};
 TEST_P(Reset, AsksThenEmptiesFileAndGridButKeepsHeadings) {
     SetRegisters({{"A", "1"}});
     w.CB_SaveLP->setChecked(true);
-    page.Checkbox_AcquistionPreview->setChecked(true);
+    preview->setChecked(true);
     w.ShowLinkConnected();
-    page.Btn_AcqStartPause->click();
+    startStop->click();
     ShowRecordingPage();
     Pass(1);
     Pass(2);
@@ -259,7 +267,7 @@ TEST_P(Reset, AsksThenEmptiesFileAndGridButKeepsHeadings) {
         icon = box->icon();
         box->button(GetParam().answer)->click();
     });
-    page.BtnAcqDataReset->click();
+    reset->click();
     ASSERT_TRUE(answer.Answered());
     EXPECT_EQ(text, "Usunąc pomiary z pliku?");
     EXPECT_EQ(caption, "Uwaga");
@@ -305,7 +313,7 @@ TEST_P(ChooseFile, KeepsTheNameWithCsvAndWritesItIntoTheConfigAtOnce) {
     const QString before = w.Edit_AcquisitionSaveFilePath->text();
     w.Label_SaveFilePath->setText(before);
 
-    w.Button_AcqustionSaveFilePath->click();
+    chooseFile->click();
 
     const QString kept = c.kept ? dir.filePath(c.kept) : before;
     EXPECT_EQ(w.Edit_AcquisitionSaveFilePath->text(), kept);
@@ -332,7 +340,7 @@ TEST_F(Page, AFileThatCannotBeWrittenTurnsTheStatusRedUntilAWriteSucceeds) {
     w.Edit_AcquisitionSaveFilePath->setText(folder + "/data.csv");
     SetRegisters({{"A", "1"}});
     w.ShowLinkConnected();
-    page.Btn_AcqStartPause->click();
+    startStop->click();
 
     Pass(1);
     Show();
