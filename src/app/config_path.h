@@ -7,10 +7,14 @@
 #include <QString>
 
 struct ConfigPathInputs {
-    QString ExecutableDir;  // folder of the running executable
-    QString XdgConfigHome;  // $XDG_CONFIG_HOME; used only when absolute
-    QString Home;           // $HOME
+    QString ExecutableDir; // folder of the running executable
+    QString XdgConfigHome; // $XDG_CONFIG_HOME; used only when absolute
+    QString Home;          // $HOME
 };
+
+// True for an existing folder this process may create files in (also false
+// on a read-only mount).
+bool IsWritableFolder(const QString& dir);
 
 // <ExecutableDir>/config.ini when that folder exists and may be written,
 // otherwise <XdgConfigHome or Home/.config>/telmaro/config.ini. The folder

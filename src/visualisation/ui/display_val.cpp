@@ -1,0 +1,57 @@
+#include "visualisation/ui/display_val.h"
+
+#include "visualisation/ui/tcolor_qt.h"
+
+#include <QEvent>
+
+TDisplayVAL::TDisplayVAL(QWidget* owner) : QLineEdit(owner) {
+    setReadOnly(true);
+    // A display: no caret, no selection, no edit menu of its own.
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    setText(QStringLiteral("0"));
+    resize(20, sizeHint().height());
+    ApplyColours();
+}
+
+void TDisplayVAL::SetColor(TColor colour) {
+    color_ = colour;
+    ApplyColours();
+}
+
+void TDisplayVAL::SetFontColor(TColor colour) {
+    fontColor_ = colour;
+    ApplyColours();
+}
+
+void TDisplayVAL::SetFontSize(int points) {
+    QFont f = font();
+    f.setPointSize(points > 0 ? points : 1);
+    setFont(f);
+    resize(5 * points, sizeHint().height());
+    setCursorPosition(0);
+}
+
+void TDisplayVAL::ShowText(const QString& text) {
+    if (text == this->text()) return;
+    setText(text);
+    // A text wider than the field shows its start.
+    setCursorPosition(0);
+}
+
+void TDisplayVAL::ApplyColours() {
+    QPalette p = palette();
+    const QColor base = ToQColor(color_);
+    const QColor fore = ToQColor(fontColor_);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(g, QPalette::Base, base);
+        p.setColor(g, QPalette::Text, fore);
+    }
+    setPalette(p);
+}
+
+void TDisplayVAL::changeEvent(QEvent* event) {
+    // System colours follow a change of the desktop's palette.
+    if (event->type() == QEvent::ApplicationPaletteChange) ApplyColours();
+    QLineEdit::changeEvent(event);
+}
