@@ -7,6 +7,7 @@
 #include "support/qt_printers.h"
 #include "visualisation/ui/colour_box.h"
 #include "visualisation/ui/edit_display_bargraph.h"
+#include "visualisation/ui/edit_display_gauge.h"
 #include "visualisation/ui/edit_display_text.h"
 #include "visualisation/ui/edit_display_val.h"
 #include "visualisation/ui/tcolor_qt.h"
@@ -52,6 +53,7 @@ public:
         TFEditDispVal value;
         TFEditDispTEXT text;
         TFEditDispBargraph bar;
+        TFEditDispGauge gauge;
     };
 
 protected:
@@ -59,14 +61,16 @@ protected:
     TFEditDispVal& value = all.value;
     TFEditDispTEXT& text = all.text;
     TFEditDispBargraph& bar = all.bar;
+    TFEditDispGauge& gauge = all.gauge;
     MessageBoxRecorder boxes;
 
     void SetUp() override {
         FillRegisterNames(value.Cb_RegName, Registers);
         FillRegisterNames(bar.Cb_RegName, Registers);
+        FillRegisterNames(gauge.Cb_RegName, Registers);
     }
     void TearDown() override {
-        for (QDialog* d : std::initializer_list<QDialog*>{&value, &text, &bar})
+        for (QDialog* d : std::initializer_list<QDialog*>{&value, &text, &bar, &gauge})
             d->hide();
     }
     static void Show(QDialog& dialog) {
@@ -358,7 +362,7 @@ TEST_F(EditorDialogs, BargraphRefusesANegativeMaximumWithAMessageAndAMarkedField
 
 // ---- Choosing the register on showing (every dialog that binds one) ---------
 
-enum class Bound { Value, Bargraph };
+enum class Bound { Value, Bargraph, Gauge };
 
 struct Binding {
     QDialog* Dialog;
@@ -372,6 +376,8 @@ Binding BindingOf(EditorDialogs::Dialogs& d, Bound kind) {
         return {&d.value, d.value.Cb_RegName, &d.value.RegName};
     case Bound::Bargraph:
         return {&d.bar, d.bar.Cb_RegName, &d.bar.RegName};
+    case Bound::Gauge:
+        return {&d.gauge, d.gauge.Cb_RegName, &d.gauge.RegName};
     }
     return {};
 }
@@ -407,7 +413,7 @@ TEST_P(RegisterChoice, SelectsTheNamedRegisterOrWarnsAndFallsBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, RegisterChoice,
-    ::testing::Combine(::testing::Values(Bound::Value, Bound::Bargraph),
+    ::testing::Combine(::testing::Values(Bound::Value, Bound::Bargraph, Bound::Gauge),
                        ::testing::Values(Choice{"Nowy", "???", false},
                                          Choice{"Pump", "Pump", false},
                                          Choice{"temp", "Temp", false},
@@ -417,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- OK, Cancel, Escape and closing (every dialog) --------------------------
 
-enum class Dialog { Value, Text, Bargraph };
+enum class Dialog { Value, Text, Bargraph, Gauge };
 
 QDialog* DialogOf(EditorDialogs::Dialogs& d, Dialog kind) {
     switch (kind) {
@@ -427,6 +433,8 @@ QDialog* DialogOf(EditorDialogs::Dialogs& d, Dialog kind) {
         return &d.text;
     case Dialog::Bargraph:
         return &d.bar;
+    case Dialog::Gauge:
+        return &d.gauge;
     }
     return nullptr;
 }
@@ -457,7 +465,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Control{Dialog::Text, "Cb_BackgroundColor"},
                       Control{Dialog::Bargraph, "Edit_MaxVal"},
                       Control{Dialog::Bargraph, "Rb_Horizontal"},
-                      Control{Dialog::Bargraph, "Cb_RegName"}),
+                      Control{Dialog::Bargraph, "Cb_RegName"}, Control{Dialog::Gauge, "Edit_Width"},
+                      Control{Dialog::Gauge, "cb_GaugeStyle"},
+                      Control{Dialog::Gauge, "Cb_DisplayPercent"},
+                      Control{Dialog::Gauge, "BitBtn1"}, Control{Dialog::Gauge, "Cb_BackColor"}),
     [](const auto& info) {
         return std::string(info.param.Name) + "_" + std::to_string(info.index);
     });
@@ -484,7 +495,7 @@ TEST_F(EditorDialogs, EscapeOutsideAShownDialogDoesNothingToIt) {
 
 struct Closing {
     Dialog Kind;
-    const char* How; // a button's name, or "close"
+    const char* How; // a button's name, "close" or "escape"
     int Result;
 };
 
@@ -498,14 +509,19 @@ TEST_P(ModalResult, OnlyTheOkButtonAccepts) {
     all.value.Cb_FontSize->setCurrentIndex(0);
     all.text.Cb_FontSize->setCurrentIndex(0);
     all.bar.Edit_MaxVal->setText("77");
+    all.gauge.Edit_MaxVal->setText("77");
     ModalAnswer answer([&](QWidget* modal) {
         ASSERT_EQ(modal, dialog);
         // What the show handler filled in, changed as a user would.
         if (c.Kind == Dialog::Value) all.value.Cb_FontSize->setCurrentIndex(1);
         if (c.Kind == Dialog::Text) all.text.Cb_FontSize->setCurrentIndex(1);
         if (c.Kind == Dialog::Bargraph) all.bar.Edit_MaxVal->setText("88");
-        if (QString(c.How) == "close")
+        if (c.Kind == Dialog::Gauge) all.gauge.Edit_MaxVal->setText("88");
+        const QString how = c.How;
+        if (how == "close")
             modal->close();
+        else if (how == "escape")
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         else
             modal->findChild<QPushButton*>(c.How)->click();
     });
@@ -522,6 +538,9 @@ TEST_P(ModalResult, OnlyTheOkButtonAccepts) {
     case Dialog::Bargraph:
         EXPECT_EQ(all.bar.BarMax, ok ? 88 : 500);
         break;
+    case Dialog::Gauge:
+        EXPECT_EQ(all.gauge.GaugeMax, ok ? 88 : 200);
+        break;
     }
 }
 
@@ -534,7 +553,13 @@ INSTANTIATE_TEST_SUITE_P(Ways, ModalResult,
                                            Closing{Dialog::Text, "close", QDialog::Rejected},
                                            Closing{Dialog::Bargraph, "BitBtn1", QDialog::Accepted},
                                            Closing{Dialog::Bargraph, "BitBtn2", QDialog::Rejected},
-                                           Closing{Dialog::Bargraph, "close", QDialog::Rejected}));
+                                           Closing{Dialog::Bargraph, "close", QDialog::Rejected},
+                                           Closing{Dialog::Bargraph, "escape", QDialog::Rejected},
+                                           Closing{Dialog::Gauge, "Btn_OK", QDialog::Accepted},
+                                           Closing{Dialog::Gauge, "Btn_Cancel", QDialog::Rejected},
+                                           Closing{Dialog::Gauge, "close", QDialog::Rejected},
+                                           Closing{Dialog::Gauge, "escape", QDialog::Rejected},
+                                           Closing{Dialog::Value, "escape", QDialog::Rejected}));
 
 TEST_F(EditorDialogs, ShowingCentresTheDialogOnTheMainWindow) {
     QWidget mainWindow;

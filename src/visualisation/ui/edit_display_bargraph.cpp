@@ -15,6 +15,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int PreviewMargin = 8;
@@ -116,9 +118,16 @@ void TFEditDispBargraph::ParamChanged() {
     int across = 0;
     if (!ReadIntegerField(Edit_Width, across)) return;
     Pb_BargraphPreview->resize(Pb_BargraphPreview->width(), across);
+    PlacePreview();
     int along = 0;
     if (!ReadIntegerField(Edit_Length, along)) return;
     Pb_BargraphPreview->resize(along, Pb_BargraphPreview->height());
+}
+
+// Centred across the strip when it fits, from the strip's top when not.
+void TFEditDispBargraph::PlacePreview() {
+    const int free = StripHeight - Pb_BargraphPreview->height();
+    Pb_BargraphPreview->move(PreviewMargin, std::max(0, free / 2));
 }
 
 void TFEditDispBargraph::BitBtn1Click() {

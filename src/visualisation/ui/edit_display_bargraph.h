@@ -50,6 +50,7 @@ protected:
 
 private:
     void BuildControls();
+    void PlacePreview();
 
     QWidget* mainWindow_;
 };

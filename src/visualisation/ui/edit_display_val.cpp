@@ -98,6 +98,7 @@ void TFEditDispVal::ParamChanged() {
     SetPreviewColours(Edit_Preview, Cb_BackgroundColor->Selected(), Cb_FontColor->Selected());
     SetPreviewFontSize(Edit_Preview, size);
     Edit_Preview->setFixedWidth(PreviewWidthPerPoint * size);
+    Edit_Preview->setCursorPosition(0); // a number wider than the box shows its start
 }
 
 void TFEditDispVal::Btn_OkClick() {

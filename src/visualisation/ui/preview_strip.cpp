@@ -11,6 +11,12 @@ QFrame* MakePreviewStrip(QWidget* parent, bool withLayout) {
     strip->setFrameShape(QFrame::StyledPanel);
     strip->setFrameShadow(QFrame::Sunken);
     strip->setMinimumHeight(44);
+    // Grey as the window's own background, so white and transparent previews
+    // show as they will look there.
+    QPalette pal = strip->palette();
+    pal.setColor(QPalette::Window, QColor(176, 176, 176));
+    strip->setPalette(pal);
+    strip->setAutoFillBackground(true);
     if (withLayout) {
         auto* layout = new QHBoxLayout(strip);
         layout->setAlignment(Qt::AlignCenter);

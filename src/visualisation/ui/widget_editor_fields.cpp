@@ -57,7 +57,11 @@ void ChooseRegister(QComboBox* registerNames, const QString& registerName, QWidg
 bool ReadIntegerField(QLineEdit* field, int& value) {
     int32_t parsed = 0;
     if (!ParseInt32(QStringView(field->text()), parsed)) {
-        field->setFocus();
+        // Selected for retyping, unless the user is typing in it.
+        if (!field->hasFocus()) {
+            field->setFocus();
+            field->selectAll();
+        }
         return false;
     }
     value = parsed;

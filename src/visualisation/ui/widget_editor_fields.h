@@ -24,7 +24,8 @@ int SelectedFontSize(const QComboBox* sizes);
 void ChooseRegister(QComboBox* registerNames, const QString& registerName, QWidget* dialog);
 inline const QString NewRegisterName = QStringLiteral("Nowy");
 
-// The field's integer, or false with the focus moved to the field.
+// The field's integer, or false with the focus moved to the field (its text
+// selected).
 bool ReadIntegerField(QLineEdit* field, int& value);
 
 // A value the widget cannot take: the field turns light red and takes the
