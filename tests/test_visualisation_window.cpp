@@ -2,15 +2,22 @@
 // dragging, the commands, the background and the default project.
 #include "link/register_definition.h"
 #include "support/message_box_recorder.h"
+#include "support/modal_answer.h"
 #include "support/qt_printers.h"
+#include "visualisation/ui/colour_box.h"
 #include "visualisation/ui/display_bargraph.h"
 #include "visualisation/ui/display_gauge.h"
 #include "visualisation/ui/display_text.h"
 #include "visualisation/ui/display_val.h"
+#include "visualisation/ui/edit_display_bargraph.h"
+#include "visualisation/ui/edit_display_gauge.h"
+#include "visualisation/ui/edit_display_text.h"
+#include "visualisation/ui/edit_display_val.h"
 #include "visualisation/ui/visualisation_window.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -23,6 +30,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -615,6 +623,171 @@ TEST_F(Window, RegisterNamesForTheDialogs) {
     table.Count = 1;
     window->FillRegisterNames(&box);
     EXPECT_EQ(box.count(), 2);
+}
+
+// ---- Adding and editing through the dialogs --------------------------------------------
+
+class Editing : public Window {
+protected:
+    TFEditDispBargraph bar;
+    TFEditDispVal val;
+    TFEditDispTEXT text;
+    TFEditDispGauge gauge;
+
+    void StartWithEditors(const QByteArray& project = {}) {
+        Reg(table, 0, "Temp", 21.5f, "21.5", "°C");
+        Reg(table, 1, "Poziom", 40, "40.0", "%");
+        Start(project);
+        window->AttachEditors(&val, &text, &bar, &gauge);
+        window->show();
+        Unlock();
+    }
+    // Answers the next dialog: `fill` sets it up, then `ok` (or the dialog is cancelled).
+    template <class D>
+    static std::unique_ptr<ModalAnswer> Answer(std::function<void(D&)> fill, QAbstractButton* ok) {
+        return std::make_unique<ModalAnswer>([fill, ok](QWidget* modal) {
+            auto* d = qobject_cast<D*>(modal);
+            ASSERT_NE(d, nullptr) << modal->metaObject()->className();
+            fill(*d);
+            if (ok)
+                ok->click();
+            else
+                d->reject();
+        });
+    }
+};
+
+TEST_F(Editing, NewWidgetsGoWhereTheBackgroundWasLastPressed) {
+    StartWithEditors(OneOfEach);
+    QTest::mousePress(window->Image1, Qt::RightButton, {}, QPoint(120, 80));
+
+    auto answer = Answer<TFEditDispVal>(
+        [](TFEditDispVal& d) {
+            EXPECT_EQ(d.Cb_RegName->itemText(0), "???");
+            EXPECT_EQ(d.Cb_RegName->itemText(1), "Temp");
+            d.Cb_RegName->setCurrentIndex(1);
+            d.Cb_BackgroundColor->SetSelected(TColors::BtnFaceColour);
+        },
+        val.Btn_Ok);
+    window->Action_AddDispVal->trigger();
+    ASSERT_TRUE(answer->Answered());
+    auto values = WidgetsOf<TDisplayVAL>(*window);
+    ASSERT_EQ(values.size(), 2);
+    TDisplayVAL* added = values.back();
+    EXPECT_EQ(added->pos(), QPoint(120, 80));
+    EXPECT_EQ(added->text(), "0.0");
+    EXPECT_EQ(added->RegisterName, "Temp");
+    EXPECT_EQ(added->Color(), TColors::BtnFaceColour);
+    EXPECT_EQ(added->width(), 50) << "5 x the dialog's size 10";
+    EXPECT_TRUE(added->isVisible());
+    window->UpdateWidgets();
+    EXPECT_EQ(added->text(), "21.5°C");
+
+    // A text added from the popup menu of a widget still goes to the background's point.
+    auto* existing = WidgetsOf<TDisplayGAUGE>(*window)[0];
+    QTest::mousePress(existing, Qt::RightButton, {}, QPoint(4, 4));
+    answer = Answer<TFEditDispTEXT>([](TFEditDispTEXT& d) { d.Edit_Text->setText("Pompa 1"); },
+                                    text.Btn_Ok);
+    window->Action_AddDispText->trigger();
+    TDisplayTEXT* label = WidgetsOf<TDisplayTEXT>(*window).back();
+    EXPECT_EQ(label->Caption(), "Pompa 1");
+    EXPECT_EQ(label->pos(), QPoint(120, 80));
+    EXPECT_TRUE(label->RegisterName.isEmpty());
+
+    QTest::mousePress(window->Image1, Qt::LeftButton, {}, QPoint(300, 200));
+    answer = Answer<TFEditDispBargraph>(
+        [](TFEditDispBargraph& d) { d.Cb_RegName->setCurrentIndex(2); }, bar.BitBtn1);
+    window->Action_AddDispBar->trigger();
+    TDisplayBARGRAPH* b = WidgetsOf<TDisplayBARGRAPH>(*window).back();
+    EXPECT_EQ(b->pos(), QPoint(300, 200));
+    EXPECT_EQ(b->size(), QSize(20, 200));
+    EXPECT_EQ(b->Orientation(), 1);
+    EXPECT_EQ(b->Maximum(), 500);
+    EXPECT_EQ(b->RegisterName, "Poziom");
+    EXPECT_TRUE(window->ChangedSinceSave());
+}
+
+TEST_F(Editing, CancelledDialogAddsNothing) {
+    StartWithEditors();
+    auto answer = Answer<TFEditDispGauge>([](TFEditDispGauge&) {}, nullptr);
+    window->Action_AddGauge->trigger();
+    ASSERT_TRUE(answer->Answered());
+    EXPECT_TRUE(WidgetsOf<TDisplayGAUGE>(*window).empty());
+    EXPECT_FALSE(window->ChangedSinceSave());
+}
+
+TEST_F(Editing, NewGaugeWithoutPercentagesShowsThePlainValue) {
+    StartWithEditors();
+    auto answer = Answer<TFEditDispGauge>(
+        [](TFEditDispGauge& d) {
+            d.Cb_RegName->setCurrentIndex(2);
+            d.Cb_DisplayPercent->setChecked(false);
+        },
+        gauge.Btn_OK);
+    window->Action_AddGauge->trigger();
+    TDisplayGAUGE* g = WidgetsOf<TDisplayGAUGE>(*window).at(0);
+    EXPECT_EQ(g->Kind(), 1);
+    EXPECT_EQ(g->size(), QSize(100, 200));
+    EXPECT_EQ(g->Suffix(), "");
+    window->UpdateWidgets();
+    EXPECT_EQ(g->Text(), "40");
+}
+
+TEST_F(Editing, EditingShowsTheWidgetAndKeepsItsPosition) {
+    StartWithEditors("[Components]\nDispBAR_Count=1\nDispVAL_Count=1\n"
+                     "[dispBAR0]\nposLeft=40\nposTop=50\norientation=0\nWidth=150\nHeight=20\n"
+                     "Max=300\nregisterName=Poziom\n"
+                     "[dispVAL0]\nposLeft=200\nposTop=60\nfontSize=12\nbackColor=255\n"
+                     "registerName=Temp\n");
+    auto* b = WidgetsOf<TDisplayBARGRAPH>(*window).at(0);
+    window->OpenPopupMenu(b, b->mapToGlobal(QPoint(1, 1)));
+    window->PopupMenu1->hide();
+    auto answer = Answer<TFEditDispBargraph>(
+        [](TFEditDispBargraph& d) {
+            EXPECT_TRUE(d.Rb_Horizontal->isChecked());
+            EXPECT_EQ(d.Edit_Width->text(), "20");
+            EXPECT_EQ(d.Edit_Length->text(), "150");
+            EXPECT_EQ(d.Edit_MaxVal->text(), "300");
+            EXPECT_EQ(d.Cb_RegName->currentText(), "Poziom");
+        },
+        bar.BitBtn1);
+    window->Action_EditDisp->trigger();
+    ASSERT_TRUE(answer->Answered());
+    EXPECT_EQ(b->size(), QSize(150, 20));
+    EXPECT_EQ(b->Orientation(), 0);
+    EXPECT_EQ(b->pos(), QPoint(40, 50));
+
+    // A double-click edits a value widget; its width follows the new size.
+    auto* v = WidgetsOf<TDisplayVAL>(*window).at(0);
+    answer = Answer<TFEditDispVal>(
+        [](TFEditDispVal& d) {
+            EXPECT_EQ(d.Cb_BackgroundColor->Selected(), 255);
+            EXPECT_EQ(d.Cb_FontSize->currentText(), "12");
+            d.Cb_FontSize->setCurrentText("20");
+        },
+        val.Btn_Ok);
+    Mouse(v, QEvent::MouseButtonDblClick, {3, 3}, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_TRUE(answer->Answered());
+    EXPECT_EQ(v->FontSize(), 20);
+    EXPECT_EQ(v->width(), 100);
+    EXPECT_EQ(v->pos(), QPoint(200, 60));
+    EXPECT_EQ(v->RegisterName, "Temp");
+}
+
+TEST_F(Editing, DoubleClickEditsOnlyUnlockedAndNeverABar) {
+    StartWithEditors(OneOfEach);
+    window->SpeedBtn_BlockEdit->click(); // locked
+    auto* v = WidgetsOf<TDisplayVAL>(*window).at(0);
+    ModalAnswer unexpected([](QWidget* modal) {
+        ADD_FAILURE() << "a dialog opened: " << modal->metaObject()->className();
+        modal->close();
+    });
+    Mouse(v, QEvent::MouseButtonDblClick, {3, 3}, Qt::LeftButton, Qt::LeftButton);
+    Unlock();
+    auto* b = WidgetsOf<TDisplayBARGRAPH>(*window).at(0);
+    Mouse(b, QEvent::MouseButtonDblClick, {3, 3}, Qt::LeftButton, Qt::LeftButton);
+    QTest::qWait(30);
+    EXPECT_FALSE(unexpected.Answered());
 }
 
 } // namespace

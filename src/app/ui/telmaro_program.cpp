@@ -7,6 +7,10 @@
 #include "registers/ui/register_dialog.h"
 #include "registers/ui/register_editor_panel.h"
 #include "visualisation/default_project_path.h"
+#include "visualisation/ui/edit_display_bargraph.h"
+#include "visualisation/ui/edit_display_gauge.h"
+#include "visualisation/ui/edit_display_text.h"
+#include "visualisation/ui/edit_display_val.h"
 #include "visualisation/ui/visualisation_window.h"
 
 #include <QCheckBox>
@@ -55,7 +59,11 @@ TelmaroProgram::TelmaroProgram(const QString& configPath, std::unique_ptr<Serial
 
 TelmaroProgram::~TelmaroProgram() {
     session_->StopPolling(); // before the preview the poll thread writes to goes
+    editDispGauge_.reset();
+    editDispText_.reset();
     visualisation_.reset();
+    editDispVal_.reset();
+    editDispBargraph_.reset();
     preview_.reset();
     formAddReg_.reset();
     session_.reset();

@@ -2,7 +2,9 @@
 // The program's windows and the session behind them, created in their fixed
 // order at start and released in reverse at the end: TFMain (whose start-up
 // the session carries out), the register dialog, the transmission preview,
-// then the visualisation window. Polling stops before any window goes.
+// the bargraph and value editors, the visualisation window, then the text
+// and gauge editors (attached to the window once they exist). Polling stops
+// before any window goes.
 
 #include "link/serial_driver.h"
 
@@ -12,6 +14,10 @@
 
 class TelmaroSession;
 class TFComPreview;
+class TFEditDispBargraph;
+class TFEditDispGauge;
+class TFEditDispTEXT;
+class TFEditDispVal;
 class TFormAddReg;
 class TFMain;
 class TFVisualisation;
@@ -34,11 +40,19 @@ public:
     TFormAddReg& RegisterDialog() { return *formAddReg_; }
     TFComPreview& Preview() { return *preview_; }
     TFVisualisation& Visualisation() { return *visualisation_; }
+    TFEditDispVal& ValueEditor() { return *editDispVal_; }
+    TFEditDispTEXT& TextEditor() { return *editDispText_; }
+    TFEditDispBargraph& BargraphEditor() { return *editDispBargraph_; }
+    TFEditDispGauge& GaugeEditor() { return *editDispGauge_; }
 
 private:
     std::unique_ptr<TFMain> main_;
     std::unique_ptr<TelmaroSession> session_;
     std::unique_ptr<TFormAddReg> formAddReg_;
     std::unique_ptr<TFComPreview> preview_;
+    std::unique_ptr<TFEditDispBargraph> editDispBargraph_;
+    std::unique_ptr<TFEditDispVal> editDispVal_;
     std::unique_ptr<TFVisualisation> visualisation_;
+    std::unique_ptr<TFEditDispTEXT> editDispText_;
+    std::unique_ptr<TFEditDispGauge> editDispGauge_;
 };
