@@ -135,7 +135,7 @@ TEST(DisplayWidgets, GaugeDrawsFilledAndEmptyParts) {
     const Case cases[] = {
         {1, {200, 40}, {10, 20}, {190, 20}},
         {2, {40, 200}, {20, 190}, {20, 10}},
-        {3, {100, 100}, {80, 30}, {20, 30}}, // clockwise from twelve o'clock
+        {3, {100, 100}, {85, 25}, {15, 25}}, // clockwise from twelve o'clock, around the hub
     };
     for (const Case& c : cases) {
         TDisplayGAUGE gauge;

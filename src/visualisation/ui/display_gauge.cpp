@@ -160,24 +160,35 @@ void TDisplayGAUGE::paintEvent(QPaintEvent*) {
         break;
     }
     case gkPie: {
+        // A ring filled clockwise from twelve o'clock around a disc that carries the text.
         const double side = std::min(box.width(), box.height());
         QRectF disc(0, 0, side, side);
         disc.moveCenter(box.center());
         QPainterPath face;
         face.addEllipse(disc);
         p.fillPath(face, back);
-        QPainterPath filled;
         if (f > 0) {
-            // From twelve o'clock, clockwise.
+            QPainterPath filled;
             filled.moveTo(disc.center());
             filled.arcTo(disc, 90.0, -360.0 * f);
             filled.closeSubpath();
             p.fillPath(filled, fore);
         }
+        const double inner = side * 0.36;
+        QPainterPath hub;
+        hub.addEllipse(disc.center(), inner, inner);
+        p.fillPath(hub, back);
+        QColor ring = TextOn(back);
+        ring.setAlpha(60);
+        p.save();
+        p.setPen(QPen(ring, 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(hub);
+        p.restore();
         DrawFrame(p, face);
-        QRectF textBox(0, 0, side * 0.66, side * 0.3);
+        QRectF textBox(0, 0, inner * 1.7, inner * 1.1);
         textBox.moveCenter(disc.center());
-        DrawSplitText(p, textBox, text, filled, fore, back);
+        DrawSplitText(p, textBox, text, QPainterPath(), fore, back);
         break;
     }
     case gkNeedle: {

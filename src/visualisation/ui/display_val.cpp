@@ -3,12 +3,20 @@
 #include "visualisation/ui/tcolor_qt.h"
 
 #include <QEvent>
+#include <QFontInfo>
 
 TDisplayVAL::TDisplayVAL(QWidget* owner) : QLineEdit(owner) {
     setReadOnly(true);
     // A display: no caret, no selection, no edit menu of its own.
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
+    // The width is 5 x the size in points, room for a value and its unit in
+    // Tahoma; where Tahoma is missing, the font that stands in is narrowed to
+    // about its width.
+    QFont f = font();
+    f.setFamily(QStringLiteral("Tahoma"));
+    if (QFontInfo(f).family() != QLatin1String("Tahoma")) f.setStretch(QFont::Condensed);
+    setFont(f);
     setText(QStringLiteral("0"));
     resize(20, sizeHint().height());
     ApplyColours();
