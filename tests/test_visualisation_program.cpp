@@ -6,11 +6,17 @@
 #include "app/ui/telmaro_program.h"
 #include "support/fake_serial_driver.h"
 #include "support/fake_time_source.h"
+#include "support/modal_answer.h"
 #include "support/program_config.h"
 #include "support/qt_printers.h"
 #include "visualisation/ui/display_val.h"
+#include "visualisation/ui/edit_display_bargraph.h"
+#include "visualisation/ui/edit_display_gauge.h"
+#include "visualisation/ui/edit_display_text.h"
+#include "visualisation/ui/edit_display_val.h"
 #include "visualisation/ui/visualisation_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -63,6 +69,28 @@ TEST_F(VisualisationInProgram, ShownAtStartWhenConfigured) {
     EXPECT_FALSE(program->Visualisation().isVisible());
     program->Main().show();
     EXPECT_TRUE(program->Visualisation().isVisible());
+}
+
+TEST_F(VisualisationInProgram, AddingOpensTheProgramsEditors) {
+    auto program = Start();
+    TFVisualisation& vis = program->Visualisation();
+    vis.SpeedBtn_BlockEdit->click(); // unlocked
+    struct Case {
+        QAction* command;
+        QDialog* editor;
+    };
+    for (const Case& c : {Case{vis.Action_AddDispVal, &program->ValueEditor()},
+                          Case{vis.Action_AddDispText, &program->TextEditor()},
+                          Case{vis.Action_AddDispBar, &program->BargraphEditor()},
+                          Case{vis.Action_AddGauge, &program->GaugeEditor()}}) {
+        QWidget* shown = nullptr;
+        ModalAnswer answer([&shown](QWidget* modal) {
+            shown = modal;
+            static_cast<QDialog*>(modal)->reject();
+        });
+        c.command->trigger();
+        EXPECT_EQ(shown, c.editor) << c.command->text().toStdString();
+    }
 }
 
 TEST_F(VisualisationInProgram, StatusMirrorsTheLinkReactions) {

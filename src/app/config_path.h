@@ -7,9 +7,9 @@
 #include <QString>
 
 struct ConfigPathInputs {
-    QString ExecutableDir; // folder of the running executable
-    QString XdgConfigHome; // $XDG_CONFIG_HOME; used only when absolute
-    QString Home;          // $HOME
+    QString ExecutableDir;  // folder of the running executable
+    QString XdgConfigHome;  // $XDG_CONFIG_HOME; used only when absolute
+    QString Home;           // $HOME
 };
 
 // True for an existing folder this process may create files in (also false

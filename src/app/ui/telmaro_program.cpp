@@ -37,10 +37,16 @@ TelmaroProgram::TelmaroProgram(const QString& configPath, std::unique_ptr<Serial
     QObject::connect(main_.get(), &TFMain::transmissionPreviewRequested, preview_.get(),
                      [this] { preview_->ShowCentredOn(main_.get()); });
 
+    editDispBargraph_ = std::make_unique<TFEditDispBargraph>(main_.get());
+    editDispVal_ = std::make_unique<TFEditDispVal>(main_.get());
     visualisation_ = std::make_unique<TFVisualisation>(
         main_->Table,
         defaultProjectPath.isEmpty() ? DefaultProjectPathBeside(configPath) : defaultProjectPath);
+    editDispText_ = std::make_unique<TFEditDispTEXT>(main_.get());
+    editDispGauge_ = std::make_unique<TFEditDispGauge>(main_.get());
     TFVisualisation* vis = visualisation_.get();
+    vis->AttachEditors(editDispVal_.get(), editDispText_.get(), editDispBargraph_.get(),
+                       editDispGauge_.get());
     QObject::connect(main_.get(), &TFMain::visualisationRequested, vis,
                      [vis] { ShowAndRaise(vis); });
     QObject::connect(main_.get(), &TFMain::connectionStatusShown, vis,
