@@ -188,7 +188,7 @@ struct UpdateCase {
 };
 
 std::string Shown(const TFVisualisation& w) {
-    if (auto v = WidgetsOf<TDisplayVAL>(w); !v.empty()) return v[0]->text().toStdString();
+    if (auto v = WidgetsOf<TDisplayVAL>(w); !v.empty()) return v[0]->DisplayText().toStdString();
     if (auto t = WidgetsOf<TDisplayTEXT>(w); !t.empty()) return t[0]->Caption().toStdString();
     if (auto b = WidgetsOf<TDisplayBARGRAPH>(w); !b.empty())
         return std::to_string(b[0]->Position());
@@ -295,7 +295,7 @@ TEST_F(Window, WidgetKeepsItsLastDisplayWhenItsRegisterGoes) {
     table.Count = 0; // the last register deleted; its slot still holds the name
     SetRegister(0, "Temp", 99, "99.0", "°C");
     window->UpdateWidgets();
-    EXPECT_EQ(WidgetsOf<TDisplayVAL>(*window)[0]->text(), "21.5°C");
+    EXPECT_EQ(WidgetsOf<TDisplayVAL>(*window)[0]->DisplayText(), "21.5°C");
 }
 
 TEST_F(Window, TimerUpdatesWhileHidden) {
@@ -303,8 +303,11 @@ TEST_F(Window, TimerUpdatesWhileHidden) {
     SetRegister(0, "Temp", 21.5f, "21.5", "°C");
     table.Count = 1;
     ASSERT_FALSE(window->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return WidgetsOf<TDisplayVAL>(*window)[0]->text() == "21.5°C"; }, 1000));
+    TDisplayVAL* value = WidgetsOf<TDisplayVAL>(*window)[0];
+    EXPECT_TRUE(QTest::qWaitFor([&] { return value->DisplayText() == "21.5°C"; }, 1000));
+    // Shown, it shows what it got while hidden.
+    window->show();
+    EXPECT_EQ(value->text(), "21.5°C");
 }
 
 // ---- Mouse -------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -20,34 +21,31 @@ QColor TextOn(const QColor& background) {
     return luminance > 0.55 ? QColor(0x1A, 0x1A, 0x1A) : QColor(Qt::white);
 }
 
-// A bold font whose text fits `box`.
-QFont FittingFont(QFont font, const QString& text, const QRectF& box) {
+// A bold font whose text fits `box`. The search runs once per shape of the
+// text (its digits all alike) and size of the box, as values change every tick.
+QFont FittingFont(QFont font, const QString& text, const QRectF& box, TDisplayGAUGE::TextFit& fit) {
     font.setBold(true);
-    int px = std::clamp(static_cast<int>(std::min(box.height() * 0.7, 40.0)), 7, 40);
-    for (; px > 7; --px) {
-        font.setPixelSize(px);
-        const QFontMetricsF m(font);
-        if (m.horizontalAdvance(text) <= box.width() - 4 && m.height() <= box.height()) break;
+    QString shape = text;
+    for (QChar& c : shape)
+        if (c.isDigit()) c = QLatin1Char('0');
+    if (fit.Shape != shape || fit.Box != box.size()) {
+        int px = std::clamp(static_cast<int>(std::min(box.height() * 0.7, 40.0)), 7, 40);
+        for (; px > 7; --px) {
+            font.setPixelSize(px);
+            const QFontMetricsF m(font);
+            if (m.horizontalAdvance(shape) <= box.width() - 4 && m.height() <= box.height()) break;
+        }
+        fit = {shape, box.size(), px};
     }
-    font.setPixelSize(px);
+    font.setPixelSize(fit.PixelSize);
     return font;
 }
 
-// The text in `box`, in a colour that reads on the filled part where it lies
-// over `filled` and on the empty part elsewhere.
-void DrawSplitText(QPainter& p, const QRectF& box, const QString& text, const QPainterPath& filled,
-                   const QColor& fore, const QColor& back) {
-    p.setFont(FittingFont(p.font(), text, box));
-    QPainterPath all;
-    all.addRect(box.adjusted(-2, -2, 2, 2));
-    p.save();
-    p.setClipPath(all.subtracted(filled));
-    p.setPen(TextOn(back));
+void DrawText(QPainter& p, const QRectF& box, const QString& text, const QColor& colour,
+              TDisplayGAUGE::TextFit& fit) {
+    p.setFont(FittingFont(p.font(), text, box, fit));
+    p.setPen(colour);
     p.drawText(box, Qt::AlignCenter, text);
-    p.setClipPath(filled);
-    p.setPen(TextOn(fore));
-    p.drawText(box, Qt::AlignCenter, text);
-    p.restore();
 }
 
 // A mid-grey outline: it stays visible on a light and on a dark picture.
@@ -59,10 +57,56 @@ void DrawFrame(QPainter& p, const QPainterPath& outline) {
     p.restore();
 }
 
+// The half dial of a needle gauge over a strip for the text.
+struct NeedleDial {
+    double radius;
+    QPointF centre;
+    double band; // width of the scale along the rim
+    QRectF rim;  // where the scale's middle runs
+};
+
+NeedleDial NeedleDialIn(const QRectF& box) {
+    NeedleDial d;
+    const double textHeight = std::max(12.0, box.height() * 0.24);
+    d.radius = std::max(2.0, std::min(box.width() / 2 - 6, box.height() - textHeight - 10));
+    d.centre = QPointF(box.center().x(), box.top() + 5 + d.radius);
+    const QRectF circle(d.centre.x() - d.radius, d.centre.y() - d.radius, 2 * d.radius,
+                        2 * d.radius);
+    d.band = std::max(3.0, d.radius * 0.16);
+    d.rim = circle.adjusted(d.band / 2, d.band / 2, -d.band / 2, -d.band / 2);
+    return d;
+}
+
+// What does not move: the plate, the scale's track and the ticks every tenth.
+void DrawNeedleFace(QPainter& p, const QRectF& box, const NeedleDial& d, const QColor& back) {
+    QPainterPath plate;
+    plate.addRoundedRect(box, 4, 4);
+    p.fillPath(plate, back);
+    DrawFrame(p, plate);
+    const QColor ink = TextOn(back);
+    QColor track = ink;
+    track.setAlpha(40);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(track, d.band, Qt::SolidLine, Qt::FlatCap));
+    p.drawArc(d.rim, 180 * 16, -180 * 16);
+    p.setPen(QPen(ink, 1.0));
+    for (int i = 0; i <= 10; ++i) {
+        const double a = std::numbers::pi * (1.0 - i / 10.0);
+        const QPointF dir(std::cos(a), -std::sin(a));
+        const double inner = d.radius - d.band - (i % 5 == 0 ? d.radius * 0.14 : d.radius * 0.07);
+        p.drawLine(d.centre + dir * inner, d.centre + dir * (d.radius - d.band));
+    }
+}
+
+bool IsBar(int kind) {
+    return kind == gkHorizontalBar || kind == gkVerticalBar;
+}
+
 } // namespace
 
 TDisplayGAUGE::TDisplayGAUGE(QWidget* owner) : QWidget(owner) {
     setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_OpaquePaintEvent, IsBar(kind_));
     resize(60, 200);
 }
 
@@ -70,6 +114,8 @@ void TDisplayGAUGE::SetKind(int kind) {
     kind = std::clamp(kind, 0, GaugeKindCount - 1);
     if (kind == kind_) return;
     kind_ = kind;
+    // Bars cover every pixel: nothing behind them needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent, IsBar(kind_));
     update();
 }
 
@@ -120,6 +166,7 @@ QString TDisplayGAUGE::Text() const {
 
 void TDisplayGAUGE::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ApplicationPaletteChange) update();
+    if (event->type() == QEvent::FontChange) fit_ = {};
     QWidget::changeEvent(event);
 }
 
@@ -139,24 +186,35 @@ void TDisplayGAUGE::paintEvent(QPaintEvent*) {
         plate.addRoundedRect(box, 3, 3);
         p.fillPath(plate, back);
         DrawFrame(p, plate);
-        DrawSplitText(p, box, text, QPainterPath(), fore, back);
+        DrawText(p, box, text, TextOn(back), fit_);
         break;
     }
     case gkHorizontalBar:
     case gkVerticalBar: {
-        QPainterPath outline;
-        outline.addRect(box);
-        p.fillPath(outline, back);
-        QRectF filledRect = box;
-        if (kind_ == gkVerticalBar)
-            filledRect.setTop(box.bottom() - f * box.height());
-        else
-            filledRect.setWidth(f * box.width());
-        QPainterPath filled;
-        filled.addRect(filledRect);
-        p.fillPath(filled, fore);
-        DrawFrame(p, outline);
-        DrawSplitText(p, box, text, filled, fore, back);
+        // The empty and the filled part each with the text in its own
+        // readable colour, clipped to the part.
+        const QRect r = rect();
+        QRect filled = r, empty = r;
+        if (kind_ == gkVerticalBar) {
+            const int h = static_cast<int>(std::lround(f * r.height()));
+            filled.setTop(r.bottom() + 1 - h);
+            empty.setBottom(filled.top() - 1);
+        } else {
+            const int w = static_cast<int>(std::lround(f * r.width()));
+            filled.setWidth(w);
+            empty.setLeft(r.left() + w);
+        }
+        p.setRenderHint(QPainter::Antialiasing, false);
+        for (const auto& [part, colour] : {std::pair{empty, back}, std::pair{filled, fore}}) {
+            if (part.isEmpty()) continue;
+            p.setClipRect(part);
+            p.fillRect(part, colour);
+            DrawText(p, QRectF(r), text, TextOn(colour), fit_);
+        }
+        p.setClipping(false);
+        p.setPen(QColor(128, 128, 128));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
         break;
     }
     case gkPie: {
@@ -188,56 +246,46 @@ void TDisplayGAUGE::paintEvent(QPaintEvent*) {
         DrawFrame(p, face);
         QRectF textBox(0, 0, inner * 1.7, inner * 1.1);
         textBox.moveCenter(disc.center());
-        DrawSplitText(p, textBox, text, QPainterPath(), fore, back);
+        DrawText(p, textBox, text, TextOn(back), fit_);
         break;
     }
     case gkNeedle: {
-        QPainterPath plate;
-        plate.addRoundedRect(box, 4, 4);
-        p.fillPath(plate, back);
-        DrawFrame(p, plate);
-        // A half dial over a strip for the text.
-        const double textHeight = std::max(12.0, box.height() * 0.24);
-        const double radius =
-            std::max(2.0, std::min(box.width() / 2 - 6, box.height() - textHeight - 10));
-        const QPointF centre(box.center().x(), box.top() + 5 + radius);
-        const QRectF dial(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
-        const QColor ink = TextOn(back);
+        const NeedleDial dial = NeedleDialIn(box);
+        // The plate, the scale's track and its ticks only change with the size
+        // and the colour: drawn once, then copied.
+        const qreal dpr = devicePixelRatioF();
+        if (face_.size() != size() * dpr || faceBack_ != back.rgba()) {
+            face_ = QPixmap(size() * dpr);
+            face_.setDevicePixelRatio(dpr);
+            face_.fill(Qt::transparent);
+            QPainter fp(&face_);
+            fp.setRenderHint(QPainter::Antialiasing);
+            DrawNeedleFace(fp, box, dial, back);
+            faceBack_ = back.rgba();
+        }
+        p.drawPixmap(0, 0, face_);
 
         // The reached part of the scale as a band along the rim, from the left.
-        const double band = std::max(3.0, radius * 0.16);
-        const QRectF rim = dial.adjusted(band / 2, band / 2, -band / 2, -band / 2);
-        p.save();
-        p.setBrush(Qt::NoBrush);
-        QColor track = ink;
-        track.setAlpha(40);
-        p.setPen(QPen(track, band, Qt::SolidLine, Qt::FlatCap));
-        p.drawArc(rim, 180 * 16, -180 * 16);
         if (f > 0) {
-            p.setPen(QPen(fore, band, Qt::SolidLine, Qt::FlatCap));
-            p.drawArc(rim, 180 * 16, -static_cast<int>(std::lround(180 * 16 * f)));
-        }
-        // Ticks every tenth.
-        p.setPen(QPen(ink, 1.0));
-        for (int i = 0; i <= 10; ++i) {
-            const double a = std::numbers::pi * (1.0 - i / 10.0);
-            const QPointF dir(std::cos(a), -std::sin(a));
-            const double inner = radius - band - (i % 5 == 0 ? radius * 0.14 : radius * 0.07);
-            p.drawLine(centre + dir * inner, centre + dir * (radius - band));
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(fore, dial.band, Qt::SolidLine, Qt::FlatCap));
+            p.drawArc(dial.rim, 180 * 16, -static_cast<int>(std::lround(180 * 16 * f)));
         }
         // The needle and its hub.
         const double a = std::numbers::pi * (1.0 - f);
-        const QPointF tip = centre + QPointF(std::cos(a), -std::sin(a)) * (radius - band * 0.5);
-        p.setPen(QPen(ink, std::max(1.5, radius * 0.04), Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(centre, tip);
+        const QPointF tip =
+            dial.centre + QPointF(std::cos(a), -std::sin(a)) * (dial.radius - dial.band * 0.5);
+        p.setPen(
+            QPen(TextOn(back), std::max(1.5, dial.radius * 0.04), Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(dial.centre, tip);
         p.setPen(Qt::NoPen);
         p.setBrush(fore);
-        p.drawEllipse(centre, std::max(2.5, radius * 0.08), std::max(2.5, radius * 0.08));
-        p.restore();
+        const double hub = std::max(2.5, dial.radius * 0.08);
+        p.drawEllipse(dial.centre, hub, hub);
 
-        const QRectF textBox(box.left() + 2, centre.y() + 3, box.width() - 4,
-                             std::max(8.0, box.bottom() - centre.y() - 5));
-        DrawSplitText(p, textBox, text, QPainterPath(), fore, back);
+        const QRectF textBox(box.left() + 2, dial.centre.y() + 3, box.width() - 4,
+                             std::max(8.0, box.bottom() - dial.centre.y() - 5));
+        DrawText(p, textBox, text, TextOn(back), fit_);
         break;
     }
     }

@@ -5,6 +5,8 @@
 
 #include "visualisation/tcolor.h"
 
+#include <QPixmap>
+#include <QSizeF>
 #include <QString>
 #include <QWidget>
 
@@ -37,6 +39,13 @@ public:
     // The text drawn over the gauge.
     QString Text() const;
 
+    // The text's pixel size for a shape of text (digits as 0) and a box.
+    struct TextFit {
+        QString Shape;
+        QSizeF Box;
+        int PixelSize = 0;
+    };
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -50,4 +59,7 @@ private:
     TColor back_ = TColors::White;
     bool calcPercents_ = true;
     QString suffix_ = QStringLiteral("%");
+    TextFit fit_;
+    QPixmap face_; // the needle dial's unmoving parts
+    QRgb faceBack_ = 0;
 };

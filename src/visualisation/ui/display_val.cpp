@@ -4,9 +4,11 @@
 
 #include <QEvent>
 #include <QFontInfo>
+#include <QPainter>
 
 TDisplayVAL::TDisplayVAL(QWidget* owner) : QLineEdit(owner) {
     setReadOnly(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // A display: no caret, no selection, no edit menu of its own.
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
@@ -41,10 +43,38 @@ void TDisplayVAL::SetFontSize(int points) {
 }
 
 void TDisplayVAL::ShowText(const QString& text) {
+    if (!isVisible()) {
+        if (text == this->text())
+            pending_.reset();
+        else if (pending_ != text)
+            pending_ = text;
+        return;
+    }
+    pending_.reset();
     if (text == this->text()) return;
     setText(text);
     // A text wider than the field shows its start.
     setCursorPosition(0);
+}
+
+void TDisplayVAL::showEvent(QShowEvent* event) {
+    if (pending_) {
+        setText(*pending_);
+        setCursorPosition(0);
+        pending_.reset();
+    }
+    QLineEdit::showEvent(event);
+}
+
+void TDisplayVAL::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect r = rect();
+    p.fillRect(r, palette().color(QPalette::Base));
+    p.setPen(QColor(0x7A, 0x7A, 0x7A));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.setPen(palette().color(QPalette::Text));
+    // Clipped at the right edge: a text wider than the box shows its start.
+    p.drawText(r.adjusted(3, 1, -2, -1), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
 void TDisplayVAL::ApplyColours() {

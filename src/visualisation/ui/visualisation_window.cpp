@@ -52,7 +52,8 @@ QImage ReadPicture(const QString& path, QString& error) {
 
 TVisualisationImage::TVisualisationImage(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::CrossCursor);
-    setAutoFillBackground(true);
+    // It paints every pixel itself, and only the parts asked for.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TVisualisationImage::SetPicture(const QPixmap& picture) {
@@ -61,10 +62,16 @@ void TVisualisationImage::SetPicture(const QPixmap& picture) {
 }
 
 void TVisualisationImage::paintEvent(QPaintEvent* event) {
-    if (picture_.isNull()) return;
+    // Rectangle by rectangle: widgets updating all over a large picture make
+    // a region whose bounding box would be most of it.
     QPainter p(this);
-    const QRect r = event->rect() & picture_.rect();
-    if (!r.isEmpty()) p.drawPixmap(r, picture_, r);
+    const QColor face = palette().color(QPalette::Window);
+    for (const QRect& r : event->region()) {
+        const QRect onPicture = r & picture_.rect();
+        if (!onPicture.isEmpty()) p.drawPixmap(onPicture, picture_, onPicture);
+        for (const QRect& rest : QRegion(r).subtracted(onPicture))
+            p.fillRect(rest, face);
+    }
 }
 
 void TVisualisationImage::mousePressEvent(QMouseEvent* event) {
