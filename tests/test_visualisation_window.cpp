@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -353,6 +354,19 @@ TEST_F(Window, PressOnTheBackgroundIsWhereNewWidgetsGo) {
     // A press on a widget is not a press on the background.
     QTest::mousePress(WidgetsOf<TDisplayVAL>(*window)[0], Qt::RightButton, {}, QPoint(3, 3));
     EXPECT_EQ(window->LastClickPos, QPoint(120, 80));
+}
+
+TEST_F(Window, CursorLabelInClientCoordinates) {
+    Start();
+    window->show();
+    Unlock();
+    window->move(200, 150);
+    for (const QPoint& inImage : {QPoint(35, 48), QPoint(-20, -7)}) {
+        QCursor::setPos(window->Image1->mapToGlobal(inImage));
+        window->Timer1Timer();
+        EXPECT_EQ(window->Label_CursorPos->text(),
+                  QString("Kursor: (%1,%2)").arg(inImage.x()).arg(inImage.y()));
+    }
 }
 
 // ---- Popup menu commands --------------------------------------------------------------

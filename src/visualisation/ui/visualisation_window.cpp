@@ -1,5 +1,6 @@
 #include "visualisation/ui/visualisation_window.h"
 
+#include "app/ui/main_window.h"
 #include "app/ui/telmaro_application.h"
 #include "visualisation/ui/display_bargraph.h"
 #include "visualisation/ui/display_gauge.h"
@@ -188,8 +189,7 @@ void TFVisualisation::BuildStatusPanel() {
     Edit_ComStatus->setReadOnly(true);
     Edit_ComStatus->setEnabled(false);
     Edit_ComStatus->setFixedWidth(140);
-    ShowConnectionStatus(Edit_ComStatus->text(),
-                         QApplication::palette().color(QPalette::Inactive, QPalette::Window));
+    ShowConnectionStatus(Edit_ComStatus->text(), InactiveBorderColour());
     row->addWidget(Edit_ComStatus);
 
     Label_CursorPos = new QLabel("Kursor: (0,0)", PanelStatus);
