@@ -322,6 +322,9 @@ void TFVisualisation::UpdateWidgets() {
 }
 
 void TFVisualisation::UpdateCursorLabel() {
+    // Asking where the cursor is goes to the display server: only while the
+    // label can be seen (shown and unlocked); it is right again a tick after.
+    if (!Label_CursorPos->isVisible()) return;
     const QPoint p = Image1->mapFromGlobal(QCursor::pos());
     const QString text = QStringLiteral("Kursor: (%1,%2)").arg(p.x()).arg(p.y());
     if (text == cursorText_) return;
