@@ -520,8 +520,12 @@ TEST_P(ModalResult, OnlyTheOkButtonAccepts) {
         const QString how = c.How;
         if (how == "close")
             modal->close();
-        else if (how == "escape")
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else if (how == "escape") {
+            // The dialog's focus child: the application's focus widget is
+            // still null while a loaded machine has not activated the window.
+            QWidget* focused = modal->focusWidget();
+            QTest::keyClick(focused ? focused : modal, Qt::Key_Escape);
+        }
         else
             modal->findChild<QPushButton*>(c.How)->click();
     });
