@@ -73,6 +73,19 @@
 // waiting for this very call); they copy what they need and post it. Set the
 // steps and the sink while no call runs: before the timer is first enabled,
 // or under MainTimer::Pause (TelmaroSession::SetFramePreview).
+//
+// The chart (ChartState, recording/chart_state.h). ChartStep reads which
+// series boxes are checked from an atomic mask that the boxes set (never the
+// widgets), copies the Value of those registers under the table lock, then
+// under ChartState's own lock advances the chart time from ChartLastTick and
+// appends one small record (x, the values) to a waiting list. Nothing is
+// posted: the chart page's ChartTimer (50 ms, running while the chart runs
+// and until it finds the list empty) swaps the list out under that lock, adds
+// the points to the series and repaints once, whatever the pass rate. Clear
+// takes the same lock, so a pass lands wholly before it (and goes with it) or
+// wholly after it (its time counted from 0). Once polling runs, ChartLastTick
+// is written by the poll thread only: by ChartStep, and at the end of passes
+// while the chart is stopped.
 // ---------------------------------------------------------------------------
 
 #include "link/poll_clock.h"

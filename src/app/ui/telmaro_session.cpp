@@ -7,6 +7,7 @@
 #include "app/ui/telmaro_application.h"
 #include "link/frame_preview_sink.h"
 #include "link/posix_serial_driver.h"
+#include "recording/ui/chart_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,6 +41,8 @@ TelmaroSession::TelmaroSession(TFMain& window, const QString& configPath,
     connect(window_.ComboBox_MaxReadFreq, &QComboBox::currentIndexChanged, this,
             [this](int index) { poll_.MaxReadFreq = index; });
     window_.SetPassCountSource([this] { return poll_.PassCount.exchange(0); });
+    window_.ChartPage->AttachPoll(poll_);
+    poll_.SetEndOfPassSteps({}, window_.ChartPage->Step());
 
     connect(&window_, &TFMain::formShown, this, &TelmaroSession::FormShow);
     connect(&window_, &TFMain::formClosing, this, &TelmaroSession::FormClose);
@@ -77,6 +80,8 @@ void TelmaroSession::FormCreate() {
             return;
         }
         ShowProgramSettings(window_, settings);
+        window_.ChartPage->Cb_ChartTimeWindowChange(window_.Cb_ChartTimeWindow->currentIndex());
+        window_.ChartPage->Edit_ChartTitleChange(window_.Edit_ChartTitle->text());
         // The caption follows the language (TFMain::SetLanguage). Recording and
         // chart take their state from these controls once they exist.
         window_.Label_SaveFilePath->setText(window_.Edit_AcquisitionSaveFilePath->text());
