@@ -205,8 +205,22 @@ TEST_F(ChartPageTest, StartStopRunsTheChartWithItsLamp) {
     EXPECT_FALSE(page.ChartTimer->isActive()) << "nothing left to take";
 }
 
+TEST_F(ChartPageTest, PointsTakenBehindAnotherPageShowOnReturn) {
+    SetRegisters({"A"});
+    ShowChartPage();
+    page.CB_Chart_R[0]->setChecked(true);
+    w.PageControl1->setCurrentWidget(w.TabSheet1);
+    for (uint32_t ms = 0; ms < 50; ms += 5)
+        Pass(ms, 4);
+    page.ChartTimerTimer();
+    w.PageControl1->setCurrentWidget(w.TabSheet_Chart);
+    EXPECT_EQ(chart.Series[0]->dataCount(), 10);
+    ExpectRange(chart.yAxis->range(), 0, 4.4);
+}
+
 TEST_F(ChartPageTest, ClearEmptiesTheChart) {
     SetRegisters({"A"});
+    ShowChartPage();
     page.CB_Chart_R[0]->setChecked(true);
     w.Cb_ChartTimeWindow->setCurrentIndex(1);
     for (int i = 0; i < 200; ++i)
@@ -222,6 +236,7 @@ TEST_F(ChartPageTest, ClearEmptiesTheChart) {
 
 TEST_F(ChartPageTest, WindowBoxSetsTheTimeAxisAndClears) {
     SetRegisters({"A"});
+    ShowChartPage();
     page.CB_Chart_R[0]->setChecked(true);
     Pass(0, 1);
     Pass(100, 1);
@@ -456,6 +471,7 @@ TEST_F(ChartInProgram, StartUpAppliesWindowAndTitleAndLeavesTheChartStopped) {
     settings.ChartTitle = "Kocioł";
     auto program = Start(settings);
     TFMain& w = program->Main();
+    w.PageControl1->setCurrentWidget(w.TabSheet_Chart);
     ExpectRange(w.ChartPage->Chart1->xAxis->range(), 0, 60);
     EXPECT_EQ(w.ChartPage->Chart1->Title->text(), "Kocioł");
     EXPECT_FALSE(program->Session().Poll().ChartRunning.load());

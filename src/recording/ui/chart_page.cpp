@@ -7,6 +7,7 @@
 #include "recording/ui/chart_widget.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -16,10 +17,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int BoxSize = 15;
 constexpr int ChartTimerInterval = 50;
+constexpr int MaxChartTimerInterval = 1000;
 
 QPushButton* MakeButton(const char* name, QWidget* parent) {
     auto* button = new QPushButton(parent);
@@ -165,6 +169,7 @@ QPrinter& TChartPage::Printer() {
 }
 
 void TChartPage::PaintPage(QCPPainter& painter, const QRect& page) {
+    UpdateChart();
     Chart1->PaintInto(painter, ChartPrintArea(page));
 }
 
@@ -195,24 +200,38 @@ void TChartPage::Btn_SaveImageFromChartClick() {
     const QString chosen = ChooseImageFile ? ChooseImageFile() : QString();
     if (chosen.isEmpty()) return;
     // A failed save is not reported.
+    UpdateChart();
     Chart1->saveBmp(ChartBitmapName(chosen), Chart1->width(), Chart1->height());
 }
 
 // ---- Showing ------------------------------------------------------------------------
 
 void TChartPage::ShowState() {
+    // A hidden chart (another page is shown) is brought up to date when it
+    // is shown again: copying a day of points 20 times a second for nobody
+    // would cost a good part of a core.
+    if (!isVisible()) return;
+    UpdateChart();
+    QElapsedTimer took;
+    took.start();
+    Chart1->replot();
+    // A chart so dense that drawing it takes long is drawn less often, so the
+    // window stays responsive.
+    ChartTimer->setInterval(std::clamp(static_cast<int>(took.elapsed()) * 2, ChartTimerInterval,
+                                       MaxChartTimerInterval));
+}
+
+void TChartPage::UpdateChart() {
     const ChartRange bottom = state_.BottomAxis(), left = state_.LeftAxis();
     Chart1->xAxis->setRange(bottom.Lower, bottom.Upper);
     Chart1->yAxis->setRange(left.Lower, left.Upper);
     for (int n = 0; n < ChartState::SeriesCount; ++n)
         Chart1->Series[static_cast<size_t>(n)]->ShowPoints(state_.Series(n));
-    // A hidden chart is drawn when it is shown again.
-    if (Chart1->isVisible()) Chart1->replot();
 }
 
 void TChartPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    Chart1->replot();
+    ShowState();
 }
 
 void TChartPage::PlaceBoxes() {

@@ -6,7 +6,8 @@
 //
 // Points come from the poll thread through ChartState (chart_state.h); the
 // page takes them on a 50 ms timer while the chart runs, so the chart is
-// repainted at most every 50 ms whatever the pass rate.
+// repainted at most every 50 ms whatever the pass rate (less often when a
+// repaint takes longer than half of that), and only while it is shown.
 
 #include "link/poll_cycle.h"
 #include "recording/chart_state.h"
@@ -78,7 +79,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void ShowState();
+    void ShowState();   // brings the chart up to date and draws it, if it is shown
+    void UpdateChart(); // axes and series from the state
     void PlaceBoxes();
 
     const RegisterTable& table_;

@@ -67,6 +67,21 @@ void TChartSeries::ShowPoints(const ChartSeriesStore& store) {
     shownRevision_ = store.Revision();
 }
 
+void TChartSeries::drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const {
+    if (painter->pen().style() == Qt::NoPen || painter->pen().color().alpha() == 0) return;
+    if (lines.size() < 2) return;
+    applyDefaultAntialiasingHint(painter);
+    if (painter->modes().testFlag(QCPPainter::pmVectorized)) {
+        painter->drawPolyline(lines.constData(), static_cast<int>(lines.size()));
+        return;
+    }
+    // On pixels a polyline is stroked as one outline, which for a dense line
+    // crosses itself thousands of times and takes seconds to fill; segments
+    // one by one look the same with the pen's square caps and take milliseconds.
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        painter->drawLine(QLineF(lines[i - 1], lines[i]));
+}
+
 TChart::TChart(QWidget* parent) : QCustomPlot(parent) {
     setObjectName("Chart1");
     setAutoAddPlottableToLegend(false); // the legend takes entries of its own kind

@@ -23,6 +23,9 @@ public:
     // Takes the store's points unless they are the ones shown already.
     void ShowPoints(const ChartSeriesStore& store);
 
+protected:
+    void drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const override;
+
 private:
     const ChartSeriesStore* shownStore_ = nullptr;
     uint64_t shownRevision_ = 0;
