@@ -7,6 +7,7 @@
 #include "recording/ui/chart_widget.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -90,6 +91,10 @@ TChartPage::TChartPage(const RegisterTable& table, const MessageTable& messages,
         QPrintDialog dialog(&printer, this);
         dialog.setObjectName("PrinterSetupDialog");
         dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+        dialog.setWindowTitle(Btn_PrintSetup->toolTip()); // in the active language
+        // It only chooses: its accept button does not print here.
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText("OK");
         dialog.exec(); // an accepted dialog leaves its choices in the printer
     };
 
