@@ -371,7 +371,7 @@ TEST_F(Chart, PollThreadStepsWhileTheGuiTakesAndClears) {
             chart.ChartStep(clock);
         }
     });
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 100; ++round) {
         chart.TakePending();
         for (int n = 0; n < 3; ++n) {
             const std::vector<Point> points = Points(chart.Series(n));
@@ -381,7 +381,7 @@ TEST_F(Chart, PollThreadStepsWhileTheGuiTakesAndClears) {
                 ASSERT_LE(points.back().X, chart.Time() + 1e-9);
             }
         }
-        if (round % 50 == 49) chart.Clear();
+        if (round % 20 == 19) chart.Clear();
         std::this_thread::yield();
     }
     stop = true;

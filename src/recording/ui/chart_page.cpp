@@ -121,7 +121,7 @@ void TChartPage::Cb_ChartTimeWindowChange(int index) {
 
 void TChartPage::Edit_ChartTitleChange(const QString& text) {
     Chart1->Title->setText(text);
-    Chart1->replot();
+    ShowState();
 }
 
 void TChartPage::Btn_ChartStartClick() {
