@@ -3,6 +3,7 @@
 #include "app/ui/lamp.h"
 #include "app/ui/main_window.h"
 #include "link/number_format.h"
+#include "recording/ui/recording_page.h"
 #include "registers/ui/register_editor_panel.h"
 #include "support/modal_answer.h"
 
@@ -215,7 +216,7 @@ TEST(MainWindow, StartsAsDesigned) {
 struct ReactionCase {
     const char* name;
     void (TFMain::*react)();
-    bool recordingChecked;
+    bool recording; // switched on by its button; the start-up box says the opposite
     const char* text;
     bool connected;            // green, converter controls off, connect off, disconnect on
     int recordingLamps;        // 1 on, 0 off, -1 left as they were
@@ -227,7 +228,9 @@ class Reactions : public ::testing::TestWithParam<ReactionCase> {};
 TEST_P(Reactions, SetTheControlsOfTheTable) {
     const ReactionCase& c = GetParam();
     TFMain w;
-    w.Checkbox_Acquistion->setChecked(c.recordingChecked);
+    // The lamps follow recording itself, not the box that starts it at start-up.
+    w.Checkbox_Acquistion->setChecked(!c.recording);
+    if (c.recording) w.Recording->Btn_AcqStartPauseClick();
     // Start from the opposite state so every control has to change.
     if (c.connected)
         w.ShowLinkDisconnected();

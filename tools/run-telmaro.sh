@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the bus simulator in the background and TELMARO beside it; the
 # simulator stops when TELMARO ends. Without a config.ini yet, TELMARO gets
-# the demo configuration, which connects it to the simulator at start.
+# the demo configuration, which connects it to the simulator at start; without
+# a visualisation project yet, the demo plant with widgets on its registers.
 # Usage: tools/run-telmaro.sh [build-folder]
 set -euo pipefail
 build=${1:-build}
@@ -28,8 +29,9 @@ echo "Bus simulator (Modbus RTU, slaves 1-3, 115200 baud) on: $device"
 
 program="$build/src/telmaro"
 [ -x "$program" ] || program="$build/src/app/telmaro"
-# A first run gets the demo configuration: connect to the simulator at start
-# and read its registers. An existing config.ini is left as it is.
+# A first run gets the demo configuration (connect to the simulator at start
+# and read its registers) and the demo visualisation project. An existing
+# config.ini or project is left as it is.
 "$build/tools/telmaro-democonfig" "$program" "$device"
 echo "With a real converter: pick it on the \"Konfiguracja\" page (register map of the simulator: tools/README.md)."
 "$program"

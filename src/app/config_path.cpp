@@ -7,15 +7,11 @@
 
 #include <unistd.h>
 
-namespace {
-
 bool IsWritableFolder(const QString& dir) {
     // access() rather than permission bits: it also knows read-only mounts.
     return !dir.isEmpty() && QFileInfo(dir).isDir() &&
            ::access(QFile::encodeName(dir).constData(), W_OK | X_OK) == 0;
 }
-
-} // namespace
 
 QString ConfigPath(const ConfigPathInputs& inputs) {
     static const QString fileName = QStringLiteral("config.ini");

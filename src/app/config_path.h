@@ -12,6 +12,10 @@ struct ConfigPathInputs {
     QString Home;           // $HOME
 };
 
+// True for an existing folder this process may create files in (also false
+// on a read-only mount).
+bool IsWritableFolder(const QString& dir);
+
 // <ExecutableDir>/config.ini when that folder exists and may be written,
 // otherwise <XdgConfigHome or Home/.config>/telmaro/config.ini. The folder
 // there is created by the first save.

@@ -3,12 +3,13 @@
 #include "app/ui/main_window.h"
 #include "app/ui/telmaro_application.h"
 #include "app/ui/telmaro_program.h"
+#include "visualisation/default_project_path.h"
 
 int main(int argc, char* argv[]) {
     TelmaroApplication app(argc, argv);
     QApplication::setApplicationName("TELMARO");
 
-    TelmaroProgram program(ConfigPath());
+    TelmaroProgram program(ConfigPath(), nullptr, DefaultProjectPath());
     program.Main().show();
     return app.exec();
 }

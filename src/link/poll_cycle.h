@@ -66,13 +66,22 @@
 // RecordingActive, ChartRunning and ChartLastTick are atomics the GUI may set
 // at any time; they are read at every call.
 //
-// Calls out of the poll thread. The link reactions (LinkObserver), the
-// preview lines (PreviewSink) and the end-of-pass steps (RecordStep,
-// ChartStep) run on the poll thread, without the table lock held. They must
-// not wait for the GUI thread (no blocking queued calls: Disconnect may be
-// waiting for this very call); they copy what they need and post it. Set the
-// steps and the sink while no call runs: before the timer is first enabled,
-// or under MainTimer::Pause (TelmaroSession::SetFramePreview).
+// Recording (recording/recorder.h, record_writer.h). RecordStep holds the
+// Recorder's lock, which the GUI's start/stop, reset, rate, columns and
+// TakeUpdates take for short work too (order: the Recorder's lock, then the
+// table's lock or the writer's queue). It copies Count and the names and
+// ValueTexts of the first 16 slots in one hold of the table lock, builds the
+// line and queues it for the RecordWriter's own thread, the only one that
+// touches the file. The queue is bounded: a full queue drops the line and
+// counts it, so neither the poll thread nor the GUI ever waits for the disk.
+// Stop, reset and close are commands in the same queue, carried out in order,
+// so the file is never closed under a write and no line is queued after a stop
+// (RecordStep checks the Recorder's own RecordingActive under its lock; the
+// atomic RecordingActive here only spares the call). The countdown and the
+// preview rows wait in the Recorder: a pending flag lets only one queued call
+// at a time carry them to the GUI, and the GUI drops a countdown that arrives
+// after a stop or a disconnection. Reset drops rows not yet taken under the
+// same lock, so no row from before a reset reaches the emptied grid.
 //
 // The chart (ChartState, recording/chart_state.h). ChartStep reads which
 // series boxes are checked from an atomic mask that the boxes set (never the
@@ -86,6 +95,14 @@
 // wholly after it (its time counted from 0). Once polling runs, ChartLastTick
 // is written by the poll thread only: by ChartStep, and at the end of passes
 // while the chart is stopped.
+//
+// Calls out of the poll thread. The link reactions (LinkObserver), the
+// preview lines (PreviewSink) and the end-of-pass steps (RecordStep,
+// ChartStep) run on the poll thread, without the table lock held. They must
+// not wait for the GUI thread (no blocking queued calls: Disconnect may be
+// waiting for this very call); they copy what they need and post it. Set the
+// steps and the sink while no call runs: before the timer is first enabled,
+// or under MainTimer::Pause (TelmaroSession::SetFramePreview).
 // ---------------------------------------------------------------------------
 
 #include "link/poll_clock.h"

@@ -51,12 +51,22 @@ inline constexpr int SystemIndexCount = 31;
 constexpr TColor Rgb(int red, int green, int blue) {
     return static_cast<TColor>((red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16);
 }
-constexpr int Red(TColor c) { return c & 0xFF; }
-constexpr int Green(TColor c) { return (c >> 8) & 0xFF; }
-constexpr int Blue(TColor c) { return (c >> 16) & 0xFF; }
+constexpr int Red(TColor c) {
+    return c & 0xFF;
+}
+constexpr int Green(TColor c) {
+    return (c >> 8) & 0xFF;
+}
+constexpr int Blue(TColor c) {
+    return (c >> 16) & 0xFF;
+}
 
-constexpr bool IsSystem(TColor c) { return (static_cast<uint32_t>(c) >> 24) == 0xFFu; }
-constexpr int SystemIndexOf(TColor c) { return c & 0xFF; }
+constexpr bool IsSystem(TColor c) {
+    return (static_cast<uint32_t>(c) >> 24) == 0xFFu;
+}
+constexpr int SystemIndexOf(TColor c) {
+    return c & 0xFF;
+}
 constexpr TColor System(int index) {
     return static_cast<TColor>(0xFF000000u | static_cast<uint32_t>(index & 0xFF));
 }

@@ -86,6 +86,7 @@ ProgramSettings DemoSettings(const QString& devicePath) {
     s.Baudrate = 4;    // 115200, as run-telmaro.sh starts the simulator
     s.MaxReadFreq = 2; // "10 / sek"
     s.ChartTitle = QStringLiteral("Symulator magistrali");
+    s.AutoStartVisualisation = true; // the demo project's plant (demo_project.h)
     for (const DemoRegister& r : Registers)
         s.List.Append(BuildRegisterLines(Definition(r)));
     return s;

@@ -1,17 +1,22 @@
 // telmaro-democonfig PROGRAM DEVICE: writes the demo configuration (automatic
 // connection to the bus simulator at DEVICE) where the TELMARO executable
-// PROGRAM keeps its config.ini, unless a configuration is there already.
+// PROGRAM keeps its config.ini, and the demo visualisation project where it
+// keeps its default project, each unless one is there already.
 #include "app/config_path.h"
 #include "demo_config.h"
+#include "demo_project.h"
+#include "visualisation/default_project_path.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Fonts for the plant picture; no window is ever shown.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 3) {
         std::fprintf(stderr, "usage: telmaro-democonfig PROGRAM DEVICE\n");
@@ -21,15 +26,25 @@ int main(int argc, char** argv) {
     const QString programDir = QFileInfo(args[1]).canonicalPath();
     const QString path =
         ConfigPath({programDir, qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath()});
+    QString message;
     if (QFileInfo::exists(path)) {
         std::printf("Configuration: %s\n", qUtf8Printable(path));
-        return 0;
-    }
-    QString message;
-    if (!WriteDemoConfig(path, args[2], message)) {
+    } else if (WriteDemoConfig(path, args[2], message)) {
+        std::printf("Demo configuration written: %s\n", qUtf8Printable(path));
+    } else {
         std::fprintf(stderr, "%s\n", qUtf8Printable(message));
         return 1;
     }
-    std::printf("Demo configuration written: %s\n", qUtf8Printable(path));
+
+    const QString project =
+        DefaultProjectPath({programDir, qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath()});
+    if (QFileInfo::exists(project)) {
+        std::printf("Visualisation project: %s\n", qUtf8Printable(project));
+    } else if (WriteDemoProject(project, message)) {
+        std::printf("Demo visualisation project written: %s\n", qUtf8Printable(project));
+    } else {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+        return 1;
+    }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "app/ui/lamp.h"
 #include "app/ui/language_switch.h"
 #include "app/ui/pictures.h"
+#include "recording/ui/recording_page.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -68,6 +69,7 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent, Qt::Window) {
     BuildTopBar();
     BuildPages();
     BuildStatusGroup();
+    Recording->ConnectControls();
 
     DisplayTimer = new QTimer(this);
     DisplayTimer->setObjectName("DisplayTimer");
@@ -101,7 +103,9 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent, Qt::Window) {
     FreqMesTimer->start();
 }
 
-TFMain::~TFMain() = default;
+TFMain::~TFMain() {
+    delete Recording; // its writer thread ends while everything it was given still exists
+}
 
 void TFMain::UpdateCaption() {
     setWindowTitle("TELMARO" + Messages.Text(MainMessages::IDS_0) +
@@ -158,7 +162,7 @@ void TFMain::ApplyLinkView(LinkView view) {
         LED_DataAcqStatus->SetStatus(false);
         LED_DataAcqStatus2->SetStatus(false);
         SetTextIfChanged(StatusBar_DataAcqStatus, Messages.Text(MainMessages::IDS_23));
-    } else if (Checkbox_Acquistion->isChecked()) {
+    } else if (Recording->RecordingActive()) {
         LED_DataAcqStatus->SetStatus(true);
         LED_DataAcqStatus2->SetStatus(true);
         SetTextIfChanged(StatusBar_DataAcqStatus, Messages.Text(MainMessages::IDS_29));
@@ -215,7 +219,7 @@ void TFMain::DisplayTimerTimer() {
         SetStatusLine(i, QString::fromStdString(v.Status));
     }
     ShowBoundRegisterStatus();
-    // Next in this tick: the recording file's flush counter.
+    Recording->DisplayTimerTimer();
 }
 
 // ---- Status column --------------------------------------------------------

@@ -36,6 +36,7 @@ class QVBoxLayout;
 class TChartPage;
 class TFormAddReg;
 class TLamp;
+class TRecordingPage;
 class TRegisterEditorPanel;
 
 class TFMain : public QWidget {
@@ -135,7 +136,8 @@ public:
     std::array<QLabel*, 16> Lab_DispName{};
     std::array<QLineEdit*, 16> Edit_Disp{};
     QToolButton* Btn_DataVisualisation = nullptr;
-    // Recording page
+    // Recording page (its grid, buttons and handlers: TRecordingPage)
+    TRecordingPage* Recording = nullptr;
     QLabel* JvNavPanelHeader2 = nullptr;
     TLamp* LED_DataAcqStatus2 = nullptr;
     QLabel* Label4 = nullptr;

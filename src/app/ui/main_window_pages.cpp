@@ -5,6 +5,7 @@
 #include "app/ui/pictures.h"
 #include "app/ui/title_bar.h"
 #include "recording/ui/chart_page.h"
+#include "recording/ui/recording_page.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -159,24 +160,7 @@ void TFMain::BuildLivePage() {
 }
 
 void TFMain::BuildRecordingPage() {
-    auto* page = new QVBoxLayout(TabSheet_DataAcquisition);
-    page->setContentsMargins(4, 4, 4, 4);
-    JvNavPanelHeader2 = MakeTitleBar("JvNavPanelHeader2", QString(), TabSheet_DataAcquisition);
-    page->addWidget(JvNavPanelHeader2);
-
-    auto* row = new QHBoxLayout;
-    LED_DataAcqStatus2 = new TLamp(TabSheet_DataAcquisition, QColor(230, 30, 30));
-    LED_DataAcqStatus2->setObjectName("LED_DataAcqStatus2");
-    Label4 = new QLabel(TabSheet_DataAcquisition);
-    Label4->setObjectName("Label4");
-    Label_SaveFilePath = new QLabel(TabSheet_DataAcquisition);
-    Label_SaveFilePath->setObjectName("Label_SaveFilePath");
-    row->addWidget(LED_DataAcqStatus2);
-    row->addSpacing(12);
-    row->addWidget(Label4);
-    row->addWidget(Label_SaveFilePath, 1);
-    page->addLayout(row);
-    page->addStretch(1);
+    Recording = new TRecordingPage(*this);
 }
 
 void TFMain::BuildChartPage() {

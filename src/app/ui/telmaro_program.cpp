@@ -6,8 +6,27 @@
 #include "link/ui/transmission_preview.h"
 #include "registers/ui/register_dialog.h"
 #include "registers/ui/register_editor_panel.h"
+#include "visualisation/default_project_path.h"
+#include "visualisation/ui/edit_display_bargraph.h"
+#include "visualisation/ui/edit_display_gauge.h"
+#include "visualisation/ui/edit_display_text.h"
+#include "visualisation/ui/edit_display_val.h"
+#include "visualisation/ui/visualisation_window.h"
 
-TelmaroProgram::TelmaroProgram(const QString& configPath, std::unique_ptr<SerialDriver> driver) {
+#include <QCheckBox>
+
+namespace {
+
+void ShowAndRaise(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+TelmaroProgram::TelmaroProgram(const QString& configPath, std::unique_ptr<SerialDriver> driver,
+                               const QString& defaultProjectPath) {
     main_ = std::make_unique<TFMain>();
     session_ = std::make_unique<TelmaroSession>(*main_, configPath, std::move(driver));
     // Its creation sets the working copy's defaults, which the editor panel relies on.
@@ -17,10 +36,40 @@ TelmaroProgram::TelmaroProgram(const QString& configPath, std::unique_ptr<Serial
     session_->SetFramePreview(&preview_->Sink());
     QObject::connect(main_.get(), &TFMain::transmissionPreviewRequested, preview_.get(),
                      [this] { preview_->ShowCentredOn(main_.get()); });
+
+    editDispBargraph_ = std::make_unique<TFEditDispBargraph>(main_.get());
+    editDispVal_ = std::make_unique<TFEditDispVal>(main_.get());
+    visualisation_ = std::make_unique<TFVisualisation>(
+        main_->Table,
+        defaultProjectPath.isEmpty() ? DefaultProjectPathBeside(configPath) : defaultProjectPath);
+    editDispText_ = std::make_unique<TFEditDispTEXT>(main_.get());
+    editDispGauge_ = std::make_unique<TFEditDispGauge>(main_.get());
+    TFVisualisation* vis = visualisation_.get();
+    vis->AttachEditors(editDispVal_.get(), editDispText_.get(), editDispBargraph_.get(),
+                       editDispGauge_.get());
+    QObject::connect(main_.get(), &TFMain::visualisationRequested, vis,
+                     [vis] { ShowAndRaise(vis); });
+    QObject::connect(main_.get(), &TFMain::connectionStatusShown, vis,
+                     &TFVisualisation::ShowConnectionStatus);
+    // After the session's start-up has read AutoStartVisualisation into its box.
+    QObject::connect(main_.get(), &TFMain::formShown, vis, [this, vis] {
+        if (main_->Cb_AutoShowVisualisation->isChecked()) ShowAndRaise(vis);
+    });
+    // A layout changed since the window was last closed is not lost at the
+    // end; hidden, it does not keep the program running.
+    QObject::connect(main_.get(), &TFMain::formClosing, vis, [vis] {
+        vis->SaveDefaultProjectIfChanged();
+        vis->hide();
+    });
 }
 
 TelmaroProgram::~TelmaroProgram() {
     session_->StopPolling(); // before the preview the poll thread writes to goes
+    editDispGauge_.reset();
+    editDispText_.reset();
+    visualisation_.reset();
+    editDispVal_.reset();
+    editDispBargraph_.reset();
     preview_.reset();
     formAddReg_.reset();
     session_.reset();

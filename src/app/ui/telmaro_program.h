@@ -1,8 +1,9 @@
 #pragma once
 // The program's windows and the session behind them, created in their fixed
 // order at start and released in reverse at the end: TFMain (whose start-up
-// the session carries out), the register dialog, then the transmission
-// preview. Polling stops
+// the session carries out), the register dialog, the transmission preview,
+// the bargraph and value editors, the visualisation window, then the text
+// and gauge editors (attached to the window once they exist). Polling stops
 // before any window goes.
 
 #include "link/serial_driver.h"
@@ -13,16 +14,23 @@
 
 class TelmaroSession;
 class TFComPreview;
+class TFEditDispBargraph;
+class TFEditDispGauge;
+class TFEditDispTEXT;
+class TFEditDispVal;
 class TFormAddReg;
 class TFMain;
+class TFVisualisation;
 
 class TelmaroProgram {
 public:
     // `configPath`: where config.ini is read and written (ConfigPath() in the
     // program; a temporary folder in tests). `driver` defaults to the
-    // system's serial ports.
+    // system's serial ports. `defaultProjectPath`: the visualisation's
+    // default project; empty means Visualisation/default.tvp beside config.ini.
     explicit TelmaroProgram(const QString& configPath,
-                            std::unique_ptr<SerialDriver> driver = nullptr);
+                            std::unique_ptr<SerialDriver> driver = nullptr,
+                            const QString& defaultProjectPath = {});
     ~TelmaroProgram();
     TelmaroProgram(const TelmaroProgram&) = delete;
     TelmaroProgram& operator=(const TelmaroProgram&) = delete;
@@ -31,10 +39,20 @@ public:
     TelmaroSession& Session() { return *session_; }
     TFormAddReg& RegisterDialog() { return *formAddReg_; }
     TFComPreview& Preview() { return *preview_; }
+    TFVisualisation& Visualisation() { return *visualisation_; }
+    TFEditDispVal& ValueEditor() { return *editDispVal_; }
+    TFEditDispTEXT& TextEditor() { return *editDispText_; }
+    TFEditDispBargraph& BargraphEditor() { return *editDispBargraph_; }
+    TFEditDispGauge& GaugeEditor() { return *editDispGauge_; }
 
 private:
     std::unique_ptr<TFMain> main_;
     std::unique_ptr<TelmaroSession> session_;
     std::unique_ptr<TFormAddReg> formAddReg_;
     std::unique_ptr<TFComPreview> preview_;
+    std::unique_ptr<TFEditDispBargraph> editDispBargraph_;
+    std::unique_ptr<TFEditDispVal> editDispVal_;
+    std::unique_ptr<TFVisualisation> visualisation_;
+    std::unique_ptr<TFEditDispTEXT> editDispText_;
+    std::unique_ptr<TFEditDispGauge> editDispGauge_;
 };

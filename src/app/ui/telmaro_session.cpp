@@ -8,6 +8,7 @@
 #include "link/frame_preview_sink.h"
 #include "link/posix_serial_driver.h"
 #include "recording/ui/chart_page.h"
+#include "recording/ui/recording_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,7 +43,17 @@ TelmaroSession::TelmaroSession(TFMain& window, const QString& configPath,
             [this](int index) { poll_.MaxReadFreq = index; });
     window_.SetPassCountSource([this] { return poll_.PassCount.exchange(0); });
     window_.ChartPage->AttachPoll(poll_);
-    poll_.SetEndOfPassSteps({}, window_.ChartPage->Step());
+
+    // The end-of-pass steps run on the poll thread (poll_cycle.h): the
+    // recording line, and the chart point.
+    poll_.SetEndOfPassSteps(
+        [&recorder = window_.Recording->Core()](const PollClock& clock) {
+            recorder.RecordStep(clock);
+        },
+        window_.ChartPage->Step());
+    connect(window_.Recording, &TRecordingPage::recordingSwitched, this,
+            [this](bool on) { poll_.RecordingActive = on; });
+    window_.Recording->SetConfigPath(configPath_);
 
     connect(&window_, &TFMain::formShown, this, &TelmaroSession::FormShow);
     connect(&window_, &TFMain::formClosing, this, &TelmaroSession::FormClose);
@@ -80,11 +91,12 @@ void TelmaroSession::FormCreate() {
             return;
         }
         ShowProgramSettings(window_, settings);
+        // The caption follows the language (TFMain::SetLanguage); recording
+        // and chart take their state from these controls.
+        window_.Label_SaveFilePath->setText(window_.Edit_AcquisitionSaveFilePath->text());
+        window_.Recording->ApplyStartupState();
         window_.ChartPage->Cb_ChartTimeWindowChange(window_.Cb_ChartTimeWindow->currentIndex());
         window_.ChartPage->Edit_ChartTitleChange(window_.Edit_ChartTitle->text());
-        // The caption follows the language (TFMain::SetLanguage). Recording and
-        // chart take their state from these controls once they exist.
-        window_.Label_SaveFilePath->setText(window_.Edit_AcquisitionSaveFilePath->text());
     });
 }
 
@@ -107,6 +119,7 @@ void TelmaroSession::FormShow() {
 
 void TelmaroSession::FormClose() {
     StopPolling();
+    window_.Recording->Core().CloseFile(); // what is queued is written first
     RunReportingErrors([this] {
         const ProgramSettings settings = SettingsFromControls(window_);
         FileResult written = SaveListFile(configPath_, settings);

@@ -1,0 +1,86 @@
+#include "recording/record_line.h"
+
+#include <algorithm>
+#include <charconv>
+#include <mutex>
+
+namespace {
+
+void AppendNumber(std::string& out, uint32_t n) {
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
+}
+
+} // namespace
+
+void CopyRecordedValues(const RegisterTable& table, RecordedValues& values) {
+    std::lock_guard guard(table.Lock);
+    values.Count = std::clamp(table.Count, 0, RecordedSlotCount);
+    for (size_t slot = 0; slot < size_t(values.Count); ++slot) {
+        values.Names[slot].assign(table.Registers[slot].Name);
+        values.ValueTexts[slot].assign(table.Registers[slot].ValueText);
+    }
+}
+
+void AppendClockTime(std::string& out, const PollClock& clock) {
+    AppendNumber(out, clock.Hour);
+    out += ':';
+    AppendNumber(out, clock.Min);
+    out += ':';
+    AppendNumber(out, clock.Sec);
+    out += ':';
+    AppendNumber(out, clock.MSec);
+}
+
+void BuildRecordLine(std::string& line, uint32_t lineNumber, const PollClock& clock,
+                     const RecordColumns& columns, const RecordedValues& values) {
+    line.clear();
+    if (columns.LineNumber) {
+        AppendNumber(line, lineNumber);
+        line += ';';
+    }
+    if (columns.Date) {
+        AppendNumber(line, clock.Day);
+        line += '-';
+        AppendNumber(line, clock.Month);
+        line += '-';
+        AppendNumber(line, clock.Year);
+        line += ';';
+    }
+    if (columns.Time) {
+        AppendClockTime(line, clock);
+        line += ';';
+    }
+    for (size_t slot = 0; slot < size_t(values.Count); ++slot) {
+        if (!columns.Registers[slot]) continue;
+        if (columns.RegisterName) {
+            line += values.Names[slot];
+            line += ';';
+        }
+        line += values.ValueTexts[slot];
+        line += ';';
+    }
+    line += "\r\n";
+}
+
+RecordPreviewRow BuildPreviewRow(uint32_t lineNumber, const PollClock& clock,
+                                 const RecordedValues& values) {
+    RecordPreviewRow row;
+    row.LineNumber = lineNumber;
+    AppendClockTime(row.Time, clock);
+    row.Values.assign(values.ValueTexts.begin(), values.ValueTexts.begin() + values.Count);
+    return row;
+}
+
+std::optional<uint32_t> RecordPeriodForItem(int index) {
+    static constexpr uint32_t Periods[] = {0, 200, 1000, 60'000, 3'600'000};
+    if (index < 0 || index >= int(std::size(Periods))) return std::nullopt;
+    return Periods[index];
+}
+
+QString WithCsvExtension(const QString& path) {
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0 && QStringView(path).mid(dot) == QLatin1String(".csv")) return path;
+    return path + QLatin1String(".csv");
+}

@@ -1,0 +1,120 @@
+#pragma once
+// Visualisation project files (".tvp"): an INI file with the window's size,
+// the file name of its background picture and every widget with its
+// settings. The picture itself lies beside the project file; saving copies
+// it there.
+//
+// [Window]     Width, Height, ImageBackground
+// [Components] DispVAL_Count, DispTEXT_Count, DispBAR_Count, DispGAUGE_Count
+// [dispVAL<n>], [dispTEXT<n>], [dispBAR<n>], [dispGAUGE<n>]: one section per
+// widget, numbered within its kind from 0. Saving replaces the keys it writes
+// and removes nothing, so sections of widgets that are gone stay unread.
+
+#include "app/file_io.h"
+#include "app/ini_file.h"
+#include "visualisation/tcolor.h"
+
+#include <QString>
+
+#include <variant>
+#include <vector>
+
+// The stored settings of each widget kind, with the defaults of a missing key.
+struct ProjectValue {
+    int Left = 10;
+    int Top = 10;
+    TColor BackColor = TColors::White;
+    TColor FontColor = TColors::Black;
+    int FontSize = 9; // points; the widget is 5 x this wide
+    QString RegisterName = QStringLiteral("0");
+};
+
+struct ProjectText {
+    int Left = 10;
+    int Top = 10;
+    QString Text = QStringLiteral("text");
+    TColor BackColor = TColors::White;
+    TColor FontColor = TColors::Black;
+    int FontSize = 9;
+    bool Transparent = false;
+    QString RegisterName = QStringLiteral("0"); // kept, never shown
+};
+
+struct ProjectBar {
+    int Left = 10;
+    int Top = 10;
+    int Orientation = 1; // 0 horizontal, 1 vertical
+    int Width = 20;
+    int Height = 20;
+    int Max = 20; // the minimum is always 0
+    QString RegisterName = QStringLiteral("0");
+};
+
+struct ProjectGauge {
+    int Left = 10;
+    int Top = 10;
+    int Style = 0; // the gauge kind, 0..4
+    int Width = 100;
+    int Height = 100;
+    int Min = 0;
+    int Max = 200;
+    bool DisplayPercents = true;
+    TColor ForeColor = TColors::White;
+    TColor BackColor = TColors::Black;
+    QString RegisterName = QStringLiteral("0");
+};
+
+using ProjectWidget = std::variant<ProjectValue, ProjectText, ProjectBar, ProjectGauge>;
+
+struct VisualisationProject {
+    int Width = 1024; // the window's outer size
+    int Height = 768;
+    QString ImageBackground = QStringLiteral("default.bmp"); // a file name, no folder
+    // Saving: in the window's child order. Reading: all value widgets, then
+    // the texts, the bars and the gauges, each kind in index order.
+    std::vector<ProjectWidget> Widgets;
+};
+
+// A count beyond this (a slip in a hand-edited file) creates this many.
+inline constexpr int MaxWidgetsPerKind = 10000;
+
+// The project in `ini`, defaults for what is missing. What the widgets cannot
+// take is repaired: a gauge range given upside down is swapped, a negative
+// bar maximum becomes 0, a style outside 0..4 the nearer end, a font size
+// below 1 becomes 1; ImageBackground keeps only its file name.
+VisualisationProject ReadProject(const IniFile& ini);
+
+// Writes every key of `project` into `ini` in the order the program has
+// always written them: the widgets' sections, [Components], then [Window].
+void WriteProject(IniFile& ini, const VisualisationProject& project);
+
+// The file name part of a stored ImageBackground ("/" and "\" both separate
+// folders), so a project only ever names a file in its own folder.
+QString BackgroundFileName(const QString& stored);
+
+// Full path of the background a project at `projectPath` names.
+QString BackgroundPathFor(const QString& projectPath, const QString& imageBackground);
+
+// Where saving a project to `projectPath` copies the background at
+// `backgroundPath`, and the name stored for it: beside a project named
+// exactly "default.tvp" it is "default" with the picture's extension, beside
+// any other project the picture's own file name.
+struct BackgroundCopy {
+    QString Target;
+    QString StoredName;
+};
+BackgroundCopy BackgroundCopyFor(const QString& projectPath, const QString& backgroundPath);
+
+// Copies `from` over `to` through a temporary file. Nothing happens when both
+// name the same file. False when it did not copy (no such file, no access).
+bool CopyBackground(const QString& from, const QString& to);
+
+// Reads the project at `path`; a missing file reads as an empty project.
+FileResult LoadProjectFile(const QString& path, VisualisationProject& project);
+
+// Writes `project` into the file at `path` (keeping its other content; the
+// file is replaced whole or not at all), with ImageBackground naming the copy
+// of `backgroundPath`, then copies the picture there. A failed copy is not
+// reported; after a failed write nothing is copied.
+FileResult SaveProjectFile(const QString& path, VisualisationProject project,
+                           const QString& backgroundPath);

@@ -1,0 +1,65 @@
+#pragma once
+// TDisplayGAUGE: a gauge drawn in one of five kinds (text, horizontal bar,
+// vertical bar, pie, needle dial) with its number over it: the percentage of
+// the range reached or the progress itself, followed by Suffix.
+
+#include "visualisation/tcolor.h"
+
+#include <QPixmap>
+#include <QSizeF>
+#include <QString>
+#include <QWidget>
+
+class TDisplayGAUGE : public QWidget {
+    Q_OBJECT
+public:
+    // Vertical bar, 60 x 200, range 0..200, progress 100, percentages on, a
+    // hand cursor; black filled part on white.
+    explicit TDisplayGAUGE(QWidget* owner = nullptr);
+
+    QString RegisterName;
+
+    int Kind() const { return kind_; }
+    void SetKind(int kind); // 0..4 (GaugeKind); another number is taken as the nearer end
+    int MinValue() const { return min_; }
+    int MaxValue() const { return max_; }
+    // Any range with minValue <= maxValue, whatever the range was before; a
+    // reversed range is taken with its ends swapped. Progress is held within it.
+    void SetRange(int minValue, int maxValue);
+    int Progress() const { return progress_; }
+    void SetProgress(int value); // the nearer bound when outside the range
+    TColor ForeColor() const { return fore_; }
+    void SetForeColor(TColor colour);
+    TColor BackColor() const { return back_; }
+    void SetBackColor(TColor colour);
+    bool CalcPercents() const { return calcPercents_; }
+    void SetCalcPercents(bool on);
+    QString Suffix() const { return suffix_; }
+    void SetSuffix(const QString& suffix);
+    // The text drawn over the gauge.
+    QString Text() const;
+
+    // The text's pixel size for a shape of text (digits as 0) and a box.
+    struct TextFit {
+        QString Shape;
+        QSizeF Box;
+        int PixelSize = 0;
+    };
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    int kind_ = 2;
+    int min_ = 0;
+    int max_ = 200;
+    int progress_ = 100;
+    TColor fore_ = TColors::Black;
+    TColor back_ = TColors::White;
+    bool calcPercents_ = true;
+    QString suffix_ = QStringLiteral("%");
+    TextFit fit_;
+    QPixmap face_; // the needle dial's unmoving parts
+    QRgb faceBack_ = 0;
+};

@@ -1,0 +1,214 @@
+#include "visualisation/ui/edit_display_gauge.h"
+
+#include "visualisation/ui/colour_box.h"
+#include "visualisation/ui/display_gauge.h"
+#include "visualisation/ui/escape_cancels.h"
+#include "visualisation/ui/widget_editor_fields.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TFEditDispGauge::TFEditDispGauge(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow) {
+    setObjectName("FEditDispGauge");
+    setWindowTitle(QStringLiteral("Didaj/edytuj wskaźnik słupkowy/ kołowy"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    BuildControls();
+    BuildPreviewForm();
+    new EscapeCancels(this);
+}
+
+void TFEditDispGauge::BuildControls() {
+    auto* layout = new QVBoxLayout(this);
+    auto makeEdit = [](const char* name, const char* text, QWidget* parent) {
+        auto* edit = new QLineEdit(QString::fromUtf8(text), parent);
+        edit->setObjectName(name);
+        return edit;
+    };
+
+    GroupBox_ControlValue = new QGroupBox(QStringLiteral("Wartość sterująca"), this);
+    GroupBox_ControlValue->setObjectName("GroupBox_ControlValue");
+    QWidget* g = GroupBox_ControlValue;
+    Cb_RegName = new QComboBox(g);
+    Cb_RegName->setObjectName("Cb_RegName");
+    Edit_MinVal = makeEdit("Edit_MinVal", "0", g);
+    Edit_MaxVal = makeEdit("Edit_MaxVal", "200", g);
+    Cb_DisplayPercent = new QCheckBox(QStringLiteral("Wyświetlaj wartość procentową"), g);
+    Cb_DisplayPercent->setObjectName("Cb_DisplayPercent");
+    auto* form = new QFormLayout(g);
+    form->addRow(QStringLiteral("Nazwa rejestru:"), Cb_RegName);
+    form->addRow(QStringLiteral("Wartość min.:"), Edit_MinVal);
+    form->addRow(QStringLiteral("Wartość maks.:"), Edit_MaxVal);
+    form->addRow(Cb_DisplayPercent);
+    layout->addWidget(GroupBox_ControlValue);
+
+    GroupBox_Look = new QGroupBox(QStringLiteral("Wygląd"), this);
+    GroupBox_Look->setObjectName("GroupBox_Look");
+    g = GroupBox_Look;
+    cb_GaugeStyle = new QComboBox(g);
+    cb_GaugeStyle->setObjectName("cb_GaugeStyle");
+    cb_GaugeStyle->addItems({QStringLiteral("Liniowy pionowy"), QStringLiteral("Liniowy poziomy"),
+                             QStringLiteral("Kołowy")});
+    cb_GaugeStyle->setCurrentIndex(0);
+    Edit_Width = makeEdit("Edit_Width", "20", g);
+    Edit_Height = makeEdit("Edit_Height", "150", g);
+    Cb_ForeColor = new TColourBox(true, g);
+    Cb_ForeColor->setObjectName("Cb_ForeColor");
+    Cb_ForeColor->SetSelected(TColors::System(TColors::HotLight));
+    Cb_BackColor = new TColourBox(true, g);
+    Cb_BackColor->setObjectName("Cb_BackColor");
+    Cb_BackColor->SetSelected(TColors::System(TColors::GradientActiveCaption));
+    BitBtn1 = new QPushButton(QStringLiteral("Podgląd"), g);
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1->setAutoDefault(false);
+    form = new QFormLayout(g);
+    form->addRow(QStringLiteral("Typ wskaźnika"), cb_GaugeStyle);
+    form->addRow(QStringLiteral("Szerokość:"), Edit_Width);
+    form->addRow(QStringLiteral("Wysokość"), Edit_Height);
+    form->addRow(QStringLiteral("Kolor wskaźnika"), Cb_ForeColor);
+    form->addRow(QStringLiteral("Kolor tła"), Cb_BackColor);
+    auto* previewRow = new QHBoxLayout;
+    previewRow->addStretch(1);
+    previewRow->addWidget(BitBtn1);
+    form->addRow(previewRow);
+    layout->addWidget(GroupBox_Look);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    Btn_OK = new QPushButton(QStringLiteral("OK"), this);
+    Btn_OK->setObjectName("Btn_OK");
+    Btn_OK->setDefault(true);
+    Btn_Cancel = new QPushButton(QStringLiteral("Anuluj"), this);
+    Btn_Cancel->setObjectName("Btn_Cancel");
+    buttons->addWidget(Btn_OK);
+    buttons->addWidget(Btn_Cancel);
+    layout->addLayout(buttons);
+
+    connect(cb_GaugeStyle, &QComboBox::currentIndexChanged, this, &TFEditDispGauge::ParamChanged);
+    connect(Edit_Width, &QLineEdit::textChanged, this, &TFEditDispGauge::ParamChanged);
+    connect(Edit_Height, &QLineEdit::textChanged, this, &TFEditDispGauge::ParamChanged);
+    connect(Cb_ForeColor, &TColourBox::ColourChanged, this, &TFEditDispGauge::ParamChanged);
+    connect(Cb_BackColor, &TColourBox::ColourChanged, this, &TFEditDispGauge::ParamChanged);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFEditDispGauge::BitBtn1Click);
+    connect(Btn_OK, &QPushButton::clicked, this, &TFEditDispGauge::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &TFEditDispGauge::Btn_CancelClick);
+}
+
+// A window of its own beside the modal dialog; as the dialog's child it still
+// takes the mouse while the dialog is up.
+void TFEditDispGauge::BuildPreviewForm() {
+    PreviewForm = new QWidget(this, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    PreviewForm->setObjectName("PreviewForm");
+    PreviewForm->setWindowTitle(QStringLiteral("Podgląd"));
+    PreviewGauge = new TDisplayGAUGE(PreviewForm);
+    PreviewGauge->setObjectName("PreviewGauge");
+    PreviewGauge->SetRange(0, 200);
+    PreviewGauge->SetProgress(100);
+    PreviewGauge->unsetCursor();
+    auto* layout = new QVBoxLayout(PreviewForm);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // sized to the gauge
+    layout->addWidget(PreviewGauge);
+}
+
+void TFEditDispGauge::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    FormShow();
+    CentreOn(this, mainWindow_);
+}
+
+void TFEditDispGauge::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (!event->spontaneous()) PreviewForm->hide();
+}
+
+void TFEditDispGauge::FormShow() {
+    ChooseRegister(Cb_RegName, RegName, this);
+    ClearRefusal(Edit_MinVal);
+    Edit_Width->setText(QString::number(GaugeWidth));
+    Edit_Height->setText(QString::number(GaugeHeight));
+    Edit_MinVal->setText(QString::number(GaugeMin));
+    Edit_MaxVal->setText(QString::number(GaugeMax));
+    // The text and needle kinds (from a project file) leave the list as it is.
+    const auto* item = std::find(GaugeKindTable.begin(), GaugeKindTable.end(), GaugeKind);
+    if (item != GaugeKindTable.end())
+        cb_GaugeStyle->setCurrentIndex(static_cast<int>(item - GaugeKindTable.begin()));
+    ParamChanged();
+}
+
+// The field's number held within the preview's sides; the field then shows the
+// number taken.
+bool TFEditDispGauge::PreviewSide(QLineEdit* field, int& side) {
+    if (!ReadIntegerField(field, side)) return false;
+    side = std::clamp(side, MinPreviewSide, MaxPreviewSide);
+    const QString taken = QString::number(side);
+    if (field->text() != taken) field->setText(taken);
+    return true;
+}
+
+void TFEditDispGauge::ParamChanged() {
+    if (!PreviewForm) return;
+    int width = 0;
+    int height = 0;
+    if (!PreviewSide(Edit_Width, width)) return;
+    PreviewGauge->setFixedWidth(width);
+    if (!PreviewSide(Edit_Height, height)) return;
+    PreviewGauge->setFixedHeight(height);
+    PreviewGauge->SetForeColor(Cb_ForeColor->Selected());
+    PreviewGauge->SetBackColor(Cb_BackColor->Selected());
+    const int style = cb_GaugeStyle->currentIndex();
+    if (style >= 0) PreviewGauge->SetKind(GaugeKindTable[static_cast<size_t>(style)]);
+    const bool percent = Cb_DisplayPercent->isChecked();
+    PreviewGauge->SetCalcPercents(percent);
+    PreviewGauge->SetSuffix(percent ? QStringLiteral("%") : QString());
+    PreviewForm->update();
+}
+
+void TFEditDispGauge::BitBtn1Click() {
+    if (PreviewForm->isVisible()) {
+        PreviewForm->hide();
+        return;
+    }
+    PreviewForm->adjustSize();
+    CentreOn(PreviewForm, mainWindow_ ? mainWindow_ : this);
+    PreviewForm->show();
+}
+
+void TFEditDispGauge::Btn_OKClick() {
+    ClearRefusal(Edit_MinVal);
+    RegName = Cb_RegName->currentText();
+    if (!ReadIntegerField(Edit_Width, GaugeWidth)) return;
+    if (!ReadIntegerField(Edit_Height, GaugeHeight)) return;
+    int minimum = 0;
+    int maximum = 0;
+    if (!ReadIntegerField(Edit_MinVal, minimum)) return;
+    if (!ReadIntegerField(Edit_MaxVal, maximum)) {
+        GaugeMin = minimum; // read, and so stored, before the maximum
+        return;
+    }
+    // A gauge takes no range that ends below its start.
+    if (minimum > maximum) {
+        RefuseField(Edit_MinVal,
+                    QStringLiteral("Wartość minimalna nie może być większa od maksymalnej"));
+        return;
+    }
+    GaugeMin = minimum;
+    GaugeMax = maximum;
+    const int style = cb_GaugeStyle->currentIndex();
+    if (style >= 0) GaugeKind = GaugeKindTable[static_cast<size_t>(style)];
+    accept();
+}
+
+void TFEditDispGauge::Btn_CancelClick() {
+    reject();
+}

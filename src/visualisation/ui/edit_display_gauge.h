@@ -1,0 +1,77 @@
+#pragma once
+// TFEditDispGauge: the dialog that sets up a gauge (adding or editing), with
+// its preview in a small window of its own, PreviewForm, that "Podgląd" shows
+// and hides. Created once and reused, it keeps the values of its last use.
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class TColourBox;
+class TDisplayGAUGE;
+
+class TFEditDispGauge : public QDialog {
+    Q_OBJECT
+public:
+    // `mainWindow`, if given, is the window the dialog and its preview are
+    // centred on.
+    explicit TFEditDispGauge(QWidget* mainWindow = nullptr);
+
+    // The gauge kind of each item of cb_GaugeStyle: vertical bar, horizontal
+    // bar, pie.
+    static constexpr std::array<int, 3> GaugeKindTable{2, 1, 3};
+    // The preview gauge's sides are held within these.
+    static constexpr int MinPreviewSide = 1;
+    static constexpr int MaxPreviewSide = 2048;
+
+    // Exchange fields.
+    QString RegName = QStringLiteral("Nowy");
+    int GaugeWidth = 100;
+    int GaugeHeight = 200;
+    int GaugeKind = 1;
+    int GaugeMin = 0;
+    int GaugeMax = 200;
+
+    QGroupBox* GroupBox_ControlValue = nullptr; // "Wartość sterująca"
+    QComboBox* Cb_RegName = nullptr;
+    QLineEdit* Edit_MinVal = nullptr;
+    QLineEdit* Edit_MaxVal = nullptr;
+    QCheckBox* Cb_DisplayPercent = nullptr; // reaches the preview with the next change
+    QGroupBox* GroupBox_Look = nullptr;     // "Wygląd"
+    QComboBox* cb_GaugeStyle = nullptr;
+    QLineEdit* Edit_Width = nullptr;
+    QLineEdit* Edit_Height = nullptr;
+    TColourBox* Cb_ForeColor = nullptr;
+    TColourBox* Cb_BackColor = nullptr;
+    QPushButton* BitBtn1 = nullptr; // "Podgląd"
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+
+    QWidget* PreviewForm = nullptr; // a tool window, hidden at first
+    TDisplayGAUGE* PreviewGauge = nullptr;
+
+public slots:
+    void FormShow();
+    void ParamChanged();
+    void BitBtn1Click();
+    void Btn_OKClick();
+    void Btn_CancelClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // However the dialog closes, its preview goes with it.
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildPreviewForm();
+    bool PreviewSide(QLineEdit* field, int& side);
+
+    QWidget* mainWindow_;
+};

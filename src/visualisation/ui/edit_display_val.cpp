@@ -1,0 +1,112 @@
+#include "visualisation/ui/edit_display_val.h"
+
+#include "visualisation/ui/colour_box.h"
+#include "visualisation/ui/escape_cancels.h"
+#include "visualisation/ui/preview_strip.h"
+#include "visualisation/ui/tcolor_qt.h"
+#include "visualisation/ui/widget_editor_fields.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+// The preview is narrower than the widget (5 x the size), as it always was.
+constexpr int PreviewWidthPerPoint = 3;
+
+} // namespace
+
+TFEditDispVal::TFEditDispVal(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow) {
+    setObjectName("FEditDispVal");
+    setWindowTitle(QStringLiteral("Dodaj/edytuj Wyświetlacz"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    BuildControls();
+    new EscapeCancels(this);
+}
+
+void TFEditDispVal::BuildControls() {
+    auto* layout = new QVBoxLayout(this);
+    QWidget* strip = MakePreviewStrip(this);
+    Edit_Preview = new QLineEdit(QStringLiteral("12.3"), strip);
+    Edit_Preview->setObjectName("Edit_Preview");
+    Edit_Preview->setReadOnly(true);
+    Edit_Preview->setFocusPolicy(Qt::NoFocus);
+    strip->layout()->addWidget(Edit_Preview);
+    layout->addWidget(strip);
+
+    Cb_RegName = new QComboBox(this);
+    Cb_RegName->setObjectName("Cb_RegName");
+    Cb_BackgroundColor = new TColourBox(false, this);
+    Cb_BackgroundColor->setObjectName("Cb_BackgroundColor");
+    Cb_BackgroundColor->SetSelected(TColors::White);
+    Cb_FontSize = new QComboBox(this);
+    Cb_FontSize->setObjectName("Cb_FontSize");
+    Cb_FontSize->addItems(FontSizeItemTexts());
+    SelectFontSize(Cb_FontSize, 10);
+    Cb_FontColor = new TColourBox(true, this);
+    Cb_FontColor->setObjectName("Cb_FontColor");
+    Cb_FontColor->SetSelected(TColors::Black);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Nazwa rejestru:"), Cb_RegName);
+    form->addRow(QStringLiteral("Kolor tła:"), Cb_BackgroundColor);
+    form->addRow(QStringLiteral("Rozmiar czcionki:"), Cb_FontSize);
+    form->addRow(QStringLiteral("Kolor czcionki:"), Cb_FontColor);
+    layout->addLayout(form);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    Btn_Ok = new QPushButton(QStringLiteral("OK"), this);
+    Btn_Ok->setObjectName("Btn_Ok");
+    Btn_Ok->setDefault(true);
+    Bit_Cancel = new QPushButton(QStringLiteral("Anuluj"), this);
+    Bit_Cancel->setObjectName("Bit_Cancel");
+    buttons->addWidget(Btn_Ok);
+    buttons->addWidget(Bit_Cancel);
+    layout->addLayout(buttons);
+
+    connect(Cb_BackgroundColor, &TColourBox::ColourChanged, this, &TFEditDispVal::ParamChanged);
+    connect(Cb_FontColor, &TColourBox::ColourChanged, this, &TFEditDispVal::ParamChanged);
+    connect(Cb_FontSize, &QComboBox::currentIndexChanged, this, &TFEditDispVal::ParamChanged);
+    connect(Btn_Ok, &QPushButton::clicked, this, &TFEditDispVal::Btn_OkClick);
+    connect(Bit_Cancel, &QPushButton::clicked, this, &TFEditDispVal::Bit_CancelClick);
+    ParamChanged();
+}
+
+void TFEditDispVal::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    FormShow();
+    CentreOn(this, mainWindow_);
+}
+
+void TFEditDispVal::FormShow() {
+    ChooseRegister(Cb_RegName, RegName, this);
+    SelectFontSize(Cb_FontSize, FontSize);
+    ParamChanged();
+}
+
+void TFEditDispVal::ParamChanged() {
+    const int size = SelectedFontSize(Cb_FontSize);
+    SetPreviewColours(Edit_Preview, Cb_BackgroundColor->Selected(), Cb_FontColor->Selected());
+    SetPreviewFontSize(Edit_Preview, size);
+    Edit_Preview->setFixedWidth(PreviewWidthPerPoint * size);
+    Edit_Preview->setCursorPosition(0); // a number wider than the box shows its start
+}
+
+void TFEditDispVal::Btn_OkClick() {
+    FontSize = SelectedFontSize(Cb_FontSize);
+    RegName = Cb_RegName->currentText();
+    accept();
+}
+
+void TFEditDispVal::Bit_CancelClick() {
+    reject();
+}

@@ -1,0 +1,538 @@
+#include "visualisation/ui/visualisation_window.h"
+
+#include "app/ui/main_window.h"
+#include "app/ui/telmaro_application.h"
+#include "visualisation/ui/display_bargraph.h"
+#include "visualisation/ui/display_gauge.h"
+#include "visualisation/ui/display_text.h"
+#include "visualisation/ui/display_val.h"
+#include "visualisation/ui/visualisation_pictures.h"
+#include "visualisation/widget_rules.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+const QString Caption = QStringLiteral("TELMARO - Wizualizacja");
+
+// The picture at `path`, or the loader's reason in `error`.
+QImage ReadPicture(const QString& path, QString& error) {
+    QImageReader reader(path);
+    QImage image = reader.read();
+    if (image.isNull())
+        error = QStringLiteral("Nie można wczytać obrazu %1: %2")
+                    .arg(QDir::toNativeSeparators(path), reader.errorString());
+    return image;
+}
+
+} // namespace
+
+// ---- Image1 ------------------------------------------------------------------
+
+TVisualisationImage::TVisualisationImage(QWidget* parent) : QWidget(parent) {
+    setCursor(Qt::CrossCursor);
+    // It paints every pixel itself, and only the parts asked for.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TVisualisationImage::SetPicture(const QPixmap& picture) {
+    picture_ = picture;
+    update();
+}
+
+void TVisualisationImage::paintEvent(QPaintEvent* event) {
+    // Rectangle by rectangle: widgets updating all over a large picture make
+    // a region whose bounding box would be most of it.
+    QPainter p(this);
+    const QColor face = palette().color(QPalette::Window);
+    for (const QRect& r : event->region()) {
+        const QRect onPicture = r & picture_.rect();
+        if (!onPicture.isEmpty()) p.drawPixmap(onPicture, picture_, onPicture);
+        for (const QRect& rest : QRegion(r).subtracted(onPicture))
+            p.fillRect(rest, face);
+    }
+}
+
+void TVisualisationImage::mousePressEvent(QMouseEvent* event) {
+    emit pressed(event->position().toPoint());
+    QWidget::mousePressEvent(event);
+}
+
+// ---- Construction --------------------------------------------------------------
+
+TFVisualisation::TFVisualisation(const RegisterTable& table, const QString& defaultProjectPath,
+                                 QWidget* parent)
+    : QWidget(parent, Qt::Window), DefaultProjectPath(defaultProjectPath), table_(table) {
+    setObjectName("TFVisualisation");
+    setFont(QFont("Tahoma", 8));
+    setWindowTitle(Caption + QLatin1Char(' '));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    BuildMenus();
+    layout->setMenuBar(MainMenu1);
+
+    Image1 = new TVisualisationImage(this);
+    Image1->setObjectName("Image1");
+    Image1->SetPicture(QPixmap::fromImage(VisualisationPictures::BrushedMetal()));
+    Image1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Image1, &TVisualisationImage::pressed, this, [this](const QPoint& pos) {
+        LastClickPos = pos; // Image1MouseDown
+    });
+    connect(Image1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { OpenPopupMenu(nullptr, Image1->mapToGlobal(pos)); });
+    layout->addWidget(Image1, 1);
+    BuildStatusPanel();
+    layout->addWidget(PanelStatus);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(TimerInterval);
+    connect(Timer1, &QTimer::timeout, this, &TFVisualisation::Timer1Timer);
+
+    InstallDefaultFileDialogs();
+    resize(DesignClientWidth, DesignClientHeight + MainMenu1->sizeHint().height());
+    if (const QScreen* s = screen()) move(s->availableGeometry().topLeft());
+    FormCreate();
+    Timer1->start();
+}
+
+TFVisualisation::~TFVisualisation() = default;
+
+void TFVisualisation::BuildMenus() {
+    auto action = [this](const char* name, const QString& caption, auto handler) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    Action_AddDispVal = action("Action_AddDispVal", "Dodaj wyświetlacz",
+                               &TFVisualisation::Action_AddDispValExecute);
+    Action_AddDispText =
+        action("Action_AddDispText", "Dodaj tekst", &TFVisualisation::Action_AddDispTextExecute);
+    Action_AddDispBar =
+        action("Action_AddDispBar", "Dodaj bargraph", &TFVisualisation::Action_AddDispBarExecute);
+    Action_AddGauge = action("Action_AddGauge", "Dodaj wskaźnik liniowy/kołowy",
+                             &TFVisualisation::Action_AddGaugeExecute);
+    Action_EditDisp = action("Action_EditDisp", "Edytuj", &TFVisualisation::Action_EditDispExecute);
+    Action_DeleteDisp =
+        action("Action_DeleteDisp", "Usuń", &TFVisualisation::Action_DeleteDispExecute);
+    Action_AddBackground =
+        action("Action_AddBackground", "Ustaw tło", &TFVisualisation::Action_AddBackgroundExecute);
+    Action_DeleteBackground = action("Action_DeleteBackground", "Usuń tło",
+                                     &TFVisualisation::Action_DeleteBackgroundExecute);
+    Action_NewProject =
+        action("Action_NewProject", "Nowy projekt", &TFVisualisation::Action_NewProjectExecute);
+    Action_OpenProject =
+        action("Action_OpenProject", "Otwórz projekt", &TFVisualisation::Action_OpenProjectExecute);
+    Action1_SaveProjectAs = action("Action1_SaveProjectAs", "Zapisz jako",
+                                   &TFVisualisation::Action1_SaveProjectAsExecute);
+    Action_Version = new QAction("Wersja: 1.02", this);
+    Action_Version->setObjectName("Action_Version");
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    PopupMenu1->addActions(
+        {Action_AddDispVal, Action_AddDispText, Action_AddDispBar, Action_AddGauge});
+    PopupMenu1->addSeparator();
+    PopupMenu1->addActions({Action_EditDisp, Action_DeleteDisp});
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(Action_AddBackground);
+
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName("MainMenu1");
+    QMenu* project = MainMenu1->addMenu("Projekt");
+    project->setObjectName("Projekt1");
+    project->addActions({Action_NewProject, Action_OpenProject, Action1_SaveProjectAs});
+    QMenu* visualisation = MainMenu1->addMenu("Wizualizacja");
+    visualisation->setObjectName("Wizualizacja1");
+    visualisation->addActions({Action_AddBackground, Action_DeleteBackground});
+    QMenu* help = MainMenu1->addMenu("Pomoc");
+    help->setObjectName("Pomoc1");
+    help->addAction(Action_Version);
+}
+
+void TFVisualisation::BuildStatusPanel() {
+    PanelStatus = new QWidget(this);
+    PanelStatus->setObjectName("PanelStatus");
+    PanelStatus->setFixedHeight(StatusPanelHeight);
+    PanelStatus->setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(PanelStatus);
+    row->setContentsMargins(4, 2, 2, 2);
+    row->setSpacing(12);
+
+    Edit_ComStatus = new QLineEdit("Brak połączenia", PanelStatus);
+    Edit_ComStatus->setObjectName("Edit_ComStatus");
+    Edit_ComStatus->setReadOnly(true);
+    Edit_ComStatus->setEnabled(false);
+    Edit_ComStatus->setFixedWidth(140);
+    ShowConnectionStatus(Edit_ComStatus->text(), InactiveBorderColour());
+    row->addWidget(Edit_ComStatus);
+
+    Label_CursorPos = new QLabel("Kursor: (0,0)", PanelStatus);
+    Label_CursorPos->setObjectName("Label_CursorPos");
+    Label_CursorPos->setVisible(false);
+    row->addWidget(Label_CursorPos);
+    row->addStretch(1);
+
+    SpeedBtn_BlockEdit = new QToolButton(PanelStatus);
+    SpeedBtn_BlockEdit->setObjectName("SpeedBtn_BlockEdit");
+    SpeedBtn_BlockEdit->setCheckable(true);
+    SpeedBtn_BlockEdit->setFixedSize(32, 28);
+    SpeedBtn_BlockEdit->setIconSize(QSize(24, 24));
+    SpeedBtn_BlockEdit->setIcon(VisualisationPictures::Padlock(false));
+    SpeedBtn_BlockEdit->setAutoRaise(true);
+    SpeedBtn_BlockEdit->setToolTip("Blokada edycji");
+    connect(SpeedBtn_BlockEdit, &QToolButton::clicked, this,
+            &TFVisualisation::SpeedBtn_BlockEditClick);
+    row->addWidget(SpeedBtn_BlockEdit);
+}
+
+void TFVisualisation::InstallDefaultFileDialogs() {
+    const QString projectFilter = QStringLiteral("Telmaro Visualisation Project (*tvp)");
+    ChooseProjectToOpen = [this, projectFilter] {
+        QFileDialog dialog(this, "Plik projektu wizualizacji TELMARO", {}, projectFilter);
+        dialog.setObjectName("OpenDialogProject");
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setDefaultSuffix("tvp");
+        dialog.setSizeGripEnabled(true);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
+    ChooseProjectToSave = [this, projectFilter] {
+        QFileDialog dialog(this, {}, {}, projectFilter);
+        dialog.setObjectName("SaveDialogProject");
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setDefaultSuffix("tvp");
+        dialog.selectFile("Project");
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
+    ChoosePicture = [this] {
+        QFileDialog dialog(this, {}, {},
+                           "Image (*.gif *.jpg *.jpeg *.bmp *.png);;Wszystkie pliki (*)");
+        dialog.setObjectName("OpenPictureDialog1");
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
+}
+
+void TFVisualisation::FormCreate() {
+    LoadProject(DefaultProjectPath);
+    SpeedBtn_BlockEdit->setChecked(false);
+    SpeedBtn_BlockEditClick();
+    // What was just loaded is what the default project holds.
+    changed_ = false;
+    savedSize_ = size();
+}
+
+// ---- Lock --------------------------------------------------------------------
+
+void TFVisualisation::SpeedBtn_BlockEditClick() {
+    const bool unlocked = SpeedBtn_BlockEdit->isChecked();
+    SpeedBtn_BlockEdit->setIcon(VisualisationPictures::Padlock(unlocked));
+    SetEditMode(unlocked);
+}
+
+void TFVisualisation::SetEditMode(bool on) {
+    Label_CursorPos->setVisible(on);
+    for (QAction* a : PopupMenu1->actions())
+        a->setEnabled(on);
+    // The main menu's commands that change the project go with the lock too.
+    for (QAction* a :
+         {Action_DeleteBackground, Action_NewProject, Action_OpenProject, Action1_SaveProjectAs})
+        a->setEnabled(on);
+    EditUnlocked = on;
+    if (!on) dragged_ = nullptr;
+    if (on) {
+        setMinimumSize(200, 150);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setWindowTitle(Caption + QStringLiteral("  (edycja odblokowana)"));
+    } else {
+        setFixedSize(size());
+        setWindowTitle(Caption + QLatin1Char(' '));
+    }
+    if (SpeedBtn_BlockEdit->isChecked() != on) {
+        SpeedBtn_BlockEdit->setChecked(on);
+        SpeedBtn_BlockEdit->setIcon(VisualisationPictures::Padlock(on));
+    }
+}
+
+void TFVisualisation::SetOuterSize(int width, int height) {
+    if (EditUnlocked)
+        resize(width, height);
+    else
+        setFixedSize(width, height);
+}
+
+// ---- Timer ---------------------------------------------------------------------
+
+void TFVisualisation::Timer1Timer() {
+    UpdateWidgets();
+    UpdateCursorLabel();
+}
+
+void TFVisualisation::UpdateWidgets() {
+    TakeVisualisationSnapshot(table_, snapshot_);
+    for (QObject* child : Image1->children()) {
+        if (auto* val = qobject_cast<TDisplayVAL*>(child)) {
+            const int slot = NextSlotNamed(snapshot_, val->RegisterName);
+            if (slot < 0) continue;
+            const VisualisationSlot& s = snapshot_.Slots[static_cast<size_t>(slot)];
+            val->ShowText(ValueWidgetText(s.ValueText, s.Unit, s.TimeoutCount));
+        } else if (auto* bar = qobject_cast<TDisplayBARGRAPH*>(child)) {
+            const int slot = NextSlotNamed(snapshot_, bar->RegisterName);
+            if (slot < 0) continue;
+            const VisualisationSlot& s = snapshot_.Slots[static_cast<size_t>(slot)];
+            if (const auto position =
+                    BarPosition(s.Value, s.TimeoutCount, bar->Maximum(), bar->Orientation()))
+                bar->SetPosition(*position);
+        } else if (auto* gauge = qobject_cast<TDisplayGAUGE*>(child)) {
+            // Every equal slot in turn: of two registers of one name the later wins.
+            for (int slot = NextSlotNamed(snapshot_, gauge->RegisterName); slot >= 0;
+                 slot = NextSlotNamed(snapshot_, gauge->RegisterName, slot + 1)) {
+                const VisualisationSlot& s = snapshot_.Slots[static_cast<size_t>(slot)];
+                if (const auto progress = GaugeProgress(s.Value, s.TimeoutCount))
+                    gauge->SetProgress(*progress);
+            }
+        }
+    }
+}
+
+void TFVisualisation::UpdateCursorLabel() {
+    // Asking where the cursor is goes to the display server: only while the
+    // label can be seen (shown and unlocked); it is right again a tick after.
+    if (!Label_CursorPos->isVisible()) return;
+    const QPoint p = Image1->mapFromGlobal(QCursor::pos());
+    const QString text = QStringLiteral("Kursor: (%1,%2)").arg(p.x()).arg(p.y());
+    if (text == cursorText_) return;
+    cursorText_ = text;
+    Label_CursorPos->setText(text);
+}
+
+void TFVisualisation::ShowConnectionStatus(const QString& text, const QColor& colour) {
+    if (Edit_ComStatus->text() != text) Edit_ComStatus->setText(text);
+    QPalette pal = Edit_ComStatus->palette();
+    if (pal.color(QPalette::Disabled, QPalette::Base) == colour) return;
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::Base, colour);
+    // Disabled, but it must stay readable.
+    pal.setColor(QPalette::Disabled, QPalette::Text, pal.color(QPalette::Active, QPalette::Text));
+    Edit_ComStatus->setPalette(pal);
+}
+
+void TFVisualisation::FillRegisterNames(QComboBox* box) const {
+    QStringList names{QStringLiteral("???")};
+    {
+        std::lock_guard guard(table_.Lock);
+        for (int i = 0; i < table_.Count; ++i)
+            names << WithoutTrailingBlanks(table_.Registers[static_cast<size_t>(i)].Name);
+    }
+    box->clear();
+    box->addItems(names);
+}
+
+// ---- Project files -----------------------------------------------------------------
+
+bool TFVisualisation::LoadProject(const QString& path) {
+    VisualisationProject project;
+    if (const FileResult read = LoadProjectFile(path, project); !read.Ok) {
+        ShowEscapedError(read.Message());
+        return false;
+    }
+    HeightAllowance = PanelStatus->height() + 50;
+    SetOuterSize(project.Width, project.Height);
+    AddWidgets(project);
+    MarkChanged();
+    BackgroundPath = BackgroundPathFor(path, project.ImageBackground);
+    if (QFileInfo(BackgroundPath).isFile()) {
+        QString error;
+        const QImage picture = ReadPicture(BackgroundPath, error);
+        if (picture.isNull()) {
+            ShowEscapedError(error);
+            return false;
+        }
+        Image1->SetPicture(QPixmap::fromImage(picture));
+    }
+    SetEditMode(true);
+    return true;
+}
+
+bool TFVisualisation::SaveProject(const QString& path) {
+    const FileResult written = SaveProjectFile(path, CurrentProject(), BackgroundPath);
+    if (!written.Ok) {
+        ShowEscapedError(written.Message());
+        return false;
+    }
+    if (QFileInfo(path).absoluteFilePath() == QFileInfo(DefaultProjectPath).absoluteFilePath()) {
+        changed_ = false;
+        savedSize_ = size();
+    }
+    return true;
+}
+
+bool TFVisualisation::ChangedSinceSave() const {
+    return changed_ || size() != savedSize_;
+}
+
+bool TFVisualisation::SaveDefaultProjectIfChanged() {
+    return !ChangedSinceSave() || SaveProject(DefaultProjectPath);
+}
+
+VisualisationProject TFVisualisation::CurrentProject() const {
+    VisualisationProject p;
+    p.Width = OuterSize().width();
+    p.Height = OuterSize().height();
+    for (QObject* child : Image1->children()) {
+        if (auto* v = qobject_cast<TDisplayVAL*>(child)) {
+            p.Widgets.push_back(ProjectValue{v->x(), v->y(), v->Color(), v->FontColor(),
+                                             v->FontSize(), v->RegisterName});
+        } else if (auto* t = qobject_cast<TDisplayTEXT*>(child)) {
+            p.Widgets.push_back(ProjectText{t->x(), t->y(), t->Caption(), t->Color(),
+                                            t->FontColor(), t->FontSize(), t->Transparent(),
+                                            t->RegisterName});
+        } else if (auto* b = qobject_cast<TDisplayBARGRAPH*>(child)) {
+            p.Widgets.push_back(ProjectBar{b->x(), b->y(), b->Orientation(), b->width(),
+                                           b->height(), b->Maximum(), b->RegisterName});
+        } else if (auto* g = qobject_cast<TDisplayGAUGE*>(child)) {
+            p.Widgets.push_back(ProjectGauge{g->x(), g->y(), g->Kind(), g->width(), g->height(),
+                                             g->MinValue(), g->MaxValue(), g->CalcPercents(),
+                                             g->ForeColor(), g->BackColor(), g->RegisterName});
+        }
+    }
+    return p;
+}
+
+void TFVisualisation::AddWidgets(const VisualisationProject& project) {
+    for (const ProjectWidget& widget : project.Widgets) {
+        std::visit(
+            [this](const auto& w) {
+                using W = std::decay_t<decltype(w)>;
+                if constexpr (std::is_same_v<W, ProjectValue>) {
+                    auto* v = new TDisplayVAL(Image1);
+                    v->move(w.Left, w.Top);
+                    v->SetColor(w.BackColor);
+                    v->SetFontColor(w.FontColor);
+                    v->SetFontSize(w.FontSize);
+                    v->RegisterName = w.RegisterName;
+                    Adopt(v);
+                } else if constexpr (std::is_same_v<W, ProjectText>) {
+                    auto* t = new TDisplayTEXT(Image1);
+                    t->move(w.Left, w.Top);
+                    t->SetCaption(w.Text);
+                    t->SetColor(w.BackColor);
+                    t->SetFontColor(w.FontColor);
+                    t->SetFontSize(w.FontSize);
+                    t->SetTransparent(w.Transparent);
+                    t->RegisterName = w.RegisterName;
+                    Adopt(t);
+                } else if constexpr (std::is_same_v<W, ProjectBar>) {
+                    auto* b = new TDisplayBARGRAPH(Image1);
+                    b->move(w.Left, w.Top);
+                    b->SetOrientation(w.Orientation);
+                    b->resize(w.Width, w.Height);
+                    b->SetMaximum(w.Max);
+                    b->RegisterName = w.RegisterName;
+                    Adopt(b);
+                } else {
+                    auto* g = new TDisplayGAUGE(Image1);
+                    g->move(w.Left, w.Top);
+                    g->SetKind(w.Style);
+                    g->resize(w.Width, w.Height);
+                    g->SetRange(w.Min, w.Max);
+                    g->SetForeColor(w.ForeColor);
+                    g->SetBackColor(w.BackColor);
+                    g->SetCalcPercents(w.DisplayPercents);
+                    g->RegisterName = w.RegisterName;
+                    g->SetSuffix(w.DisplayPercents ? QStringLiteral("%") : QString());
+                    Adopt(g);
+                }
+            },
+            widget);
+    }
+}
+
+// ---- Commands on the project and the background ------------------------------------
+
+void TFVisualisation::Action_NewProjectExecute() {
+    QMessageBox box(QMessageBox::Warning, "Nowy projekt", "Rozpocząć nowy projekt?",
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
+    if (box.exec() != QMessageBox::Ok) return;
+    const QObjectList children = Image1->children();
+    for (QObject* child : children)
+        if (qobject_cast<TDisplayVAL*>(child) || qobject_cast<TDisplayTEXT*>(child) ||
+            qobject_cast<TDisplayBARGRAPH*>(child) || qobject_cast<TDisplayGAUGE*>(child))
+            delete child;
+    MarkChanged();
+    Image1->update();
+}
+
+void TFVisualisation::Action_OpenProjectExecute() {
+    const QString path = ChooseProjectToOpen();
+    if (!path.isEmpty()) LoadProject(path);
+}
+
+void TFVisualisation::Action1_SaveProjectAsExecute() {
+    const QString path = ChooseProjectToSave();
+    if (!path.isEmpty()) SaveProject(path);
+}
+
+bool TFVisualisation::SetBackgroundPicture(const QString& path) {
+    QString error;
+    const QImage picture = ReadPicture(path, error);
+    if (picture.isNull()) {
+        ShowEscapedError(error);
+        return false;
+    }
+    Image1->SetPicture(QPixmap::fromImage(picture));
+    const int width = picture.width() < PictureSizeLimit ? picture.width() : PictureSizeLimit;
+    const int height =
+        picture.height() < PictureSizeLimit ? picture.height() + HeightAllowance : PictureSizeLimit;
+    SetOuterSize(width, height);
+    BackgroundPath = QFileInfo(path).absoluteFilePath();
+    MarkChanged();
+    return true;
+}
+
+void TFVisualisation::Action_AddBackgroundExecute() {
+    const QString path = ChoosePicture();
+    if (!path.isEmpty()) SetBackgroundPicture(path);
+}
+
+void TFVisualisation::Action_DeleteBackgroundExecute() {
+    // BackgroundPath stays: the next save still names and copies the picture.
+    Image1->SetPicture(QPixmap());
+}
+
+// ---- Closing -------------------------------------------------------------------------
+
+void TFVisualisation::closeEvent(QCloseEvent* event) {
+    // FormClose: the default project is saved; if it cannot be, the window stays.
+    if (!SaveProject(DefaultProjectPath)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}

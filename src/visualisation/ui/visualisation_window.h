@@ -1,0 +1,191 @@
+#pragma once
+// TFVisualisation: value, text, bargraph and gauge widgets placed over a
+// background picture, following the polled registers by name. Locked it only
+// shows; unlocked ("edycja odblokowana") widgets can be added, dragged,
+// edited and deleted and the background changed. The layout is a project
+// file; the default project is loaded at creation and saved at every close.
+//
+// The widgets are the children of Image1, in creation order; positions are
+// Image1's coordinates, the window's client area under the menu.
+
+#include "visualisation/project_file.h"
+#include "visualisation/register_snapshot.h"
+
+#include <QPixmap>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QTimer;
+class QToolButton;
+class TDisplayBARGRAPH;
+class TDisplayGAUGE;
+class TDisplayTEXT;
+class TDisplayVAL;
+class TFEditDispBargraph;
+class TFEditDispGauge;
+class TFEditDispTEXT;
+class TFEditDispVal;
+struct RegisterTable;
+
+// The picture control: the background unscaled from its top-left corner, the
+// window's face colour where there is none. The widgets live on it.
+class TVisualisationImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TVisualisationImage(QWidget* parent = nullptr);
+    const QPixmap& Picture() const { return picture_; }
+    void SetPicture(const QPixmap& picture);
+
+signals:
+    void pressed(const QPoint& pos);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap picture_;
+};
+
+class TFVisualisation : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int DesignClientWidth = 805;
+    static constexpr int DesignClientHeight = 525;
+    static constexpr int StatusPanelHeight = 32;
+    static constexpr int PictureSizeLimit = 2048;
+    static constexpr int TimerInterval = 50;
+
+    // Reads `table` on every tick; loads `defaultProjectPath` (FormCreate)
+    // and starts locked and hidden.
+    TFVisualisation(const RegisterTable& table, const QString& defaultProjectPath,
+                    QWidget* parent = nullptr);
+    ~TFVisualisation() override;
+
+    // The editor dialogs, created around this window at start-up.
+    void AttachEditors(TFEditDispVal* val, TFEditDispTEXT* text, TFEditDispBargraph* bar,
+                       TFEditDispGauge* gauge);
+
+    // ---- State besides the controls.
+    QPoint LastClickPos;       // last press on Image1; new widgets go here
+    bool EditUnlocked = false; // gates dragging, double-clicks and the commands
+    QString BackgroundPath;    // full path of the background picture file
+    int HeightAllowance = StatusPanelHeight + 50;
+    const QString DefaultProjectPath;
+
+    // ---- Project files. Both report a failure to the user and return false.
+    bool LoadProject(const QString& path);
+    bool SaveProject(const QString& path);
+    // True when the layout differs from what was last saved as the default project.
+    bool ChangedSinceSave() const;
+    // At program end: saves the default project if it has unsaved changes.
+    // A failure is reported; returns false then.
+    bool SaveDefaultProjectIfChanged();
+
+    // ---- The work of the timer and the commands.
+    void UpdateWidgets();
+    void UpdateCursorLabel();
+    void SetEditMode(bool on);
+    void FillRegisterNames(QComboBox* box) const;
+    // Loads a picture as the background and sizes the window to it; the
+    // loader's reason is shown when it fails, and nothing changes.
+    bool SetBackgroundPicture(const QString& path);
+    // Outer size: the window's own frame, without the window manager's.
+    QSize OuterSize() const { return size(); }
+    void SetOuterSize(int width, int height);
+    // Shows the popup menu for `component` (a widget, or nullptr for the background).
+    void OpenPopupMenu(QWidget* component, const QPoint& globalPos);
+    QWidget* PopupComponent() const { return popupComponent_; }
+
+    // File dialogs; each returns the chosen path, empty when cancelled. Tests replace them.
+    std::function<QString()> ChooseProjectToOpen; // OpenDialogProject
+    std::function<QString()> ChooseProjectToSave; // SaveDialogProject
+    std::function<QString()> ChoosePicture;       // OpenPictureDialog1
+
+    // ---- Controls.
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    TVisualisationImage* Image1 = nullptr;
+    QWidget* PanelStatus = nullptr;
+    QLineEdit* Edit_ComStatus = nullptr;
+    QLabel* Label_CursorPos = nullptr;
+    QToolButton* SpeedBtn_BlockEdit = nullptr;
+    QTimer* Timer1 = nullptr;
+    QAction* Action_AddDispVal = nullptr;
+    QAction* Action_AddDispText = nullptr;
+    QAction* Action_AddDispBar = nullptr;
+    QAction* Action_AddGauge = nullptr;
+    QAction* Action_EditDisp = nullptr;
+    QAction* Action_DeleteDisp = nullptr;
+    QAction* Action_AddBackground = nullptr;
+    QAction* Action_DeleteBackground = nullptr;
+    QAction* Action_NewProject = nullptr;
+    QAction* Action_OpenProject = nullptr;
+    QAction* Action1_SaveProjectAs = nullptr;
+    QAction* Action_Version = nullptr;
+
+public slots:
+    void Timer1Timer();
+    void SpeedBtn_BlockEditClick();
+    // The main window's link reactions: status text and colour.
+    void ShowConnectionStatus(const QString& text, const QColor& colour);
+    void Action_AddDispValExecute();
+    void Action_AddDispTextExecute();
+    void Action_AddDispBarExecute();
+    void Action_AddGaugeExecute();
+    void Action_EditDispExecute();
+    void Action_DeleteDispExecute();
+    void Action_AddBackgroundExecute();
+    void Action_DeleteBackgroundExecute();
+    void Action_NewProjectExecute();
+    void Action_OpenProjectExecute();
+    void Action1_SaveProjectAsExecute();
+
+    void EditValWidget(TDisplayVAL* widget);
+    void EditTextWidget(TDisplayTEXT* widget);
+    void EditBarWidget(TDisplayBARGRAPH* widget);
+    void EditGaugeWidget(TDisplayGAUGE* widget);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void BuildMenus();
+    void BuildStatusPanel();
+    void InstallDefaultFileDialogs();
+    // Makes `widget` one of the window's widgets: mouse handling, popup menu.
+    void Adopt(QWidget* widget);
+    void AddWidgets(const VisualisationProject& project);
+    VisualisationProject CurrentProject() const;
+    bool WidgetMouseEvent(QWidget* widget, QEvent* event);
+    void WidgetDblClick(QWidget* widget);
+    void EditWidget(QWidget* widget);
+    void MarkChanged() { changed_ = true; }
+
+    const RegisterTable& table_;
+    VisualisationSnapshot snapshot_;
+    TFEditDispVal* editVal_ = nullptr;
+    TFEditDispTEXT* editText_ = nullptr;
+    TFEditDispBargraph* editBar_ = nullptr;
+    TFEditDispGauge* editGauge_ = nullptr;
+
+    QPointer<QWidget> popupComponent_;
+    QPointer<QWidget> dragged_; // the widget being dragged, while the left button is down
+    QPoint grabOffset_;         // where in it the widget was grabbed
+    QPoint dragStart_;          // its position when grabbed
+    QString cursorText_;
+    bool changed_ = false;
+    QSize savedSize_;
+};

@@ -1,0 +1,87 @@
+#include "visualisation/ui/widget_editor_fields.h"
+
+#include "link/number_parse.h"
+#include "registers/ui/field_feedback.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <array>
+
+namespace {
+
+constexpr std::array<int, 24> FontSizes{6,  7,  8,  9,  10, 11, 12, 13, 14, 16, 18, 20,
+                                        22, 24, 26, 28, 30, 36, 40, 44, 48, 52, 60, 75};
+
+} // namespace
+
+QStringList FontSizeItemTexts() {
+    QStringList texts;
+    for (int size : FontSizes)
+        texts << QString::number(size);
+    return texts;
+}
+
+void SelectFontSize(QComboBox* sizes, int size) {
+    const QString text = QString::number(size);
+    int index = sizes->findText(text, Qt::MatchExactly);
+    if (index < 0) {
+        index = 0;
+        while (index < sizes->count() && sizes->itemText(index).toInt() < size)
+            ++index;
+        sizes->insertItem(index, text);
+    }
+    sizes->setCurrentIndex(index);
+}
+
+int SelectedFontSize(const QComboBox* sizes) {
+    return sizes->currentIndex() < 0 ? 0 : sizes->currentText().toInt();
+}
+
+void ChooseRegister(QComboBox* registerNames, const QString& registerName, QWidget* dialog) {
+    if (registerName == NewRegisterName) {
+        registerNames->setCurrentIndex(0);
+        return;
+    }
+    // The list's own exact-match search, which ignores case.
+    const int index = registerNames->findText(registerName, Qt::MatchFixedString);
+    if (index >= 0) {
+        registerNames->setCurrentIndex(index);
+        return;
+    }
+    ShowWarningBox(dialog, QStringLiteral("Nazwa rejestru"),
+                   QStringLiteral("Brak nazwy rejestru lub rejestr został usunięty"));
+    registerNames->setCurrentIndex(0);
+}
+
+bool ReadIntegerField(QLineEdit* field, int& value) {
+    int32_t parsed = 0;
+    if (!ParseInt32(QStringView(field->text()), parsed)) {
+        // Selected for retyping, unless the user is typing in it.
+        if (!field->hasFocus()) {
+            field->setFocus();
+            field->selectAll();
+        }
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+void RefuseField(QLineEdit* field, const QString& text) {
+    SetFieldColour(field, RefusedFieldColour());
+    ShowWarningBox(field, QStringLiteral("Uwaga"), text);
+    field->setFocus();
+}
+
+void ClearRefusal(QLineEdit* field) {
+    SetFieldColour(field, NormalFieldColour());
+}
+
+void CentreOn(QWidget* dialog, const QWidget* owner) {
+    dialog->adjustSize();
+    if (!owner) return;
+    QRect frame = dialog->frameGeometry();
+    frame.moveCenter(owner->frameGeometry().center());
+    dialog->move(frame.topLeft());
+}

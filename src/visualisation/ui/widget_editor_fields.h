@@ -1,0 +1,38 @@
+#pragma once
+// What the widget editor dialogs do alike: the font size list, choosing the
+// register on showing, the integer fields, the refused-value message and
+// centring on the main window.
+
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+// "6" .. "75": the sizes a value or text widget offers.
+QStringList FontSizeItemTexts();
+// Selects `size` in a font size list; a size the list lacks (a hand-edited
+// project) is added in its numeric place first, so OK keeps it.
+void SelectFontSize(QComboBox* sizes, int size);
+// The selected size; 0 with none selected.
+int SelectedFontSize(const QComboBox* sizes);
+
+// "Nowy" (never bound) selects the first item ("???"); any other name selects
+// the first item equal to it ignoring case or, when there is none, warns and
+// selects the first item.
+void ChooseRegister(QComboBox* registerNames, const QString& registerName, QWidget* dialog);
+inline const QString NewRegisterName = QStringLiteral("Nowy");
+
+// The field's integer, or false with the focus moved to the field (its text
+// selected).
+bool ReadIntegerField(QLineEdit* field, int& value);
+
+// A value the widget cannot take: the field turns light red and takes the
+// focus, after a warning box with `text`.
+void RefuseField(QLineEdit* field, const QString& text);
+// Back to the normal colour.
+void ClearRefusal(QLineEdit* field);
+
+// Sizes `dialog` to its contents and centres it on `owner` (if any).
+void CentreOn(QWidget* dialog, const QWidget* owner);

@@ -1,0 +1,153 @@
+// The four display widgets: construction defaults and the settings the
+// window uses.
+#include "support/qt_printers.h"
+#include "visualisation/ui/display_bargraph.h"
+#include "visualisation/ui/display_gauge.h"
+#include "visualisation/ui/display_text.h"
+#include "visualisation/ui/display_val.h"
+#include "visualisation/ui/tcolor_qt.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DisplayWidgets, ConstructionDefaults) {
+    TDisplayVAL val;
+    EXPECT_TRUE(val.isReadOnly());
+    EXPECT_EQ(val.width(), 20);
+    EXPECT_EQ(val.text(), "0");
+    EXPECT_EQ(val.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_TRUE(val.RegisterName.isEmpty());
+
+    TDisplayTEXT text;
+    EXPECT_EQ(text.Caption(), "Text");
+    EXPECT_FALSE(text.Transparent());
+    EXPECT_EQ(text.cursor().shape(), Qt::PointingHandCursor);
+
+    TDisplayBARGRAPH bar;
+    EXPECT_EQ(bar.Orientation(), 1);
+    EXPECT_EQ(bar.size(), QSize(10, 100));
+    EXPECT_EQ(bar.Maximum(), 255);
+    EXPECT_EQ(bar.Minimum(), 0);
+    EXPECT_EQ(bar.Position(), 0);
+    EXPECT_EQ(bar.cursor().shape(), Qt::PointingHandCursor);
+
+    TDisplayGAUGE gauge;
+    EXPECT_EQ(gauge.Kind(), 2);
+    EXPECT_EQ(gauge.size(), QSize(60, 200));
+    EXPECT_EQ(gauge.MinValue(), 0);
+    EXPECT_EQ(gauge.MaxValue(), 200);
+    EXPECT_EQ(gauge.Progress(), 100);
+    EXPECT_TRUE(gauge.CalcPercents());
+    EXPECT_EQ(gauge.Text(), "50%");
+    EXPECT_EQ(gauge.cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST(DisplayWidgets, ValueWidthFollowsFontSize) {
+    TDisplayVAL val;
+    for (int points : {6, 10, 24}) {
+        val.SetFontSize(points);
+        EXPECT_EQ(val.FontSize(), points);
+        EXPECT_EQ(val.width(), 5 * points);
+    }
+    // The height follows the font.
+    val.SetFontSize(8);
+    const int small = val.height();
+    val.SetFontSize(30);
+    EXPECT_GT(val.height(), small);
+}
+
+TEST(DisplayWidgets, ColoursAreKeptAsStored) {
+    const TColor face = TColors::BtnFaceColour;
+    TDisplayVAL val;
+    val.SetColor(face);
+    val.SetFontColor(TColors::Rgb(255, 0, 0));
+    EXPECT_EQ(val.Color(), face);
+    EXPECT_EQ(val.palette().color(QPalette::Base), ToQColor(face));
+    EXPECT_EQ(val.palette().color(QPalette::Text), QColor(255, 0, 0));
+
+    TDisplayTEXT text;
+    text.SetColor(TColors::Rgb(0, 0, 255));
+    text.SetFontColor(face);
+    EXPECT_EQ(text.FontColor(), face);
+    EXPECT_EQ(text.palette().color(QPalette::Window), QColor(0, 0, 255));
+    text.SetTransparent(true);
+    EXPECT_FALSE(text.autoFillBackground());
+}
+
+TEST(DisplayWidgets, TextSizesItself) {
+    TDisplayTEXT text;
+    text.SetCaption("Zbiornik");
+    const QSize small = text.size();
+    text.SetCaption("Zbiornik wody pitnej");
+    EXPECT_GT(text.width(), small.width());
+    text.SetFontSize(20);
+    EXPECT_GT(text.height(), small.height());
+}
+
+TEST(DisplayWidgets, GaugeRangeAcceptedWhateverItWasBefore) {
+    TDisplayGAUGE gauge;
+    gauge.SetRange(300, 500); // above the old maximum
+    EXPECT_EQ(gauge.MinValue(), 300);
+    EXPECT_EQ(gauge.MaxValue(), 500);
+    EXPECT_EQ(gauge.Progress(), 300);
+    gauge.SetRange(-50, -10); // below the old minimum
+    EXPECT_EQ(gauge.MinValue(), -50);
+    EXPECT_EQ(gauge.MaxValue(), -10);
+    EXPECT_EQ(gauge.Progress(), -10);
+    gauge.SetRange(7, 7);
+    EXPECT_EQ(gauge.Text(), "0%");
+    gauge.SetRange(500, 100); // reversed: repaired
+    EXPECT_EQ(gauge.MinValue(), 100);
+    EXPECT_EQ(gauge.MaxValue(), 500);
+}
+
+TEST(DisplayWidgets, GaugeProgressHeldWithinRange) {
+    TDisplayGAUGE gauge;
+    gauge.SetProgress(300);
+    EXPECT_EQ(gauge.Progress(), 200);
+    EXPECT_EQ(gauge.Text(), "100%");
+    gauge.SetProgress(-1);
+    EXPECT_EQ(gauge.Progress(), 0);
+    gauge.SetProgress(50);
+    gauge.SetCalcPercents(false);
+    gauge.SetSuffix("");
+    EXPECT_EQ(gauge.Text(), "50");
+}
+
+TEST(DisplayWidgets, BargraphKeepsAnyPositionAndNoNegativeMaximum) {
+    TDisplayBARGRAPH bar;
+    bar.SetPosition(-3);
+    EXPECT_EQ(bar.Position(), -3);
+    bar.SetMaximum(-10);
+    EXPECT_EQ(bar.Maximum(), 0);
+}
+
+// The filled part is drawn in ForeColor, the rest in BackColor, for every kind.
+TEST(DisplayWidgets, GaugeDrawsFilledAndEmptyParts) {
+    const QColor fore(200, 0, 0), back(0, 0, 200);
+    struct Case {
+        int kind;
+        QSize size;
+        QPoint filled, empty; // points inside each part at progress 150 of 0..200
+    };
+    const Case cases[] = {
+        {1, {200, 40}, {10, 20}, {190, 20}},
+        {2, {40, 200}, {20, 190}, {20, 10}},
+        {3, {100, 100}, {85, 25}, {15, 25}}, // clockwise from twelve o'clock, around the hub
+    };
+    for (const Case& c : cases) {
+        TDisplayGAUGE gauge;
+        gauge.SetKind(c.kind);
+        gauge.resize(c.size);
+        gauge.SetForeColor(FromQColor(fore));
+        gauge.SetBackColor(FromQColor(back));
+        gauge.SetProgress(150);
+        const QImage image = gauge.grab().toImage();
+        EXPECT_EQ(image.pixelColor(c.filled), fore) << "kind " << c.kind;
+        EXPECT_EQ(image.pixelColor(c.empty), back) << "kind " << c.kind;
+    }
+}
+
+} // namespace

@@ -1,0 +1,406 @@
+// The recording page: start/stop with lamps and status, the preview grid and
+// its headings, the countdown, "Wyczysc" with its question, choosing the file,
+// the file's trouble in the status field, the flush mark, and the start-up.
+#include "app/ini_file.h"
+#include "app/settings_keys.h"
+#include "app/ui/lamp.h"
+#include "app/ui/main_window.h"
+#include "app/ui/telmaro_program.h"
+#include "app/ui/telmaro_session.h"
+#include "link/number_format.h"
+#include "recording/ui/record_preview_model.h"
+#include "recording/ui/recording_page.h"
+#include "registers/ui/field_feedback.h"
+#include "support/fake_serial_driver.h"
+#include "support/modal_answer.h"
+#include "support/program_config.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+PollClock At(uint32_t clockMs) {
+    PollClock c;
+    c.Year = 2024;
+    c.Month = 6;
+    c.Day = 1;
+    c.Hour = 10;
+    c.Min = static_cast<uint16_t>(clockMs / 60000);
+    c.Sec = static_cast<uint16_t>(clockMs / 1000 % 60);
+    c.MSec = static_cast<uint16_t>(clockMs % 1000);
+    c.ClockMs = clockMs;
+    return c;
+}
+
+QString Number(double value, int decimals) {
+    return QString::fromStdString(FormatNumber(value, decimals));
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+class Page : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    TFMain w;
+    TRecordingPage& page = *w.Recording;
+    TRecordPreviewModel& grid = page.PreviewModel();
+    // The page's controls, found as a user of the window finds them.
+    QPushButton* startStop = w.findChild<QPushButton*>("Btn_AcqStartPause");
+    QPushButton* reset = w.findChild<QPushButton*>("BtnAcqDataReset");
+    QCheckBox* preview = w.findChild<QCheckBox*>("Checkbox_AcquistionPreview");
+    QTableView* table = w.findChild<QTableView*>("StringGrid_data");
+    QPushButton* chooseFile = w.findChild<QPushButton*>("Button_AcqustionSaveFilePath");
+
+    void SetUp() override {
+        ASSERT_TRUE(startStop && reset && preview && table && chooseFile);
+        ASSERT_EQ(table->model(), &grid);
+        w.DisplayTimer->stop(); // the test ticks it
+        w.Edit_AcquisitionSaveFilePath->setText(DataFile());
+        page.SetConfigPath(dir.filePath("config.ini"));
+    }
+    QString DataFile() const { return dir.filePath("data.csv"); }
+
+    void SetRegisters(std::initializer_list<std::pair<const char*, const char*>> regs) {
+        std::lock_guard guard(w.Table.Lock);
+        w.Table.Count = static_cast<int>(regs.size());
+        size_t i = 0;
+        for (const auto& [name, value] : regs) {
+            w.Table.Registers[i].Name = name;
+            w.Table.Registers[i++].ValueText = value;
+        }
+    }
+    // A pass of the poll thread ending at `clockMs`.
+    void Pass(uint32_t clockMs) { page.Core().RecordStep(At(clockMs)); }
+    // Lets the writer finish and the GUI take what the recorder posted.
+    void Show() {
+        ASSERT_TRUE(page.Core().Writer().WaitUntilIdle(10s));
+        QCoreApplication::processEvents();
+    }
+    QString Cell(int row, int column) const { return grid.index(row, column).data().toString(); }
+    QString Heading(int column) const {
+        return grid.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    }
+    void ShowRecordingPage() {
+        w.PageControl1->setCurrentWidget(w.TabSheet1);
+        w.PageControl1->setCurrentWidget(w.TabSheet_DataAcquisition);
+    }
+};
+
+// ---- Start / stop ---------------------------------------------------------------
+
+class StartStop : public Page, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StartStop, TogglesLampsStatusAndTheFileButton) {
+    const bool connected = GetParam();
+    if (connected) w.ShowLinkConnected();
+    QSignalSpy switched(&page, &TRecordingPage::recordingSwitched);
+
+    startStop->click();
+    EXPECT_TRUE(page.RecordingActive());
+    EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), "Aktywna");
+    EXPECT_EQ(w.LED_DataAcqStatus->Status(), connected);
+    EXPECT_EQ(w.LED_DataAcqStatus2->Status(), connected);
+    EXPECT_FALSE(w.Button_AcqustionSaveFilePath->isEnabled());
+
+    startStop->click();
+    EXPECT_FALSE(page.RecordingActive());
+    EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), "Nieaktywna");
+    EXPECT_FALSE(w.LED_DataAcqStatus->Status());
+    EXPECT_FALSE(w.LED_DataAcqStatus2->Status());
+    EXPECT_TRUE(w.Button_AcqustionSaveFilePath->isEnabled());
+    ASSERT_EQ(switched.count(), 2);
+    EXPECT_TRUE(switched.at(0).at(0).toBool());
+    EXPECT_FALSE(switched.at(1).at(0).toBool());
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, StartStop, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Connected" : "Closed"; });
+
+// ---- Preview, countdown, file ---------------------------------------------------
+
+TEST_F(Page, ARecordAddsAPreviewRowTheCountdownAndTheLine) {
+    SetRegisters({{"Temp   ", "21,5"}, {"Ciśnienie", "1,013"}, {"Pompa", "-7"}});
+    w.CB_SaveLP->setChecked(true);
+    w.CB_SaveRegName->setChecked(true);
+    w.CB_SaveR[1]->setChecked(true);
+    preview->setChecked(true);
+    w.ComboB_AcquistionFreq->setCurrentIndex(2); // "1 / sek"
+    w.ShowLinkConnected();
+    startStop->click();
+
+    Pass(1200);
+    Pass(1500);
+    Show();
+    EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), "Zapis za: " + Number(0.7, 1) + " s");
+    ASSERT_EQ(grid.DataRowCount(), 1);
+    EXPECT_EQ(grid.rowCount(), 2) << "an empty row follows the last data row";
+    EXPECT_EQ(grid.columnCount(), 2) << "columns come with the headings";
+    EXPECT_EQ(Cell(0, 0), "1");
+    EXPECT_EQ(Cell(0, 1), "10:0:1:200");
+    ShowRecordingPage();
+    EXPECT_EQ(Cell(0, 2), "21,5") << "the preview shows every register";
+    EXPECT_EQ(Cell(0, 4), "-7");
+    EXPECT_EQ(page.PreviewRow(), 1u);
+    EXPECT_EQ(ReadFile(DataFile()), QByteArray("1;Ciśnienie;1,013;\r\n"));
+
+    preview->setChecked(false);
+    Pass(2300);
+    Show();
+    EXPECT_EQ(grid.DataRowCount(), 1) << "no preview rows while the box is off";
+    EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), "Zapis za: " + Number(1, 1) + " s");
+}
+
+TEST_F(Page, TheGridScrollsToItsLastRows) {
+    SetRegisters({{"A", "1"}});
+    preview->setChecked(true);
+    w.ShowLinkConnected();
+    startStop->click();
+    w.show();
+    ShowRecordingPage();
+    for (uint32_t t = 1; t <= 100; ++t)
+        Pass(t);
+    Show();
+    ASSERT_EQ(grid.DataRowCount(), 100);
+    QCoreApplication::processEvents(); // the view lays out its new rows
+    const QScrollBar* bar = table->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST(PreviewGrid, KeepsTheNewestRowsOnly) {
+    TRecordPreviewModel model;
+    std::vector<RecordPreviewRow> rows(TRecordPreviewModel::MaxRows + 5);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = {uint32_t(i + 1), "10:0:0:0", {"1,5", "-2"}};
+    model.AppendRows(rows);
+    EXPECT_EQ(model.DataRowCount(), TRecordPreviewModel::MaxRows);
+    EXPECT_EQ(model.index(0, 0).data().toString(), "6");
+    model.EnsureColumns(4);
+    EXPECT_EQ(model.index(0, 3).data().toString(), "-2");
+    EXPECT_EQ(model.index(model.DataRowCount(), 0).data().toString(), "") << "the empty last row";
+}
+
+TEST_F(Page, ACountdownFromBeforeADisconnectionOrAStopIsNotShown) {
+    SetRegisters({{"A", "1"}});
+    w.ShowLinkConnected();
+    startStop->click();
+    Pass(10);
+    w.ShowLinkDisconnected();
+    Show();
+    EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), "Niekatywna");
+
+    w.ShowLinkConnected();
+    Pass(20);
+    startStop->click();
+    Show();
+    EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), "Nieaktywna");
+}
+
+TEST_F(Page, HeadingsComeWithThePageAndColumnsOnlyGrow) {
+    SetRegisters({{"Temp", "1"}, {"Ciśnienie", "2"}, {"Pompa", "3"}});
+    ShowRecordingPage();
+    EXPECT_EQ(grid.columnCount(), 5);
+    EXPECT_EQ(Heading(0), "Lp");
+    EXPECT_EQ(Heading(1), "Czas");
+    EXPECT_EQ(Heading(2), "Temp");
+    EXPECT_EQ(Heading(4), "Pompa");
+    EXPECT_EQ(table->columnWidth(0), 40);
+    EXPECT_EQ(table->columnWidth(1), 80);
+    EXPECT_EQ(table->columnWidth(2), 60);
+
+    SetRegisters({{"Moc", "1"}});
+    w.SetLanguage(Language::English);
+    ShowRecordingPage();
+    EXPECT_EQ(grid.columnCount(), 5);
+    EXPECT_EQ(Heading(0), "No.");
+    EXPECT_EQ(Heading(1), "Time");
+    EXPECT_EQ(Heading(2), "Moc");
+    EXPECT_EQ(Heading(3), "Ciśnienie") << "a column no register uses keeps its heading";
+}
+
+struct ResetCase {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    bool resets;
+};
+
+class Reset : public Page, public ::testing::WithParamInterface<ResetCase> {};
+
+TEST_P(Reset, AsksThenEmptiesFileAndGridButKeepsHeadings) {
+    SetRegisters({{"A", "1"}});
+    w.CB_SaveLP->setChecked(true);
+    preview->setChecked(true);
+    w.ShowLinkConnected();
+    startStop->click();
+    ShowRecordingPage();
+    Pass(1);
+    Pass(2);
+    Show();
+    ASSERT_EQ(grid.DataRowCount(), 2);
+
+    QString text, caption;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    ModalAnswer answer([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        caption = box->windowTitle();
+        icon = box->icon();
+        box->button(GetParam().answer)->click();
+    });
+    reset->click();
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_EQ(text, "Usunąc pomiary z pliku?");
+    EXPECT_EQ(caption, "Uwaga");
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    Show();
+
+    if (!GetParam().resets) {
+        EXPECT_EQ(ReadFile(DataFile()), QByteArray("1;\r\n2;\r\n"));
+        EXPECT_EQ(grid.DataRowCount(), 2);
+        return;
+    }
+    EXPECT_EQ(ReadFile(DataFile()), QByteArray(" "));
+    EXPECT_EQ(grid.DataRowCount(), 0);
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.columnCount(), 3);
+    EXPECT_EQ(Heading(2), "A");
+    EXPECT_EQ(page.PreviewRow(), 0u);
+    EXPECT_TRUE(page.RecordingActive()) << "recording goes on";
+
+    Pass(3);
+    Show();
+    EXPECT_EQ(ReadFile(DataFile()), QByteArray(" 1;\r\n"));
+    EXPECT_EQ(Cell(0, 0), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, Reset,
+                         ::testing::Values(ResetCase{"Ok", QMessageBox::Ok, true},
+                                           ResetCase{"Cancel", QMessageBox::Cancel, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ChoiceCase {
+    const char* name;
+    const char* chosen; // "" : the dialog was cancelled
+    const char* kept;   // nullptr: nothing changes
+};
+
+class ChooseFile : public Page, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(ChooseFile, KeepsTheNameWithCsvAndWritesItIntoTheConfigAtOnce) {
+    const ChoiceCase& c = GetParam();
+    const QString chosen = *c.chosen ? dir.filePath(c.chosen) : QString();
+    page.ChooseRecordingFile = [&] { return chosen; };
+    const QString before = w.Edit_AcquisitionSaveFilePath->text();
+    w.Label_SaveFilePath->setText(before);
+
+    chooseFile->click();
+
+    const QString kept = c.kept ? dir.filePath(c.kept) : before;
+    EXPECT_EQ(w.Edit_AcquisitionSaveFilePath->text(), kept);
+    EXPECT_EQ(w.Label_SaveFilePath->text(), kept);
+    IniFile ini;
+    ASSERT_TRUE(IniFile::Load(dir.filePath("config.ini"), ini).Ok);
+    EXPECT_EQ(ini.ReadString(SettingsKeys::DataAcquisition, u"SaveFileName", "<none>"),
+              c.kept ? kept : QString("<none>"));
+
+    w.SetLanguage(Language::English);
+    EXPECT_EQ(w.Label_SaveFilePath->text(), kept)
+        << "the label shows the real file in any language";
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ChooseFile,
+                         ::testing::Values(ChoiceCase{"UpperCaseExtension", "data.CSV",
+                                                      "data.CSV.csv"},
+                                           ChoiceCase{"CsvExtension", "pomiary.csv", "pomiary.csv"},
+                                           ChoiceCase{"Cancelled", "", nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Page, AFileThatCannotBeWrittenTurnsTheStatusRedUntilAWriteSucceeds) {
+    const QString folder = dir.filePath("pendrive");
+    w.Edit_AcquisitionSaveFilePath->setText(folder + "/data.csv");
+    SetRegisters({{"A", "1"}});
+    w.ShowLinkConnected();
+    startStop->click();
+
+    Pass(1);
+    Show();
+    EXPECT_EQ(FieldColour(w.StatusBar_DataAcqStatus), RefusedFieldColour());
+    const QString tip = w.StatusBar_DataAcqStatus->toolTip();
+    EXPECT_TRUE(tip.contains(folder + "/data.csv")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(qt_error_string(ENOENT))) << tip.toStdString();
+    EXPECT_TRUE(page.RecordingActive());
+
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Pass(2);
+    Show();
+    EXPECT_EQ(FieldColour(w.StatusBar_DataAcqStatus), NormalFieldColour());
+    EXPECT_FALSE(w.StatusBar_DataAcqStatus->toolTip().contains(folder));
+    EXPECT_TRUE(w.StatusBar_DataAcqStatus->toolTip().contains(": 1"))
+        << "the lost line stays counted";
+    EXPECT_EQ(ReadFile(folder + "/data.csv"), QByteArray("\r\n"));
+}
+
+TEST_F(Page, EveryFiftyFirstDisplayTickSetsTheFlushMark) {
+    for (int tick = 1; tick <= 50; ++tick)
+        w.DisplayTimerTimer();
+    EXPECT_FALSE(page.Core().Writer().FlushPending());
+    w.DisplayTimerTimer();
+    EXPECT_TRUE(page.Core().Writer().FlushPending());
+}
+
+// ---- Start-up ---------------------------------------------------------------------
+
+struct StartupCase {
+    const char* name;
+    bool enable;
+    int period;
+    const char* status;
+    uint32_t periodMs;
+};
+
+class Startup : public ::testing::TestWithParam<StartupCase> {};
+
+TEST_P(Startup, RecordingRunsExactlyWhenTheBoxWasChecked) {
+    const StartupCase& c = GetParam();
+    QTemporaryDir dir;
+    FakeTimeSource clock;
+    ProgramSettings settings;
+    settings.AcquisitionEnable = c.enable;
+    settings.AcquisitionPeriod = c.period;
+    ASSERT_TRUE(WriteConfig(dir.filePath("config.ini"), settings).Ok);
+
+    TelmaroProgram program(dir.filePath("config.ini"), std::make_unique<FakeSerialDriver>(clock));
+    TFMain& w = program.Main();
+    EXPECT_EQ(w.Recording->RecordingActive(), c.enable);
+    EXPECT_EQ(program.Session().Poll().RecordingActive.load(), c.enable);
+    EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), QString::fromUtf8(c.status));
+    EXPECT_EQ(w.Button_AcqustionSaveFilePath->isEnabled(), !c.enable);
+    EXPECT_EQ(w.Recording->Core().RecordPeriod(), c.periodMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Config, Startup,
+                         ::testing::Values(StartupCase{"On", true, 2, "Aktywna", 1000},
+                                           StartupCase{"Off", false, 4, "Nieaktywna", 3'600'000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

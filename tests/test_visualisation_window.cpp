@@ -1,0 +1,810 @@
+// The visualisation window: lock, widgets following the registers by name,
+// dragging, the commands, the background and the default project.
+#include "link/register_definition.h"
+#include "support/message_box_recorder.h"
+#include "support/modal_answer.h"
+#include "support/qt_printers.h"
+#include "visualisation/ui/colour_box.h"
+#include "visualisation/ui/display_bargraph.h"
+#include "visualisation/ui/display_gauge.h"
+#include "visualisation/ui/display_text.h"
+#include "visualisation/ui/display_val.h"
+#include "visualisation/ui/edit_display_bargraph.h"
+#include "visualisation/ui/edit_display_gauge.h"
+#include "visualisation/ui/edit_display_text.h"
+#include "visualisation/ui/edit_display_val.h"
+#include "visualisation/ui/visualisation_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+void WriteText(const QString& path, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+}
+
+template <class W> QList<W*> WidgetsOf(const TFVisualisation& w) {
+    return w.Image1->findChildren<W*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+class Window : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    RegisterTable table;
+    std::unique_ptr<TFVisualisation> window;
+
+    QString DefaultProject() const { return dir.filePath("Visualisation/default.tvp"); }
+
+    void Start(const QByteArray& defaultProject = {}) {
+        if (!defaultProject.isEmpty()) WriteText(DefaultProject(), defaultProject);
+        window = std::make_unique<TFVisualisation>(table, DefaultProject());
+    }
+
+    void SetRegister(int slot, const std::string& name, float value, const std::string& text,
+                     const std::string& unit = "", uint32_t timeouts = 0) {
+        RegisterDefinition& r = table.Registers[size_t(slot)];
+        r.Name = name;
+        r.Value = value;
+        r.ValueText = text;
+        r.Unit = unit;
+        r.TimeoutCount = timeouts;
+    }
+
+    void Unlock() {
+        if (!window->EditUnlocked) QTest::mouseClick(window->SpeedBtn_BlockEdit, Qt::LeftButton);
+        ASSERT_TRUE(window->EditUnlocked);
+    }
+
+    // A mouse event at `local` in `w` with the left button as given.
+    static void Mouse(QWidget* w, QEvent::Type type, QPoint local, Qt::MouseButtons held,
+                      Qt::MouseButton button = Qt::NoButton) {
+        QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), button, held,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    // Press at (5, 5) in `w`, move by `by`, release.
+    static void Drag(QWidget* w, QPoint by) {
+        const QPoint grab(5, 5);
+        Mouse(w, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+        Mouse(w, QEvent::MouseMove, grab + by / 2, Qt::LeftButton);
+        // Once moved, the cursor is elsewhere in the widget's own coordinates.
+        Mouse(w, QEvent::MouseMove, w->mapFromGlobal(w->mapToGlobal(grab) + by / 2),
+              Qt::LeftButton);
+        Mouse(w, QEvent::MouseButtonRelease, w->mapFromGlobal(w->mapToGlobal(grab)), Qt::NoButton,
+              Qt::LeftButton);
+    }
+};
+
+const QByteArray OneOfEach = "[Components]\nDispVAL_Count=1\nDispTEXT_Count=1\n"
+                             "DispBAR_Count=1\nDispGAUGE_Count=1\n"
+                             "[dispVAL0]\nposLeft=20\nposTop=30\nregisterName=Temp\n"
+                             "[dispTEXT0]\nposLeft=100\nposTop=30\ntext=Kocioł\n"
+                             "[dispBAR0]\nposLeft=200\nposTop=30\nMax=100\n"
+                             "[dispGAUGE0]\nposLeft=300\nposTop=30\n";
+
+// ---- Start -------------------------------------------------------------------------
+
+TEST_F(Window, StartsLockedWithItsControls) {
+    Start();
+    TFVisualisation& w = *window;
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.EditUnlocked);
+    EXPECT_FALSE(w.SpeedBtn_BlockEdit->isChecked());
+    EXPECT_EQ(w.windowTitle(), "TELMARO - Wizualizacja ");
+    EXPECT_FALSE(w.Label_CursorPos->isVisibleTo(&w));
+    EXPECT_EQ(w.Label_CursorPos->text(), "Kursor: (0,0)");
+    EXPECT_EQ(w.Edit_ComStatus->text(), "Brak połączenia");
+    EXPECT_FALSE(w.Edit_ComStatus->isEnabled());
+    EXPECT_EQ(w.Edit_ComStatus->width(), 140);
+    EXPECT_EQ(w.PanelStatus->height(), 32);
+    EXPECT_EQ(w.SpeedBtn_BlockEdit->size(), QSize(32, 28));
+    EXPECT_EQ(w.Timer1->interval(), 50);
+    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_EQ(w.HeightAllowance, 82);
+    EXPECT_EQ(w.Image1->Picture().size(), QSize(799, 479));
+    EXPECT_EQ(w.Image1->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(w.OuterSize(), QSize(1024, 768)) << "the missing default project's size";
+    EXPECT_EQ(w.BackgroundPath, dir.filePath("Visualisation/default.bmp"));
+    EXPECT_FALSE(w.ChangedSinceSave());
+
+    QStringList popup;
+    for (QAction* a : w.PopupMenu1->actions()) {
+        popup << (a->isSeparator() ? "-" : a->text());
+        EXPECT_FALSE(a->isEnabled() && !a->isSeparator()) << a->text().toStdString();
+    }
+    EXPECT_EQ(popup, QStringList({"Dodaj wyświetlacz", "Dodaj tekst", "Dodaj bargraph",
+                                  "Dodaj wskaźnik liniowy/kołowy", "-", "Edytuj", "Usuń", "-",
+                                  "Ustaw tło"}));
+    QStringList menu;
+    for (QAction* top : w.MainMenu1->actions()) {
+        menu << top->text();
+        for (QAction* a : top->menu()->actions())
+            menu << "  " + a->text();
+    }
+    EXPECT_EQ(menu, QStringList({"Projekt", "  Nowy projekt", "  Otwórz projekt", "  Zapisz jako",
+                                 "Wizualizacja", "  Ustaw tło", "  Usuń tło", "Pomoc",
+                                 "  Wersja: 1.02"}));
+    for (QAction* a : {w.Action_NewProject, w.Action_OpenProject, w.Action1_SaveProjectAs,
+                       w.Action_AddBackground, w.Action_DeleteBackground})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_TRUE(w.Action_Version->isEnabled());
+}
+
+TEST_F(Window, LockButtonSwitchesEditMode) {
+    Start();
+    TFVisualisation& w = *window;
+    const QImage lockedGlyph = w.SpeedBtn_BlockEdit->icon().pixmap(24, 24).toImage();
+    QTest::mouseClick(w.SpeedBtn_BlockEdit, Qt::LeftButton);
+    EXPECT_TRUE(w.EditUnlocked);
+    EXPECT_EQ(w.windowTitle(), "TELMARO - Wizualizacja  (edycja odblokowana)");
+    EXPECT_TRUE(w.Label_CursorPos->isVisibleTo(&w));
+    EXPECT_NE(w.SpeedBtn_BlockEdit->icon().pixmap(24, 24).toImage(), lockedGlyph);
+    for (QAction* a : {w.Action_AddDispVal, w.Action_EditDisp, w.Action_DeleteDisp,
+                       w.Action_NewProject, w.Action_OpenProject, w.Action1_SaveProjectAs,
+                       w.Action_AddBackground, w.Action_DeleteBackground})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_EQ(w.maximumWidth(), QWIDGETSIZE_MAX) << "sizeable";
+
+    QTest::mouseClick(w.SpeedBtn_BlockEdit, Qt::LeftButton);
+    EXPECT_FALSE(w.EditUnlocked);
+    EXPECT_EQ(w.windowTitle(), "TELMARO - Wizualizacja ");
+    EXPECT_EQ(w.SpeedBtn_BlockEdit->icon().pixmap(24, 24).toImage(), lockedGlyph);
+    EXPECT_EQ(w.minimumSize(), w.maximumSize()) << "a fixed border";
+}
+
+// ---- Following the registers -------------------------------------------------------------
+
+struct UpdateCase {
+    const char* what;
+    const char* widget;  // "val", "bar", "gauge", "text"
+    const char* section; // the widget's keys
+    std::function<void(RegisterTable&)> registers;
+    const char* shown; // val/text: text; bar: position; gauge: progress and text
+};
+
+std::string Shown(const TFVisualisation& w) {
+    if (auto v = WidgetsOf<TDisplayVAL>(w); !v.empty()) return v[0]->DisplayText().toStdString();
+    if (auto t = WidgetsOf<TDisplayTEXT>(w); !t.empty()) return t[0]->Caption().toStdString();
+    if (auto b = WidgetsOf<TDisplayBARGRAPH>(w); !b.empty())
+        return std::to_string(b[0]->Position());
+    auto g = WidgetsOf<TDisplayGAUGE>(w);
+    return std::to_string(g.at(0)->Progress()) + " " + g[0]->Text().toStdString();
+}
+
+void Reg(RegisterTable& t, int slot, const char* name, float value, const char* text,
+         const char* unit = "", uint32_t timeouts = 0) {
+    RegisterDefinition& r = t.Registers[size_t(slot)];
+    r.Name = name;
+    r.Value = value;
+    r.ValueText = text;
+    r.Unit = unit;
+    r.TimeoutCount = timeouts;
+    t.Count = std::max(t.Count, slot + 1);
+}
+
+class Update : public Window, public ::testing::WithParamInterface<UpdateCase> {};
+
+TEST_P(Update, ShowsTheRegisterFoundByName) {
+    const UpdateCase& c = GetParam();
+    const char* kind = std::string(c.widget) == "val"     ? "VAL"
+                       : std::string(c.widget) == "bar"   ? "BAR"
+                       : std::string(c.widget) == "gauge" ? "GAUGE"
+                                                          : "TEXT";
+    Start(QByteArray("[Components]\nDisp") + kind + "_Count=1\n[disp" + kind + "0]\n" + c.section);
+    c.registers(table);
+    window->UpdateWidgets();
+    EXPECT_EQ(Shown(*window), c.shown) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Update,
+    ::testing::Values(
+        UpdateCase{"value and unit", "val", "registerName=Temp",
+                   [](RegisterTable& t) { Reg(t, 0, "Temp", 12.5f, "12.5", "bar"); }, "12.5bar"},
+        UpdateCase{"stored names are padded with blanks", "val", "registerName=Temp",
+                   [](RegisterTable& t) { Reg(t, 0, "Temp      ", 12.5f, "12.5", " bar"); },
+                   "12.5 bar"},
+        UpdateCase{"case counts", "val", "registerName=temp",
+                   [](RegisterTable& t) { Reg(t, 0, "Temp", 12.5f, "12.5", "bar"); }, "0"},
+        UpdateCase{"fifth miss", "val", "registerName=Temp",
+                   [](RegisterTable& t) { Reg(t, 0, "Temp", 12.5f, "12.5", "bar", 5); }, "timeout"},
+        UpdateCase{"first equal slot for a value", "val", "registerName=Pump",
+                   [](RegisterTable& t) {
+                       Reg(t, 2, "Pump", 1, "1.0");
+                       Reg(t, 5, "Pump", 2, "2.0");
+                   },
+                   "1.0"},
+        UpdateCase{"slots from Count on are not matched", "val", "registerName=Gone",
+                   [](RegisterTable& t) {
+                       Reg(t, 3, "Gone", 7, "7.0");
+                       t.Count = 3;
+                   },
+                   "0"},
+        UpdateCase{"slot 16 and later are never followed", "val", "registerName=Far",
+                   [](RegisterTable& t) { Reg(t, 16, "Far", 7, "7.0"); }, "0"},
+        UpdateCase{"first equal slot for a bar", "bar", "Max=100\norientation=0\nregisterName=Pump",
+                   [](RegisterTable& t) {
+                       Reg(t, 2, "Pump", 10, "");
+                       Reg(t, 5, "Pump", 20, "");
+                   },
+                   "10"},
+        UpdateCase{"horizontal bar, truncated", "bar", "Max=100\norientation=0\nregisterName=L",
+                   [](RegisterTable& t) { Reg(t, 0, "L", 99.9f, ""); }, "99"},
+        UpdateCase{"vertical bar counts from the top", "bar",
+                   "Max=100\norientation=1\nregisterName=L",
+                   [](RegisterTable& t) { Reg(t, 0, "L", 99.9f, ""); }, "1"},
+        UpdateCase{"vertical bar at zero", "bar", "Max=100\norientation=1\nregisterName=L",
+                   [](RegisterTable& t) { Reg(t, 0, "L", 0, ""); }, "100"},
+        UpdateCase{"truncation toward zero", "bar", "Max=100\norientation=0\nregisterName=L",
+                   [](RegisterTable& t) { Reg(t, 0, "L", -3.7f, ""); }, "-3"},
+        UpdateCase{"at the maximum the bar stays", "bar", "Max=100\norientation=0\nregisterName=L",
+                   [](RegisterTable& t) { Reg(t, 0, "L", 100, ""); }, "0"},
+        UpdateCase{"a timed-out bar freezes", "bar", "Max=100\norientation=0\nregisterName=L",
+                   [](RegisterTable& t) { Reg(t, 0, "L", 50, "", "", 5); }, "0"},
+        UpdateCase{"last equal slot for a gauge", "gauge", "registerName=Pump",
+                   [](RegisterTable& t) {
+                       Reg(t, 2, "Pump", 10, "");
+                       Reg(t, 5, "Pump", 50, "");
+                   },
+                   "50 25%"},
+        UpdateCase{"a timed-out later slot leaves the earlier one", "gauge", "registerName=Pump",
+                   [](RegisterTable& t) {
+                       Reg(t, 2, "Pump", 10, "");
+                       Reg(t, 5, "Pump", 50, "", "", 7);
+                   },
+                   "10 5%"},
+        UpdateCase{"gauge held within its range", "gauge", "registerName=G",
+                   [](RegisterTable& t) { Reg(t, 0, "G", 300, ""); }, "200 100%"},
+        UpdateCase{"gauge without percentages", "gauge", "DisplayPercents=0\nregisterName=G",
+                   [](RegisterTable& t) { Reg(t, 0, "G", -3.7f, ""); }, "0 0"},
+        UpdateCase{"gauge with its own range", "gauge", "Min=-50\nMax=50\nregisterName=G",
+                   [](RegisterTable& t) { Reg(t, 0, "G", -3.7f, ""); }, "-3 47%"},
+        UpdateCase{"a text never shows a register", "text", "text=Kocioł\nregisterName=T",
+                   [](RegisterTable& t) { Reg(t, 0, "T", 1, "1.0"); }, "Kocioł"}));
+
+TEST_F(Window, WidgetKeepsItsLastDisplayWhenItsRegisterGoes) {
+    Start(OneOfEach);
+    SetRegister(0, "Temp", 21.5f, "21.5", "°C");
+    table.Count = 1;
+    window->UpdateWidgets();
+    table.Count = 0; // the last register deleted; its slot still holds the name
+    SetRegister(0, "Temp", 99, "99.0", "°C");
+    window->UpdateWidgets();
+    EXPECT_EQ(WidgetsOf<TDisplayVAL>(*window)[0]->DisplayText(), "21.5°C");
+}
+
+TEST_F(Window, TimerUpdatesWhileHidden) {
+    Start(OneOfEach);
+    SetRegister(0, "Temp", 21.5f, "21.5", "°C");
+    table.Count = 1;
+    ASSERT_FALSE(window->isVisible());
+    TDisplayVAL* value = WidgetsOf<TDisplayVAL>(*window)[0];
+    EXPECT_TRUE(QTest::qWaitFor([&] { return value->DisplayText() == "21.5°C"; }, 1000));
+    // Shown, it shows what it got while hidden.
+    window->show();
+    EXPECT_EQ(value->text(), "21.5°C");
+}
+
+// ---- Mouse -------------------------------------------------------------------------
+
+TEST_F(Window, LockedWindowIgnoresDragsAndDoubleClicks) {
+    Start(OneOfEach);
+    window->show();
+    ASSERT_FALSE(window->EditUnlocked);
+    for (QWidget* w : std::vector<QWidget*>{
+             WidgetsOf<TDisplayVAL>(*window)[0], WidgetsOf<TDisplayTEXT>(*window)[0],
+             WidgetsOf<TDisplayBARGRAPH>(*window)[0], WidgetsOf<TDisplayGAUGE>(*window)[0]}) {
+        const QPoint before = w->pos();
+        Drag(w, QPoint(40, 25));
+        EXPECT_EQ(w->pos(), before) << w->metaObject()->className();
+        Mouse(w, QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    EXPECT_FALSE(window->ChangedSinceSave());
+}
+
+TEST_F(Window, UnlockedDragMovesAWidgetWhereItIsReleased) {
+    Start(OneOfEach);
+    window->show();
+    Unlock();
+    for (QWidget* w : std::vector<QWidget*>{
+             WidgetsOf<TDisplayVAL>(*window)[0], WidgetsOf<TDisplayTEXT>(*window)[0],
+             WidgetsOf<TDisplayBARGRAPH>(*window)[0], WidgetsOf<TDisplayGAUGE>(*window)[0]}) {
+        const QPoint before = w->pos();
+        Drag(w, QPoint(40, 26));
+        EXPECT_EQ(w->pos(), before + QPoint(40, 26)) << w->metaObject()->className();
+        // A move with the button up afterwards changes nothing.
+        Mouse(w, QEvent::MouseMove, {30, 3}, Qt::NoButton);
+        EXPECT_EQ(w->pos(), before + QPoint(40, 26)) << w->metaObject()->className();
+    }
+    EXPECT_TRUE(window->ChangedSinceSave());
+}
+
+TEST_F(Window, PressOnTheBackgroundIsWhereNewWidgetsGo) {
+    Start(OneOfEach);
+    window->show();
+    QTest::mousePress(window->Image1, Qt::RightButton, {}, QPoint(120, 80));
+    EXPECT_EQ(window->LastClickPos, QPoint(120, 80));
+    // A press on a widget is not a press on the background.
+    QTest::mousePress(WidgetsOf<TDisplayVAL>(*window)[0], Qt::RightButton, {}, QPoint(3, 3));
+    EXPECT_EQ(window->LastClickPos, QPoint(120, 80));
+}
+
+TEST_F(Window, CursorLabelInClientCoordinates) {
+    Start();
+    window->show();
+    Unlock();
+    window->move(200, 150);
+    for (const QPoint& inImage : {QPoint(35, 48), QPoint(-20, -7)}) {
+        QCursor::setPos(window->Image1->mapToGlobal(inImage));
+        window->Timer1Timer();
+        EXPECT_EQ(window->Label_CursorPos->text(),
+                  QString("Kursor: (%1,%2)").arg(inImage.x()).arg(inImage.y()));
+    }
+}
+
+// ---- Popup menu commands --------------------------------------------------------------
+
+TEST_F(Window, DeleteActsOnTheWidgetTheMenuWasOpenedOn) {
+    Start(OneOfEach);
+    window->show();
+    Unlock();
+    auto* bar = WidgetsOf<TDisplayBARGRAPH>(*window)[0];
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                bar->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(bar, &menuEvent);
+    EXPECT_EQ(window->PopupComponent(), bar);
+    window->PopupMenu1->hide();
+    window->Action_DeleteDisp->trigger();
+    EXPECT_TRUE(WidgetsOf<TDisplayBARGRAPH>(*window).empty());
+    EXPECT_EQ(WidgetsOf<TDisplayVAL>(*window).size(), 1);
+
+    // Opened on the background: nothing to delete.
+    window->OpenPopupMenu(nullptr, window->mapToGlobal(QPoint(10, 10)));
+    window->PopupMenu1->hide();
+    window->Action_DeleteDisp->trigger();
+    window->Action_EditDisp->trigger();
+    EXPECT_EQ(WidgetsOf<TDisplayVAL>(*window).size() + WidgetsOf<TDisplayTEXT>(*window).size() +
+                  WidgetsOf<TDisplayGAUGE>(*window).size(),
+              3u);
+}
+
+TEST_F(Window, NewProjectAsksFirstAndKeepsThePicture) {
+    Start(OneOfEach);
+    Unlock();
+    const QSize size = window->OuterSize();
+    const QString background = window->BackgroundPath;
+    QTimer::singleShot(20, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            EXPECT_EQ(box->text(), "Rozpocząć nowy projekt?");
+            EXPECT_EQ(box->windowTitle(), "Nowy projekt");
+            EXPECT_EQ(box->icon(), QMessageBox::Warning);
+            box->button(QMessageBox::Cancel)->click();
+        }
+    });
+    window->Action_NewProject->trigger();
+    EXPECT_EQ(WidgetsOf<TDisplayVAL>(*window).size(), 1);
+
+    QTimer::singleShot(20, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Ok)->click();
+    });
+    window->Action_NewProject->trigger();
+    EXPECT_TRUE(WidgetsOf<TDisplayVAL>(*window).empty());
+    EXPECT_TRUE(WidgetsOf<TDisplayTEXT>(*window).empty());
+    EXPECT_TRUE(WidgetsOf<TDisplayBARGRAPH>(*window).empty());
+    EXPECT_TRUE(WidgetsOf<TDisplayGAUGE>(*window).empty());
+    EXPECT_FALSE(window->Image1->Picture().isNull());
+    EXPECT_EQ(window->OuterSize(), size);
+    EXPECT_EQ(window->BackgroundPath, background);
+    EXPECT_TRUE(window->EditUnlocked);
+}
+
+// ---- Background ----------------------------------------------------------------------
+
+QString WritePicture(const QString& path, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(30, 60, 90));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    EXPECT_TRUE(image.save(path));
+    return path;
+}
+
+TEST_F(Window, WindowIsSizedToANewPictureUpTo2048) {
+    Start();
+    Unlock();
+    struct Case {
+        QSize picture, window;
+    };
+    for (const Case& c : {Case{{3000, 1500}, {2048, 1582}}, Case{{800, 2100}, {800, 2048}},
+                          Case{{640, 480}, {640, 562}}}) {
+        const QString path = WritePicture(
+            dir.filePath(QString("p%1x%2.png").arg(c.picture.width()).arg(c.picture.height())),
+            c.picture);
+        window->ChoosePicture = [path] { return path; };
+        window->Action_AddBackground->trigger();
+        EXPECT_EQ(window->OuterSize(), c.window) << c.picture.width() << "x" << c.picture.height();
+        EXPECT_EQ(window->Image1->Picture().size(), c.picture);
+        EXPECT_EQ(window->BackgroundPath, path);
+    }
+}
+
+TEST_F(Window, PictureThatDoesNotLoadChangesNothing) {
+    Start();
+    Unlock();
+    const QString good = WritePicture(dir.filePath("hall.bmp"), {300, 200});
+    window->ChoosePicture = [good] { return good; };
+    window->Action_AddBackground->trigger();
+    const QImage before = window->Image1->Picture().toImage();
+    const QSize size = window->OuterSize();
+
+    for (const QByteArray& name : {QByteArray("broken.jpg"), QByteArray("notes.txt")}) {
+        const QString bad = dir.filePath(name);
+        WriteText(bad, "this is no picture");
+        window->ChoosePicture = [bad] { return bad; };
+        MessageBoxRecorder boxes;
+        window->Action_AddBackground->trigger();
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << name.constData();
+        EXPECT_TRUE(boxes.Boxes()[0].Text.contains(bad)) << boxes.Boxes()[0].Text.toStdString();
+        EXPECT_EQ(window->Image1->Picture().toImage(), before);
+        EXPECT_EQ(window->OuterSize(), size);
+        EXPECT_EQ(window->BackgroundPath, good);
+    }
+
+    // Cancelled: nothing either.
+    window->ChoosePicture = [] { return QString(); };
+    window->Action_AddBackground->trigger();
+    EXPECT_EQ(window->BackgroundPath, good);
+}
+
+TEST_F(Window, RemovedBackgroundStillGoesWithTheProject) {
+    Start();
+    Unlock();
+    const QString hall = WritePicture(dir.filePath("pics/hall.png"), {300, 200});
+    window->ChoosePicture = [hall] { return hall; };
+    window->Action_AddBackground->trigger();
+    window->Action_DeleteBackground->trigger();
+    EXPECT_TRUE(window->Image1->Picture().isNull());
+    EXPECT_EQ(window->BackgroundPath, hall);
+    window->close();
+    EXPECT_TRUE(QFileInfo(dir.filePath("Visualisation/default.png")).isFile());
+
+    // The next start shows it again.
+    window.reset();
+    Start();
+    EXPECT_EQ(window->Image1->Picture().size(), QSize(300, 200));
+}
+
+TEST_F(Window, ProjectWhosePictureDoesNotLoadStaysInItsMode) {
+    WriteText(dir.filePath("Visualisation/default.bmp"), "broken");
+    {
+        MessageBoxRecorder boxes;
+        Start(OneOfEach);
+        EXPECT_EQ(boxes.Boxes().size(), 1u);
+    }
+    EXPECT_EQ(window->Image1->Picture().size(), QSize(799, 479));
+    EXPECT_EQ(WidgetsOf<TDisplayVAL>(*window).size(), 1) << "the widgets are there";
+
+    // Opened while locked: it stays locked.
+    Unlock();
+    WriteText(dir.filePath("other/plant.tvp"), "[Window]\nImageBackground=bad.gif\n");
+    WriteText(dir.filePath("other/bad.gif"), "GIF89a broken");
+    window->SpeedBtn_BlockEdit->click(); // locked
+    MessageBoxRecorder boxes;
+    window->LoadProject(dir.filePath("other/plant.tvp"));
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_FALSE(window->EditUnlocked);
+    EXPECT_EQ(window->BackgroundPath, dir.filePath("other/bad.gif"));
+}
+
+// ---- Projects ----------------------------------------------------------------------------
+
+TEST_F(Window, LoadingAddsToTheWidgetsThereAndUnlocks) {
+    Start(OneOfEach);
+    ASSERT_FALSE(window->EditUnlocked);
+    window->ChooseProjectToOpen = [this] { return DefaultProject(); };
+    Unlock();
+    window->Action_OpenProject->trigger();
+    EXPECT_EQ(WidgetsOf<TDisplayVAL>(*window).size(), 2);
+    EXPECT_EQ(WidgetsOf<TDisplayGAUGE>(*window).size(), 2);
+    EXPECT_TRUE(window->EditUnlocked);
+}
+
+TEST_F(Window, ProjectWithBrokenRangesLoadsRepaired) {
+    Start("[Components]\nDispBAR_Count=1\nDispGAUGE_Count=1\n"
+          "[dispBAR0]\nMax=-40\n[dispGAUGE0]\nMin=500\nMax=300\nStyle=3\n");
+    auto* bar = WidgetsOf<TDisplayBARGRAPH>(*window).at(0);
+    auto* gauge = WidgetsOf<TDisplayGAUGE>(*window).at(0);
+    EXPECT_EQ(bar->Maximum(), 0);
+    EXPECT_EQ(gauge->MinValue(), 300);
+    EXPECT_EQ(gauge->MaxValue(), 500);
+    EXPECT_EQ(gauge->Kind(), 3);
+    // And it follows its register in the repaired range.
+    Reg(table, 0, "0", 450, "");
+    window->UpdateWidgets();
+    EXPECT_EQ(gauge->Text(), "75%");
+}
+
+TEST_F(Window, LoadedWidgetsTakeTheirSettings) {
+    Start("[Window]\nWidth=900\nHeight=700\n[Components]\nDispVAL_Count=1\nDispTEXT_Count=1\n"
+          "DispBAR_Count=1\nDispGAUGE_Count=1\n"
+          "[dispVAL0]\nposLeft=5\nposTop=6\nbackColor=-16777201\nfontColor=255\nfontSize=12\n"
+          "registerName=A\n"
+          "[dispTEXT0]\nposLeft=7\nposTop=8\ntext=Zbiornik\ntransparent=1\nfontSize=14\n"
+          "[dispBAR0]\norientation=0\nWidth=150\nHeight=20\nMax=300\n"
+          "[dispGAUGE0]\nStyle=4\nWidth=120\nHeight=90\nMin=-10\nMax=10\nDisplayPercents=0\n"
+          "foreColor=65280\nbackColor=-16777211\n");
+    EXPECT_EQ(window->OuterSize(), QSize(900, 700));
+    auto* v = WidgetsOf<TDisplayVAL>(*window).at(0);
+    EXPECT_EQ(v->pos(), QPoint(5, 6));
+    EXPECT_EQ(v->Color(), TColors::BtnFaceColour);
+    EXPECT_EQ(v->FontColor(), 255);
+    EXPECT_EQ(v->width(), 60);
+    EXPECT_EQ(v->text(), "0");
+    auto* t = WidgetsOf<TDisplayTEXT>(*window).at(0);
+    EXPECT_EQ(t->Caption(), "Zbiornik");
+    EXPECT_TRUE(t->Transparent());
+    EXPECT_EQ(t->FontSize(), 14);
+    EXPECT_EQ(t->RegisterName, "0");
+    auto* b = WidgetsOf<TDisplayBARGRAPH>(*window).at(0);
+    EXPECT_EQ(b->Orientation(), 0);
+    EXPECT_EQ(b->size(), QSize(150, 20));
+    EXPECT_EQ(b->Maximum(), 300);
+    auto* g = WidgetsOf<TDisplayGAUGE>(*window).at(0);
+    EXPECT_EQ(g->Kind(), 4);
+    EXPECT_EQ(g->size(), QSize(120, 90));
+    EXPECT_EQ(g->MinValue(), -10);
+    EXPECT_FALSE(g->CalcPercents());
+    EXPECT_EQ(g->Suffix(), "");
+    EXPECT_EQ(g->BackColor(), TColors::System(TColors::Window));
+}
+
+TEST_F(Window, ClosingSavesTheDefaultProjectCreatingItsFolder) {
+    Start();
+    ASSERT_FALSE(QFileInfo::exists(dir.filePath("Visualisation")));
+    window->show();
+    Unlock();
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(QFileInfo(DefaultProject()).isFile());
+    EXPECT_FALSE(window->ChangedSinceSave());
+}
+
+TEST_F(Window, FailedSaveAtClosingKeepsTheWindowOpen) {
+    WriteText(dir.filePath("blocker"), "a file where the folder should be");
+    window = std::make_unique<TFVisualisation>(table, dir.filePath("blocker/default.tvp"));
+    window->show();
+    MessageBoxRecorder boxes;
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes()[0].Text.contains("blocker")) << boxes.Boxes()[0].Text.toStdString();
+}
+
+TEST_F(Window, SaveAsWritesTheChosenFileAndLeavesTheDefaultAlone) {
+    Start(OneOfEach);
+    Unlock();
+    const QString path = dir.filePath("out/plant.tvp");
+    window->ChooseProjectToSave = [path] { return path; };
+    window->Action1_SaveProjectAs->trigger();
+    VisualisationProject saved;
+    ASSERT_TRUE(LoadProjectFile(path, saved).Ok);
+    ASSERT_EQ(saved.Widgets.size(), 4u);
+    EXPECT_EQ(std::get<ProjectValue>(saved.Widgets[0]).RegisterName, "Temp");
+    EXPECT_EQ(std::get<ProjectText>(saved.Widgets[1]).Text, "Kocioł");
+    EXPECT_EQ(saved.Width, window->OuterSize().width());
+
+    window->ChooseProjectToSave = [] { return QString(); }; // cancelled
+    window->Action1_SaveProjectAs->trigger();
+}
+
+TEST_F(Window, RegisterNamesForTheDialogs) {
+    Start();
+    for (int i = 0; i < 18; ++i)
+        Reg(table, i, ("R" + std::to_string(i) + "   ").c_str(), 0, "");
+    table.Registers[1].Name = "  Moc  ";
+    QComboBox box;
+    box.addItem("old");
+    window->FillRegisterNames(&box);
+    ASSERT_EQ(box.count(), 19);
+    EXPECT_EQ(box.itemText(0), "???");
+    EXPECT_EQ(box.itemText(1), "R0");
+    EXPECT_EQ(box.itemText(2), "  Moc");
+    EXPECT_EQ(box.itemText(18), "R17") << "beyond the 16 followed slots too";
+    table.Count = 1;
+    window->FillRegisterNames(&box);
+    EXPECT_EQ(box.count(), 2);
+}
+
+// ---- Adding and editing through the dialogs --------------------------------------------
+
+class Editing : public Window {
+protected:
+    TFEditDispBargraph bar;
+    TFEditDispVal val;
+    TFEditDispTEXT text;
+    TFEditDispGauge gauge;
+
+    void StartWithEditors(const QByteArray& project = {}) {
+        Reg(table, 0, "Temp", 21.5f, "21.5", "°C");
+        Reg(table, 1, "Poziom", 40, "40.0", "%");
+        Start(project);
+        window->AttachEditors(&val, &text, &bar, &gauge);
+        window->show();
+        Unlock();
+    }
+    // Answers the next dialog: `fill` sets it up, then `ok` (or the dialog is cancelled).
+    template <class D>
+    static std::unique_ptr<ModalAnswer> Answer(std::function<void(D&)> fill, QAbstractButton* ok) {
+        return std::make_unique<ModalAnswer>([fill, ok](QWidget* modal) {
+            auto* d = qobject_cast<D*>(modal);
+            ASSERT_NE(d, nullptr) << modal->metaObject()->className();
+            fill(*d);
+            if (ok)
+                ok->click();
+            else
+                d->reject();
+        });
+    }
+};
+
+TEST_F(Editing, NewWidgetsGoWhereTheBackgroundWasLastPressed) {
+    StartWithEditors(OneOfEach);
+    QTest::mousePress(window->Image1, Qt::RightButton, {}, QPoint(120, 80));
+
+    auto answer = Answer<TFEditDispVal>(
+        [](TFEditDispVal& d) {
+            EXPECT_EQ(d.Cb_RegName->itemText(0), "???");
+            EXPECT_EQ(d.Cb_RegName->itemText(1), "Temp");
+            d.Cb_RegName->setCurrentIndex(1);
+            d.Cb_BackgroundColor->SetSelected(TColors::BtnFaceColour);
+        },
+        val.Btn_Ok);
+    window->Action_AddDispVal->trigger();
+    ASSERT_TRUE(answer->Answered());
+    auto values = WidgetsOf<TDisplayVAL>(*window);
+    ASSERT_EQ(values.size(), 2);
+    TDisplayVAL* added = values.back();
+    EXPECT_EQ(added->pos(), QPoint(120, 80));
+    EXPECT_EQ(added->text(), "0.0");
+    EXPECT_EQ(added->RegisterName, "Temp");
+    EXPECT_EQ(added->Color(), TColors::BtnFaceColour);
+    EXPECT_EQ(added->width(), 50) << "5 x the dialog's size 10";
+    EXPECT_TRUE(added->isVisible());
+    window->UpdateWidgets();
+    EXPECT_EQ(added->text(), "21.5°C");
+
+    // A text added from the popup menu of a widget still goes to the background's point.
+    auto* existing = WidgetsOf<TDisplayGAUGE>(*window)[0];
+    QTest::mousePress(existing, Qt::RightButton, {}, QPoint(4, 4));
+    answer = Answer<TFEditDispTEXT>([](TFEditDispTEXT& d) { d.Edit_Text->setText("Pompa 1"); },
+                                    text.Btn_Ok);
+    window->Action_AddDispText->trigger();
+    TDisplayTEXT* label = WidgetsOf<TDisplayTEXT>(*window).back();
+    EXPECT_EQ(label->Caption(), "Pompa 1");
+    EXPECT_EQ(label->pos(), QPoint(120, 80));
+    EXPECT_TRUE(label->RegisterName.isEmpty());
+
+    QTest::mousePress(window->Image1, Qt::LeftButton, {}, QPoint(300, 200));
+    answer = Answer<TFEditDispBargraph>(
+        [](TFEditDispBargraph& d) { d.Cb_RegName->setCurrentIndex(2); }, bar.BitBtn1);
+    window->Action_AddDispBar->trigger();
+    TDisplayBARGRAPH* b = WidgetsOf<TDisplayBARGRAPH>(*window).back();
+    EXPECT_EQ(b->pos(), QPoint(300, 200));
+    EXPECT_EQ(b->size(), QSize(20, 200));
+    EXPECT_EQ(b->Orientation(), 1);
+    EXPECT_EQ(b->Maximum(), 500);
+    EXPECT_EQ(b->RegisterName, "Poziom");
+    EXPECT_TRUE(window->ChangedSinceSave());
+}
+
+TEST_F(Editing, CancelledDialogAddsNothing) {
+    StartWithEditors();
+    auto answer = Answer<TFEditDispGauge>([](TFEditDispGauge&) {}, nullptr);
+    window->Action_AddGauge->trigger();
+    ASSERT_TRUE(answer->Answered());
+    EXPECT_TRUE(WidgetsOf<TDisplayGAUGE>(*window).empty());
+    EXPECT_FALSE(window->ChangedSinceSave());
+}
+
+TEST_F(Editing, NewGaugeWithoutPercentagesShowsThePlainValue) {
+    StartWithEditors();
+    auto answer = Answer<TFEditDispGauge>(
+        [](TFEditDispGauge& d) {
+            d.Cb_RegName->setCurrentIndex(2);
+            d.Cb_DisplayPercent->setChecked(false);
+        },
+        gauge.Btn_OK);
+    window->Action_AddGauge->trigger();
+    TDisplayGAUGE* g = WidgetsOf<TDisplayGAUGE>(*window).at(0);
+    EXPECT_EQ(g->Kind(), 1);
+    EXPECT_EQ(g->size(), QSize(100, 200));
+    EXPECT_EQ(g->Suffix(), "");
+    window->UpdateWidgets();
+    EXPECT_EQ(g->Text(), "40");
+}
+
+TEST_F(Editing, EditingShowsTheWidgetAndKeepsItsPosition) {
+    StartWithEditors("[Components]\nDispBAR_Count=1\nDispVAL_Count=1\n"
+                     "[dispBAR0]\nposLeft=40\nposTop=50\norientation=0\nWidth=150\nHeight=20\n"
+                     "Max=300\nregisterName=Poziom\n"
+                     "[dispVAL0]\nposLeft=200\nposTop=60\nfontSize=12\nbackColor=255\n"
+                     "registerName=Temp\n");
+    auto* b = WidgetsOf<TDisplayBARGRAPH>(*window).at(0);
+    window->OpenPopupMenu(b, b->mapToGlobal(QPoint(1, 1)));
+    window->PopupMenu1->hide();
+    auto answer = Answer<TFEditDispBargraph>(
+        [](TFEditDispBargraph& d) {
+            EXPECT_TRUE(d.Rb_Horizontal->isChecked());
+            EXPECT_EQ(d.Edit_Width->text(), "20");
+            EXPECT_EQ(d.Edit_Length->text(), "150");
+            EXPECT_EQ(d.Edit_MaxVal->text(), "300");
+            EXPECT_EQ(d.Cb_RegName->currentText(), "Poziom");
+        },
+        bar.BitBtn1);
+    window->Action_EditDisp->trigger();
+    ASSERT_TRUE(answer->Answered());
+    EXPECT_EQ(b->size(), QSize(150, 20));
+    EXPECT_EQ(b->Orientation(), 0);
+    EXPECT_EQ(b->pos(), QPoint(40, 50));
+
+    // A double-click edits a value widget; its width follows the new size.
+    auto* v = WidgetsOf<TDisplayVAL>(*window).at(0);
+    answer = Answer<TFEditDispVal>(
+        [](TFEditDispVal& d) {
+            EXPECT_EQ(d.Cb_BackgroundColor->Selected(), 255);
+            EXPECT_EQ(d.Cb_FontSize->currentText(), "12");
+            d.Cb_FontSize->setCurrentText("20");
+        },
+        val.Btn_Ok);
+    Mouse(v, QEvent::MouseButtonDblClick, {3, 3}, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_TRUE(answer->Answered());
+    EXPECT_EQ(v->FontSize(), 20);
+    EXPECT_EQ(v->width(), 100);
+    EXPECT_EQ(v->pos(), QPoint(200, 60));
+    EXPECT_EQ(v->RegisterName, "Temp");
+}
+
+TEST_F(Editing, DoubleClickEditsOnlyUnlockedAndNeverABar) {
+    StartWithEditors(OneOfEach);
+    window->SpeedBtn_BlockEdit->click(); // locked
+    auto* v = WidgetsOf<TDisplayVAL>(*window).at(0);
+    ModalAnswer unexpected([](QWidget* modal) {
+        ADD_FAILURE() << "a dialog opened: " << modal->metaObject()->className();
+        modal->close();
+    });
+    Mouse(v, QEvent::MouseButtonDblClick, {3, 3}, Qt::LeftButton, Qt::LeftButton);
+    Unlock();
+    auto* b = WidgetsOf<TDisplayBARGRAPH>(*window).at(0);
+    Mouse(b, QEvent::MouseButtonDblClick, {3, 3}, Qt::LeftButton, Qt::LeftButton);
+    QTest::qWait(30);
+    EXPECT_FALSE(unexpected.Answered());
+}
+
+} // namespace
