@@ -46,11 +46,9 @@ TelmaroSession::TelmaroSession(TFMain& window, const QString& configPath,
 
     // The end-of-pass steps run on the poll thread (poll_cycle.h): the
     // recording line, and the chart point.
-    poll_.SetEndOfPassSteps(
-        [&recorder = window_.Recording->Core()](const PollClock& clock) {
-            recorder.RecordStep(clock);
-        },
-        window_.ChartPage->Step());
+    poll_.SetEndOfPassSteps([&recorder = window_.Recording->Core()](
+                                const PollClock& clock) { recorder.RecordStep(clock); },
+                            window_.ChartPage->Step());
     connect(window_.Recording, &TRecordingPage::recordingSwitched, this,
             [this](bool on) { poll_.RecordingActive = on; });
     window_.Recording->SetConfigPath(configPath_);
