@@ -83,6 +83,19 @@
 // after a stop or a disconnection. Reset drops rows not yet taken under the
 // same lock, so no row from before a reset reaches the emptied grid.
 //
+// The chart (ChartState, recording/chart_state.h). ChartStep reads which
+// series boxes are checked from an atomic mask that the boxes set (never the
+// widgets), copies the Value of those registers under the table lock, then
+// under ChartState's own lock advances the chart time from ChartLastTick and
+// appends one small record (x, the values) to a waiting list. Nothing is
+// posted: the chart page's ChartTimer (50 ms, running while the chart runs
+// and until it finds the list empty) swaps the list out under that lock, adds
+// the points to the series and repaints once, whatever the pass rate. Clear
+// takes the same lock, so a pass lands wholly before it (and goes with it) or
+// wholly after it (its time counted from 0). Once polling runs, ChartLastTick
+// is written by the poll thread only: by ChartStep, and at the end of passes
+// while the chart is stopped.
+//
 // Calls out of the poll thread. The link reactions (LinkObserver), the
 // preview lines (PreviewSink) and the end-of-pass steps (RecordStep,
 // ChartStep) run on the poll thread, without the table lock held. They must

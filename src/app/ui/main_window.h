@@ -33,6 +33,7 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QVBoxLayout;
+class TChartPage;
 class TFormAddReg;
 class TLamp;
 class TRecordingPage;
@@ -145,6 +146,7 @@ public:
     QLabel* JvNavPanelHeader3 = nullptr;
     QLabel* Label7 = nullptr;
     QComboBox* Cb_ChartTimeWindow = nullptr;
+    TChartPage* ChartPage = nullptr; // the chart, its boxes and buttons
     // Registers page
     QTreeWidget* TreeView1 = nullptr;
     QPlainTextEdit* RichEdit_RegStatus = nullptr;
@@ -211,6 +213,7 @@ public slots:
     void Edytuj2Click();
     void Edytujwoknie1Click();
     void siLangCombo1Change(int index);
+    void PageControl1Change(int index);
 
 signals:
     void connectRequested();     // "Połącz"

@@ -4,6 +4,7 @@
 #include "app/ui/lamp.h"
 #include "app/ui/pictures.h"
 #include "app/ui/title_bar.h"
+#include "recording/ui/chart_page.h"
 #include "recording/ui/recording_page.h"
 
 #include <QComboBox>
@@ -88,6 +89,11 @@ void TFMain::BuildPages() {
     BuildChartPage();
     BuildRegistersPage();
     BuildSettingsPage();
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TFMain::PageControl1Change);
+}
+
+void TFMain::PageControl1Change(int) {
+    if (PageControl1->currentWidget() == TabSheet_Chart) ChartPage->ChartPageActivated();
 }
 
 void TFMain::BuildLivePage() {
@@ -162,9 +168,9 @@ void TFMain::BuildChartPage() {
     page->setContentsMargins(4, 4, 4, 4);
     JvNavPanelHeader3 = MakeTitleBar("JvNavPanelHeader3", QString(), TabSheet_Chart);
     page->addWidget(JvNavPanelHeader3);
-    page->addStretch(1);
+    ChartPage = new TChartPage(Table, Messages, TabSheet_Chart);
+    page->addWidget(ChartPage, 1);
 
-    auto* row = new QHBoxLayout;
     Label7 = new QLabel(TabSheet_Chart);
     Label7->setObjectName("Label7");
     Cb_ChartTimeWindow = new QComboBox(TabSheet_Chart);
@@ -173,10 +179,10 @@ void TFMain::BuildChartPage() {
         {"1 sek", "10 sek", "1 min", "10 min", "30 min", "1 godź", "niesk"});
     Cb_ChartTimeWindow->setCurrentIndex(0);
     Cb_ChartTimeWindow->setMinimumWidth(90);
-    row->addStretch(1);
-    row->addWidget(Label7);
-    row->addWidget(Cb_ChartTimeWindow);
-    page->addLayout(row);
+    ChartPage->ButtonRow->addWidget(Label7);
+    ChartPage->ButtonRow->addWidget(Cb_ChartTimeWindow);
+    connect(Cb_ChartTimeWindow, &QComboBox::currentIndexChanged, ChartPage,
+            &TChartPage::Cb_ChartTimeWindowChange);
 }
 
 void TFMain::BuildStatusGroup() {

@@ -2,6 +2,7 @@
 #include "app/ui/main_window.h"
 
 #include "app/ui/pictures.h"
+#include "recording/ui/chart_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -111,6 +112,8 @@ void TFMain::BuildProgramGroup() {
     form->addRow(Cb_AutoShowVisualisation);
     form->addRow(MakeLabel("Label_ChartTitle", "Tytuł wykresu", GroupBox1), Edit_ChartTitle);
     connect(siLangCombo1, &QComboBox::currentIndexChanged, this, &TFMain::siLangCombo1Change);
+    connect(Edit_ChartTitle, &QLineEdit::textChanged, ChartPage,
+            &TChartPage::Edit_ChartTitleChange);
 }
 
 void TFMain::BuildRecordingGroup() {

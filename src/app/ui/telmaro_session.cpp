@@ -7,6 +7,7 @@
 #include "app/ui/telmaro_application.h"
 #include "link/frame_preview_sink.h"
 #include "link/posix_serial_driver.h"
+#include "recording/ui/chart_page.h"
 #include "recording/ui/recording_page.h"
 
 #include <QCheckBox>
@@ -41,14 +42,13 @@ TelmaroSession::TelmaroSession(TFMain& window, const QString& configPath,
     connect(window_.ComboBox_MaxReadFreq, &QComboBox::currentIndexChanged, this,
             [this](int index) { poll_.MaxReadFreq = index; });
     window_.SetPassCountSource([this] { return poll_.PassCount.exchange(0); });
+    window_.ChartPage->AttachPoll(poll_);
 
     // The end-of-pass steps run on the poll thread (poll_cycle.h): the
     // recording line, and the chart point.
-    poll_.SetEndOfPassSteps(
-        [&recorder = window_.Recording->Core()](const PollClock& clock) {
-            recorder.RecordStep(clock);
-        },
-        PollCycle::PassStep());
+    poll_.SetEndOfPassSteps([&recorder = window_.Recording->Core()](
+                                const PollClock& clock) { recorder.RecordStep(clock); },
+                            window_.ChartPage->Step());
     connect(window_.Recording, &TRecordingPage::recordingSwitched, this,
             [this](bool on) { poll_.RecordingActive = on; });
     window_.Recording->SetConfigPath(configPath_);
@@ -89,10 +89,12 @@ void TelmaroSession::FormCreate() {
             return;
         }
         ShowProgramSettings(window_, settings);
-        // The caption follows the language (TFMain::SetLanguage). Recording and
-        // chart take their state from these controls once they exist.
+        // The caption follows the language (TFMain::SetLanguage); recording
+        // and chart take their state from these controls.
         window_.Label_SaveFilePath->setText(window_.Edit_AcquisitionSaveFilePath->text());
         window_.Recording->ApplyStartupState();
+        window_.ChartPage->Cb_ChartTimeWindowChange(window_.Cb_ChartTimeWindow->currentIndex());
+        window_.ChartPage->Edit_ChartTitleChange(window_.Edit_ChartTitle->text());
     });
 }
 

@@ -1,0 +1,509 @@
+// The chart page: its controls, series titles and boxes on activation, start
+// and stop, taking points from the poll thread, title and window, printing,
+// printer setup, the picture file, the drawing of bounded data, and the
+// chart's part of the program's start-up and poll cycle.
+#include "app/ui/lamp.h"
+#include "app/ui/main_window.h"
+#include "app/ui/telmaro_program.h"
+#include "app/ui/telmaro_session.h"
+#include "link/register_definition.h"
+#include "recording/chart_output.h"
+#include "recording/ui/chart_page.h"
+#include "recording/ui/chart_widget.h"
+#include "support/fake_serial_driver.h"
+#include "support/message_box_recorder.h"
+#include "support/modal_answer.h"
+#include "support/program_config.h"
+#include "support/qt_printers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+void ExpectRange(const QCPRange& range, double lower, double upper) {
+    EXPECT_NEAR(range.lower, lower, 1e-9);
+    EXPECT_NEAR(range.upper, upper, 1e-9);
+}
+
+class ChartPageTest : public ::testing::Test {
+protected:
+    TFMain w;
+    TChartPage& page = *w.ChartPage;
+    TChart& chart = *page.Chart1;
+    QTemporaryDir dir;
+
+    void SetRegisters(std::initializer_list<const char*> names) {
+        std::lock_guard guard(w.Table.Lock);
+        w.Table.Count = static_cast<int>(names.size());
+        size_t i = 0;
+        for (const char* name : names)
+            w.Table.Registers[i++].Name = name;
+    }
+
+    void ShowChartPage() {
+        w.show();
+        w.PageControl1->setCurrentWidget(w.TabSheet_Chart);
+    }
+
+    // A poll pass ending at `clockMs` with register 1 at `value`.
+    void Pass(uint32_t clockMs, float value) {
+        {
+            std::lock_guard guard(w.Table.Lock);
+            w.Table.Registers[0].Value = value;
+        }
+        PollClock clock;
+        clock.ClockMs = clockMs;
+        page.State().ChartStep(clock);
+    }
+};
+
+// ---- Controls ---------------------------------------------------------------
+
+struct ButtonCase {
+    const char* name;
+    const char* text;
+    const char* hint;
+};
+
+class ChartButtons : public ChartPageTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(ChartButtons, CarryTheirTextAndHint) {
+    auto* button = w.findChild<QPushButton*>(GetParam().name);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), GetParam().text);
+    EXPECT_EQ(button->toolTip(), GetParam().hint);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chart, ChartButtons,
+    ::testing::Values(ButtonCase{"Btn_ChartStart", "Start / Stop",
+                                 "Uruchomienie / zatrzymanie wykresu"},
+                      ButtonCase{"Btn_ChartClear", "Wyczysc", "Wyczyszczenie wykresu"},
+                      ButtonCase{"Btn_PrintChart", "Dukuj", "Wydrukowanie wykresu"},
+                      ButtonCase{"Btn_PrintSetup", "Opcje wydruku", "Ustawienia wydruku"},
+                      ButtonCase{"Btn_SaveImageFromChart", "Zapisz jako obrazek",
+                                 "Zapisanie wykrasu jako obraz"}));
+
+TEST_F(ChartPageTest, ChartSeriesAndBoxesAsDesigned) {
+    const QColor colours[16] = {
+        {0, 0, 255},     {255, 0, 0},     {0, 255, 64},   {255, 128, 0},
+        {128, 0, 255},   {0, 128, 192},   {128, 128, 64}, {0, 242, 128},
+        {108, 49, 49},   {111, 239, 253}, {118, 54, 188}, {231, 242, 17},
+        {228, 231, 231}, {158, 214, 150}, {0, 0, 0},      {22, 103, 141},
+    };
+    EXPECT_EQ(w.findChild<QCustomPlot*>("Chart1"), &chart);
+    EXPECT_NE(w.findChild<TLamp*>("LED_ChartStart"), nullptr);
+    EXPECT_EQ(chart.xAxis->label(), "Czas (s)");
+    EXPECT_FALSE(chart.xAxis2->visible());
+    EXPECT_FALSE(chart.yAxis2->visible());
+    for (int n = 1; n <= 16; ++n) {
+        auto* series = w.findChild<TChartSeries*>(QString("Series%1").arg(n));
+        ASSERT_NE(series, nullptr) << n;
+        EXPECT_EQ(series->pen().color(), colours[n - 1]) << n;
+        EXPECT_EQ(series->pen().widthF(), 2.0) << n;
+        EXPECT_EQ(series->scatterStyle().shape(), QCPScatterStyle::ssNone) << n;
+        EXPECT_EQ(series->name(), QString("Rejestr %1").arg(n));
+        auto* box = w.findChild<QCheckBox*>(QString("CB_Chart_R%1").arg(n));
+        ASSERT_NE(box, nullptr) << n;
+        EXPECT_EQ(box->size(), QSize(15, 15));
+        EXPECT_TRUE(box->text().isEmpty());
+        EXPECT_FALSE(box->isChecked());
+    }
+}
+
+TEST_F(ChartPageTest, ActivationTitlesTheSeriesAndDisablesUnusedBoxes) {
+    for (QCheckBox* box : page.CB_Chart_R)
+        box->setChecked(true);
+    SetRegisters({"Kocioł", "Pompa", "Zawór"});
+    ShowChartPage();
+    const QString names[] = {"Kocioł", "Pompa", "Zawór"};
+    for (int n = 0; n < 16; ++n) {
+        const bool used = n < 3;
+        EXPECT_EQ(chart.Series[n]->name(), used ? names[n] : QString("------")) << n;
+        EXPECT_EQ(page.CB_Chart_R[n]->isEnabled(), used) << n;
+        EXPECT_EQ(page.CB_Chart_R[n]->isChecked(), used) << n;
+        EXPECT_EQ(page.State().Checked(n), used) << "the poll thread sees the box, " << n;
+    }
+
+    // The list grows while another page is shown: the titles follow on the next visit.
+    w.PageControl1->setCurrentWidget(w.TabSheet1);
+    SetRegisters({"Kocioł", "Pompa", "Zawór", "Wentylator"});
+    EXPECT_EQ(chart.Series[3]->name(), "------");
+    w.PageControl1->setCurrentWidget(w.TabSheet_Chart);
+    EXPECT_EQ(chart.Series[3]->name(), "Wentylator");
+    EXPECT_TRUE(page.CB_Chart_R[3]->isEnabled());
+}
+
+TEST_F(ChartPageTest, EachBoxSitsBesideItsLegendEntry) {
+    SetRegisters({"Temperatura zasilania", "B"});
+    ShowChartPage();
+    const int legendRight = chart.legend->outerRect().right();
+    for (int n = 0; n < 16; ++n) {
+        const QRect box = page.CB_Chart_R[n]->geometry();
+        const QRect entry = chart.LegendEntryRect(n);
+        EXPECT_LE(std::abs(box.center().y() - entry.center().y()), 1) << n;
+        EXPECT_GT(box.left(), legendRight) << n;
+        EXPECT_LE(box.right(), chart.width()) << n;
+    }
+}
+
+// ---- Running ------------------------------------------------------------------
+
+TEST_F(ChartPageTest, StartStopRunsTheChartWithItsLamp) {
+    SetRegisters({"A"});
+    ShowChartPage();
+    w.Cb_ChartTimeWindow->setCurrentIndex(6); // nothing leaves the window
+    page.CB_Chart_R[0]->setChecked(true);
+    EXPECT_FALSE(page.State().Running());
+
+    QTest::mouseClick(page.Btn_ChartStart, Qt::LeftButton);
+    EXPECT_TRUE(page.State().Running());
+    EXPECT_TRUE(page.LED_ChartStart->Status());
+    EXPECT_TRUE(page.ChartTimer->isActive());
+
+    // However many passes wait, one tick takes them all with one repaint.
+    QSignalSpy replots(&chart, &QCustomPlot::afterReplot);
+    for (int i = 0; i < 500; ++i)
+        Pass(1000 + 2 * static_cast<uint32_t>(i), static_cast<float>(i % 7));
+    page.ChartTimerTimer();
+    EXPECT_EQ(replots.count(), 1);
+    ASSERT_EQ(chart.Series[0]->dataCount(), 500);
+    EXPECT_DOUBLE_EQ(chart.Series[0]->data()->at(499)->value, 499 % 7);
+    ExpectRange(chart.yAxis->range(), 0, 6.6);
+    ExpectRange(chart.xAxis->range(), 0, 1);
+
+    // The timer itself takes what comes next.
+    Pass(3000, 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chart.Series[0]->dataCount() == 501; }, 2000));
+
+    QTest::mouseClick(page.Btn_ChartStart, Qt::LeftButton);
+    EXPECT_FALSE(page.State().Running());
+    EXPECT_FALSE(page.LED_ChartStart->Status());
+    Pass(3002, 3); // a step under way when the chart stopped
+    page.ChartTimerTimer();
+    EXPECT_EQ(chart.Series[0]->dataCount(), 502);
+    page.ChartTimerTimer();
+    EXPECT_FALSE(page.ChartTimer->isActive()) << "nothing left to take";
+}
+
+TEST_F(ChartPageTest, PointsTakenBehindAnotherPageShowOnReturn) {
+    SetRegisters({"A"});
+    ShowChartPage();
+    page.CB_Chart_R[0]->setChecked(true);
+    w.PageControl1->setCurrentWidget(w.TabSheet1);
+    for (uint32_t ms = 0; ms < 50; ms += 5)
+        Pass(ms, 4);
+    page.ChartTimerTimer();
+    w.PageControl1->setCurrentWidget(w.TabSheet_Chart);
+    EXPECT_EQ(chart.Series[0]->dataCount(), 10);
+    ExpectRange(chart.yAxis->range(), 0, 4.4);
+}
+
+TEST_F(ChartPageTest, ClearEmptiesTheChart) {
+    SetRegisters({"A"});
+    ShowChartPage();
+    page.CB_Chart_R[0]->setChecked(true);
+    w.Cb_ChartTimeWindow->setCurrentIndex(1);
+    for (int i = 0; i < 200; ++i)
+        Pass(static_cast<uint32_t>(i) * 100, -8);
+    page.ChartTimerTimer();
+    ExpectRange(chart.xAxis->range(), 9.8, 19.8);
+
+    QTest::mouseClick(page.Btn_ChartClear, Qt::LeftButton);
+    EXPECT_EQ(chart.Series[0]->dataCount(), 0);
+    ExpectRange(chart.xAxis->range(), 0, 10);
+    ExpectRange(chart.yAxis->range(), -1, 1);
+}
+
+TEST_F(ChartPageTest, WindowBoxSetsTheTimeAxisAndClears) {
+    SetRegisters({"A"});
+    ShowChartPage();
+    page.CB_Chart_R[0]->setChecked(true);
+    Pass(0, 1);
+    Pass(100, 1);
+    page.ChartTimerTimer();
+    ASSERT_EQ(chart.Series[0]->dataCount(), 2);
+    const std::pair<int, double> cases[] = {{1, 10},   {2, 60},   {3, 600},
+                                            {4, 1800}, {5, 3600}, {6, 1}};
+    for (const auto& [item, width] : cases) {
+        w.Cb_ChartTimeWindow->setCurrentIndex(item);
+        ExpectRange(chart.xAxis->range(), 0, width);
+        EXPECT_EQ(chart.Series[0]->dataCount(), 0) << item;
+    }
+    // "niesk": the axis grows with the chart time instead of staying at 0..1.
+    for (uint32_t ms = 1000; ms <= 8000; ms += 1000)
+        Pass(ms, 1);
+    page.ChartTimerTimer();
+    ExpectRange(chart.xAxis->range(), 0, 7);
+}
+
+TEST_F(ChartPageTest, TitleFollowsTheTitleField) {
+    w.Edit_ChartTitle->setText("Kotłownia – obieg 2");
+    EXPECT_EQ(chart.Title->text(), "Kotłownia – obieg 2");
+}
+
+// ---- Printing -----------------------------------------------------------------
+
+class ChartPrinting : public ChartPageTest {
+protected:
+    QString PdfPath() const { return dir.filePath("chart.pdf"); }
+
+    void SetUp() override {
+        SetRegisters({"A"});
+        ShowChartPage();
+        page.Printer().setOutputFormat(QPrinter::PdfFormat);
+        page.Printer().setOutputFileName(PdfPath());
+    }
+};
+
+TEST_F(ChartPrinting, AskedAndConfirmedPrintsTheChart) {
+    MessageBoxRecorder boxes;
+    QTest::mouseClick(page.Btn_PrintChart, Qt::LeftButton);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].Text, "Wydrukowac wykres?");
+    EXPECT_EQ(boxes.Boxes()[0].Caption, "Drukowanie");
+    EXPECT_EQ(boxes.Boxes()[0].Icon, QMessageBox::Question);
+    EXPECT_EQ(boxes.Boxes()[0].ButtonCount, 2);
+    QFile pdf(PdfPath());
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+    EXPECT_GT(pdf.size(), 1000);
+}
+
+TEST_F(ChartPrinting, CancelPrintsNothing) {
+    ModalAnswer cancel([](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        box->button(QMessageBox::Cancel)->click();
+    });
+    QTest::mouseClick(page.Btn_PrintChart, Qt::LeftButton);
+    EXPECT_TRUE(cancel.Answered());
+    EXPECT_FALSE(QFileInfo::exists(PdfPath()));
+}
+
+TEST_F(ChartPrinting, SetupChoosesThePrinterThatPrints) {
+    const QString chosen = dir.filePath("chosen.pdf");
+    page.SetUpPrinter = [&](QPrinter& printer) { printer.setOutputFileName(chosen); };
+    QTest::mouseClick(page.Btn_PrintSetup, Qt::LeftButton);
+    EXPECT_FALSE(QFileInfo::exists(chosen)) << "setting up prints nothing";
+    MessageBoxRecorder confirm;
+    QTest::mouseClick(page.Btn_PrintChart, Qt::LeftButton);
+    EXPECT_TRUE(QFileInfo::exists(chosen));
+    EXPECT_FALSE(QFileInfo::exists(PdfPath()));
+}
+
+TEST_F(ChartPrinting, ChartFillsThePageInsideItsMargins) {
+    chart.Title->setText("Wykres");
+    QImage sheet(1200, 1700, QImage::Format_RGB32);
+    sheet.fill(Qt::darkGray); // the chart paints its own white background
+    {
+        QCPPainter painter(&sheet);
+        page.PaintPage(painter, sheet.rect());
+    }
+    QRect painted;
+    for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 0; x < sheet.width(); ++x)
+            if (sheet.pixel(x, y) != QColor(Qt::darkGray).rgb()) painted |= QRect(x, y, 1, 1);
+    EXPECT_EQ(painted, ChartPrintArea(sheet.rect())) << "15 % left and right, 25 % top and bottom";
+}
+
+// ---- The picture ----------------------------------------------------------------
+
+TEST_F(ChartPageTest, SavesABitmapAtTheChartsSizeUnderABmpName) {
+    ShowChartPage();
+    struct Case {
+        const char* chosen;
+        const char* written;
+    };
+    for (const Case& c : {Case{"chart.BMP", "chart.BMP.bmp"}, Case{"wykres.bmp", "wykres.bmp"}}) {
+        page.ChooseImageFile = [&] { return dir.filePath(c.chosen); };
+        QTest::mouseClick(page.Btn_SaveImageFromChart, Qt::LeftButton);
+        QImageReader reader(dir.filePath(c.written));
+        EXPECT_EQ(reader.format(), "bmp") << c.written;
+        EXPECT_EQ(reader.size(), chart.size()) << c.written;
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("chart.BMP")));
+
+    page.ChooseImageFile = [] { return QString(); }; // cancelled
+    const qsizetype before = QDir(dir.path()).entryList(QDir::Files).size();
+    QTest::mouseClick(page.Btn_SaveImageFromChart, Qt::LeftButton);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), before);
+}
+
+// ---- Bounded data draws as all the data -----------------------------------------
+
+struct Signal {
+    double x;
+    float y;
+};
+
+// A signal that puts every part of the store to work: noise on a slow wave,
+// a slow ramp, and lone spikes.
+std::vector<Signal> Synthetic(int passesPerSecond, int seconds) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> noise(-2, 2);
+    std::vector<Signal> out;
+    const int count = passesPerSecond * seconds;
+    out.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const double x = static_cast<double>(i) / passesPerSecond;
+        float y = 40 * static_cast<float>(std::sin(x / 97)) + noise(random) +
+                  static_cast<float>(x) / static_cast<float>(seconds) * 30;
+        if (i % 99'991 == 5000) y = 95;
+        out.push_back({x, y});
+    }
+    return out;
+}
+
+QImage Render(TChart& chart, const ChartRange& x, const ChartRange& y) {
+    // Without anti-aliasing a pixel is the line's or the background's, so a
+    // change of data shows as whole pixels.
+    chart.setNotAntialiasedElements(QCP::aeAll);
+    chart.xAxis->setRange(x.Lower, x.Upper);
+    chart.yAxis->setRange(y.Lower, y.Upper);
+    return chart.toPixmap(900, 420).toImage();
+}
+
+bool Near(QRgb p, QRgb q) {
+    return std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+               std::abs(qBlue(p) - qBlue(q)) <=
+           96;
+}
+
+// Pixels of `a` with no pixel of about their colour in `b` at the same place
+// or next to it: the edge of a band moving by one pixel, where it ends within
+// that pixel, is no visible change; a line missing, added or moved further is.
+int PixelsMissingFrom(const QImage& a, const QImage& b) {
+    int missing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx)
+                    found = b.valid(x + dx, y + dy) && Near(a.pixel(x, y), b.pixel(x + dx, y + dy));
+            if (!found) ++missing;
+        }
+    return missing;
+}
+
+int DifferingPixels(const QImage& a, const QImage& b) {
+    return PixelsMissingFrom(a, b) + PixelsMissingFrom(b, a);
+}
+
+class BoundedPicture : public ::testing::TestWithParam<int> {};
+
+TEST_P(BoundedPicture, DiffersFromAllPointsInAtMostAFewPixels) {
+    // An hour at 200 passes a second, more than the store keeps as it came.
+    const std::vector<Signal> signal = Synthetic(200, 3600);
+    RegisterTable table;
+    table.Count = 1;
+    ChartState state(table);
+    state.SetWindowItem(GetParam());
+    state.SetChecked(0, true);
+    PollClock clock;
+    for (size_t i = 0; i < signal.size(); ++i) {
+        table.Registers[0].Value = signal[i].y;
+        clock.ClockMs = static_cast<uint32_t>(i * 5 % 3'600'000);
+        state.ChartStep(clock);
+        if (i % 10 == 0) state.TakePending();
+    }
+    state.TakePending();
+    ASSERT_LT(state.Series(0).PointCountBound(), signal.size() / 20) << "the data is bounded";
+
+    TChart bounded, full;
+    bounded.Series[0]->ShowPoints(state.Series(0));
+    QVector<QCPGraphData> all;
+    for (const Signal& s : signal)
+        all.append(QCPGraphData(s.x, static_cast<double>(s.y)));
+    full.Series[0]->data()->set(all, true);
+
+    const QImage a = Render(bounded, state.BottomAxis(), state.LeftAxis());
+    const QImage b = Render(full, state.BottomAxis(), state.LeftAxis());
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_NE(a, Render(full, {0, 10}, state.LeftAxis())) << "the comparison sees a change";
+    EXPECT_LE(DifferingPixels(a, b), 4);
+}
+
+// "10 min" (scrolled far past the window) and "niesk" (the whole hour).
+INSTANTIATE_TEST_SUITE_P(Chart, BoundedPicture, ::testing::Values(3, 6));
+
+// ---- In the program -------------------------------------------------------------
+
+class ChartInProgram : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    FakeTimeSource clock;
+    FakeSerialDriver* line = nullptr;
+
+    std::unique_ptr<TelmaroProgram> Start(const ProgramSettings& settings) {
+        EXPECT_TRUE(WriteConfig(dir.filePath("config.ini"), settings).Ok);
+        auto driver = std::make_unique<FakeSerialDriver>(clock);
+        line = driver.get();
+        auto program =
+            std::make_unique<TelmaroProgram>(dir.filePath("config.ini"), std::move(driver));
+        program->Main().show();
+        return program;
+    }
+};
+
+TEST_F(ChartInProgram, StartUpAppliesWindowAndTitleAndLeavesTheChartStopped) {
+    ProgramSettings settings;
+    settings.ChartPeriod = 2;
+    settings.ChartTitle = "Kocioł";
+    auto program = Start(settings);
+    TFMain& w = program->Main();
+    w.PageControl1->setCurrentWidget(w.TabSheet_Chart);
+    ExpectRange(w.ChartPage->Chart1->xAxis->range(), 0, 60);
+    EXPECT_EQ(w.ChartPage->Chart1->Title->text(), "Kocioł");
+    EXPECT_FALSE(program->Session().Poll().ChartRunning.load());
+    EXPECT_FALSE(w.ChartPage->LED_ChartStart->Status());
+}
+
+TEST_F(ChartInProgram, ARunningChartPlotsThePolledValues) {
+    ProgramSettings settings;
+    settings.List.Append(TestRegister("Kocioł", 1, 0, ValueType::Word, 1, "°C"));
+    auto program = Start(settings);
+    line->SetResponder([](const ByteVector&) {
+        return FakeSerialDriver::Reply{ModbusReply(1, 3, {0x01, 0x2C}), 1000};
+    });
+    TFMain& w = program->Main();
+    w.PageControl1->setCurrentWidget(w.TabSheet_Chart);
+    TChartPage& page = *w.ChartPage;
+    page.CB_Chart_R[0]->setChecked(true);
+    QTest::mouseClick(page.Btn_ChartStart, Qt::LeftButton);
+    EXPECT_TRUE(program->Session().Poll().ChartRunning.load()) << "the poll cycle runs the step";
+    QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+
+    TChartSeries& series = *page.Chart1->Series[0];
+    ASSERT_TRUE(QTest::qWaitFor([&] { return series.dataCount() >= 20; }, 10000));
+    QTest::mouseClick(w.Btn_Disconnect, Qt::LeftButton);
+    double lastX = -1;
+    for (auto it = series.data()->constBegin(); it != series.data()->constEnd(); ++it) {
+        EXPECT_NEAR(it->value, 30.0, 1e-4) << "Value, before scaling";
+        EXPECT_GE(it->key, lastX);
+        lastX = it->key;
+    }
+    EXPECT_GT(lastX, 0);
+    EXPECT_EQ(page.Chart1->Series[1]->dataCount(), 0) << "box 2 is not checked";
+}
+
+} // namespace
