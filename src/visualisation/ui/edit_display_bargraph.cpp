@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -77,16 +78,7 @@ void TFEditDispBargraph::BuildControls() {
     form->addRow(QStringLiteral("Długość:"), Edit_Length);
     layout->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Anuluj"), this);
-    BitBtn2->setObjectName("BitBtn2");
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
+    std::tie(BitBtn1, BitBtn2) = AddOkCancelRow(this, layout, "BitBtn1", "BitBtn2");
 
     connect(Edit_Width, &QLineEdit::textChanged, this, &TFEditDispBargraph::ParamChanged);
     connect(Edit_Length, &QLineEdit::textChanged, this, &TFEditDispBargraph::ParamChanged);

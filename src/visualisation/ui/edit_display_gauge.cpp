@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 TFEditDispGauge::TFEditDispGauge(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow) {
     setObjectName("FEditDispGauge");
@@ -83,16 +84,7 @@ void TFEditDispGauge::BuildControls() {
     form->addRow(previewRow);
     layout->addWidget(GroupBox_Look);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    Btn_OK = new QPushButton(QStringLiteral("OK"), this);
-    Btn_OK->setObjectName("Btn_OK");
-    Btn_OK->setDefault(true);
-    Btn_Cancel = new QPushButton(QStringLiteral("Anuluj"), this);
-    Btn_Cancel->setObjectName("Btn_Cancel");
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
-    layout->addLayout(buttons);
+    std::tie(Btn_OK, Btn_Cancel) = AddOkCancelRow(this, layout, "Btn_OK", "Btn_Cancel");
 
     connect(cb_GaugeStyle, &QComboBox::currentIndexChanged, this, &TFEditDispGauge::ParamChanged);
     connect(Edit_Width, &QLineEdit::textChanged, this, &TFEditDispGauge::ParamChanged);

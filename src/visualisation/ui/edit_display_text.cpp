@@ -9,12 +9,13 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace {
 
@@ -64,16 +65,7 @@ void TFEditDispTEXT::BuildControls() {
     form->addRow(QString(), Cb_Transparent);
     layout->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    Btn_Ok = new QPushButton(QStringLiteral("OK"), this);
-    Btn_Ok->setObjectName("Btn_Ok");
-    Btn_Ok->setDefault(true);
-    Btn_Cancel = new QPushButton(QStringLiteral("Anuluj"), this);
-    Btn_Cancel->setObjectName("Btn_Cancel");
-    buttons->addWidget(Btn_Ok);
-    buttons->addWidget(Btn_Cancel);
-    layout->addLayout(buttons);
+    std::tie(Btn_Ok, Btn_Cancel) = AddOkCancelRow(this, layout, "Btn_Ok", "Btn_Cancel");
 
     connect(Cb_BackgroundColor, &TColourBox::ColourChanged, this, &TFEditDispTEXT::ParamChanged);
     connect(Cb_FontColor, &TColourBox::ColourChanged, this, &TFEditDispTEXT::ParamChanged);

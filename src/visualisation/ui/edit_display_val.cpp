@@ -8,12 +8,13 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace {
 
@@ -61,16 +62,7 @@ void TFEditDispVal::BuildControls() {
     form->addRow(QStringLiteral("Kolor czcionki:"), Cb_FontColor);
     layout->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    Btn_Ok = new QPushButton(QStringLiteral("OK"), this);
-    Btn_Ok->setObjectName("Btn_Ok");
-    Btn_Ok->setDefault(true);
-    Bit_Cancel = new QPushButton(QStringLiteral("Anuluj"), this);
-    Bit_Cancel->setObjectName("Bit_Cancel");
-    buttons->addWidget(Btn_Ok);
-    buttons->addWidget(Bit_Cancel);
-    layout->addLayout(buttons);
+    std::tie(Btn_Ok, Bit_Cancel) = AddOkCancelRow(this, layout, "Btn_Ok", "Bit_Cancel");
 
     connect(Cb_BackgroundColor, &TColourBox::ColourChanged, this, &TFEditDispVal::ParamChanged);
     connect(Cb_FontColor, &TColourBox::ColourChanged, this, &TFEditDispVal::ParamChanged);

@@ -3,8 +3,11 @@
 #include "link/number_parse.h"
 #include "registers/ui/field_feedback.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <array>
 
@@ -84,4 +87,19 @@ void CentreOn(QWidget* dialog, const QWidget* owner) {
     QRect frame = dialog->frameGeometry();
     frame.moveCenter(owner->frameGeometry().center());
     dialog->move(frame.topLeft());
+}
+
+std::pair<QPushButton*, QPushButton*> AddOkCancelRow(QWidget* dialog, QBoxLayout* layout,
+                                                     const char* okName, const char* cancelName) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setObjectName(okName);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Anuluj"), dialog);
+    cancel->setObjectName(cancelName);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    layout->addLayout(row);
+    return {ok, cancel};
 }

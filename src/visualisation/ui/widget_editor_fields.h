@@ -6,7 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
+class QBoxLayout;
 class QComboBox;
+class QPushButton;
 class QLineEdit;
 class QWidget;
 
@@ -33,6 +37,11 @@ bool ReadIntegerField(QLineEdit* field, int& value);
 void RefuseField(QLineEdit* field, const QString& text);
 // Back to the normal colour.
 void ClearRefusal(QLineEdit* field);
+
+// The "OK" (default) and "Anuluj" buttons at the right of a row added to
+// `layout`, named `okName` and `cancelName`.
+std::pair<QPushButton*, QPushButton*> AddOkCancelRow(QWidget* dialog, QBoxLayout* layout,
+                                                     const char* okName, const char* cancelName);
 
 // Sizes `dialog` to its contents and centres it on `owner` (if any).
 void CentreOn(QWidget* dialog, const QWidget* owner);
