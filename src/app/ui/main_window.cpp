@@ -191,6 +191,7 @@ void TFMain::FreqMesTimerTimer() {
 
 void TFMain::DisplayTimerTimer() {
     const auto views = ComputeLivePage(Table, linkConnected_);
+    QStringList lateHints;
     for (int i = 0; i < LiveSlotCount; ++i) {
         const LiveSlotView& v = views[static_cast<size_t>(i)];
         QLabel* name = Lab_DispName[static_cast<size_t>(i)];
@@ -213,12 +214,27 @@ void TFMain::DisplayTimerTimer() {
             break;
         }
         SetStatusLine(i, QString::fromStdString(v.Status));
+        const QString hint = LateReplyHint(v);
+        if (field->toolTip() != hint) field->setToolTip(hint);
+        if (!hint.isEmpty()) lateHints << hint;
     }
+    const QString hints = lateHints.join('\n');
+    if (RichEdit_RegStatus->toolTip() != hints) RichEdit_RegStatus->setToolTip(hints);
     ShowBoundRegisterStatus();
     // Next in this tick: the recording file's flush counter.
 }
 
 // ---- Status column --------------------------------------------------------
+
+QString TFMain::LateReplyHint(const LiveSlotView& view) const {
+    if (view.State != LiveSlotView::Kind::Online || view.Late.ReplyMs == 0) return {};
+    return Messages.Text(MainMessages::LateReplyHint)
+        .arg(QString::fromStdString(view.Name).trimmed())
+        .arg(view.Late.Slave)
+        .arg(view.Late.ReplyMs)
+        .arg(view.Late.WaitMs)
+        .arg(view.Late.SuggestedTimeout);
+}
 
 void TFMain::SetStatusLine(int slot, const QString& text) {
     QString& shown = statusLines_[static_cast<size_t>(slot)];
