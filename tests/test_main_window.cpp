@@ -373,8 +373,8 @@ TEST(LivePage, ASlaveAnsweringAfterItsTimeOutIsNamedWithAHintToRaiseIt) {
     const QString hint =
         "Temp: slave 4 odpowiada po 45 ms, a odczyt czeka na odpowiedź 20 ms, więc "
         "spóźnionej odpowiedzi nie przyjmuje. Zwiększ Timeout rejestru do co najmniej 40 ms.";
-    EXPECT_EQ(w.Edit_Disp[1]->toolTip(), hint);
-    EXPECT_EQ(w.RichEdit_RegStatus->toolTip(), hint);
+    EXPECT_EQ(w.Edit_Disp[1]->toolTip(), "<p>" + hint + "</p>");
+    EXPECT_EQ(w.RichEdit_RegStatus->toolTip(), "<p>" + hint + "</p>");
     EXPECT_TRUE(w.Edit_Disp[0]->toolTip().isEmpty());
 
     w.Table.Registers[1].LateReplyMs = 0; // answered in time again

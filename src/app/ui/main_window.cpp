@@ -214,11 +214,13 @@ void TFMain::DisplayTimerTimer() {
             break;
         }
         SetStatusLine(i, QString::fromStdString(v.Status));
+        // As paragraphs of rich text, so the tooltip wraps instead of running off the screen.
         const QString hint = LateReplyHint(v);
-        if (field->toolTip() != hint) field->setToolTip(hint);
-        if (!hint.isEmpty()) lateHints << hint;
+        const QString tip = hint.isEmpty() ? QString() : "<p>" + hint.toHtmlEscaped() + "</p>";
+        if (field->toolTip() != tip) field->setToolTip(tip);
+        lateHints << tip;
     }
-    const QString hints = lateHints.join('\n');
+    const QString hints = lateHints.join(QString());
     if (RichEdit_RegStatus->toolTip() != hints) RichEdit_RegStatus->setToolTip(hints);
     ShowBoundRegisterStatus();
     // Next in this tick: the recording file's flush counter.
