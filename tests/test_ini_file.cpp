@@ -271,6 +271,36 @@ TEST(IniFile, MissingFileReadsAsEmptyAndADirectoryIsAnError) {
     EXPECT_TRUE(folder.Message().contains(QDir::toNativeSeparators(dir.path())));
 }
 
+// A file over the limit is not read (a wrong file picked, or one blown up) and,
+// since what cannot be read is not written, not rewritten either.
+TEST(IniFile, AFileOverTheSizeLimitIsNeitherReadNorWritten) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    for (const qint64 size : {MaxProgramFileBytes, MaxProgramFileBytes + 1}) {
+        const bool tooLarge = size > MaxProgramFileBytes;
+        WriteBytes(path, "[Options]\nNodeNumbers=1\n");
+        QFile file(path);
+        ASSERT_TRUE(file.resize(size)); // sparse: no need to write it all
+        QByteArray bytes;
+        const FileResult read = ReadWholeFile(path, bytes);
+        EXPECT_EQ(read.Ok, !tooLarge) << size;
+        EXPECT_EQ(bytes.size(), tooLarge ? 0 : size);
+        if (!tooLarge) continue;
+        EXPECT_TRUE(read.Message().contains(QDir::toNativeSeparators(path)));
+        EXPECT_TRUE(read.Message().contains("17 MB") && read.Message().contains("16 MB"))
+            << read.Message().toStdString();
+
+        const FileResult update =
+            IniFile::Update(path, [](IniFile& ini) { ini.WriteString(u"Chart", u"Title", "x"); });
+        EXPECT_FALSE(update.Ok);
+        EXPECT_FALSE(update.Write) << "refused at the read";
+        EXPECT_EQ(QFileInfo(path).size(), size);
+        QFile again(path);
+        ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+        EXPECT_EQ(again.read(12), "[Options]\nNo");
+    }
+}
+
 TEST(IniFile, SaveCreatesTheFolderKeepsPermissionsAndFollowsLinks) {
     QTemporaryDir dir;
     const QString nested = dir.filePath("telmaro/config.ini");

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -188,6 +189,28 @@ TEST_F(Program, AConfigThatCannotBeWrittenIsReportedWithItsPath) {
     EXPECT_TRUE(unwritable.text.contains(ConfigFile())) << unwritable.text.toStdString();
 }
 
+TEST_F(Program, AConfigOverTheSizeLimitIsNeitherReadNorRewrittenAtExit) {
+    ProgramSettings settings;
+    settings.List.Append(TestRegister("Kocioł", 2, 100, ValueType::Int, 1, "°C"));
+    ASSERT_TRUE(WriteConfig(ConfigFile(), settings).Ok);
+    ASSERT_TRUE(QFile(ConfigFile()).resize(100 * 1024 * 1024));
+    const QDateTime written = QFileInfo(ConfigFile()).lastModified();
+    std::unique_ptr<TelmaroProgram> program;
+    {
+        WarningAnswer tooLarge;
+        program = Start();
+        ASSERT_TRUE(tooLarge.Answered());
+        EXPECT_TRUE(tooLarge.text.contains(ConfigFile())) << tooLarge.text.toStdString();
+        EXPECT_TRUE(tooLarge.text.contains("najwyżej 16 MB")) << tooLarge.text.toStdString();
+    }
+    EXPECT_EQ(program->Main().Table.Count, 0);
+    WarningAnswer notWritten;
+    program->Main().close();
+    EXPECT_TRUE(notWritten.Answered());
+    EXPECT_EQ(QFileInfo(ConfigFile()).size(), 100 * 1024 * 1024);
+    EXPECT_EQ(QFileInfo(ConfigFile()).lastModified(), written);
+}
+
 // ---- Connection ---------------------------------------------------------------
 
 TEST_F(Program, AutomaticConnectionWithoutAConverterListsOnlyTheStoredName) {
@@ -309,6 +332,7 @@ struct LoadProblemCase {
     int nodeNumbers = -1;       // written as NodeNumbers; -1: registersInFile
     const char* text = nullptr; // the whole file, in place of a list
     bool listKept = false;      // the list and options stay as they were
+    qint64 size = 0;            // the file is made this long (sparse)
 };
 
 class LoadProblem : public Program, public ::testing::WithParamInterface<LoadProblemCase> {};
@@ -333,6 +357,9 @@ TEST_P(LoadProblem, IsToldAndTheRestIsLoaded) {
         ini.WriteInteger(u"Options", u"NodeNumbers",
                          c.nodeNumbers >= 0 ? c.nodeNumbers : c.registersInFile);
         ASSERT_TRUE(ini.Save(file).Ok);
+        if (c.size > 0) {
+            ASSERT_TRUE(QFile(file).resize(c.size));
+        }
     }
     const QByteArray before = QFileInfo(file).isFile() ? ReadFile(file) : QByteArray();
 
@@ -372,7 +399,9 @@ INSTANTIATE_TEST_SUITE_P(
                         "[General]\nGeometry=@ByteArray(1)\n[Options]\nTheme=dark\n", true},
         LoadProblemCase{"EmptyFile", 0, -1, false, 1, "lista.ini nie jest listą", -1, "", true},
         LoadProblemCase{"FewerSectionsThanNodeNumbers", 4, -1, false, 4, "nie ma sekcji 2147483643",
-                        2147483647}),
+                        2147483647},
+        LoadProblemCase{"TooLarge", 3, -1, false, 1, "najwyżej 16 MB", -1, nullptr, true,
+                        17 * 1024 * 1024}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Program, SavedListLoadsBackWithItsOptions) {
