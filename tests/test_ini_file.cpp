@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/unprivileged_rerun.h"
+
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -324,12 +326,14 @@ TEST(IniFile, SaveCreatesTheFolderKeepsPermissionsAndFollowsLinks) {
 }
 
 // A save the file system refuses: reported with the path and a reason, and the
-// old file stays whole. Each way of refusing must work when the tests run as root.
+// old file stays whole. Run as root, the read-only cases run as nobody.
 enum class Refusal { ReadOnlyFolder, ReadOnlyFile, FileSizeLimit, ParentIsAFile };
 
 class IniSaveRefusedTest : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(IniSaveRefusedTest, OldFileStaysWhole) {
+    const bool readOnly = GetParam() == Refusal::ReadOnlyFolder || GetParam() == Refusal::ReadOnlyFile;
+    if (readOnly && RanAsUnprivilegedUser()) return;
     QTemporaryDir dir;
     QString path = dir.filePath("config.ini");
     const QByteArray old = "[Options]\nNodeNumbers=2\n";
@@ -340,14 +344,11 @@ TEST_P(IniSaveRefusedTest, OldFileStaysWhole) {
     FileResult result;
     switch (GetParam()) {
     case Refusal::ReadOnlyFolder:
-        if (::geteuid() == 0)
-            GTEST_SKIP() << "root writes into read-only folders; FileSizeLimit covers root";
         ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
         result = ini.Save(path);
         ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
         break;
     case Refusal::ReadOnlyFile:
-        if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only files";
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
         result = ini.Save(path);
         break;

@@ -3,6 +3,7 @@
 #include "app/list_file.h"
 
 #include "support/qt_printers.h"
+#include "support/unprivileged_rerun.h"
 
 #include <QDir>
 #include <QFile>
@@ -538,11 +539,14 @@ TEST(ConfigPath, BesideAWritableExecutableElseInTheUserConfigFolder) {
     EXPECT_EQ(ConfigPath({aFile, "", "/home/jan"}), "/home/jan/.config/telmaro/config.ini");
     EXPECT_EQ(ConfigPath({"", "relative/xdg", "/home/jan"}), "/home/jan/.config/telmaro/config.ini")
         << "a relative XDG_CONFIG_HOME is ignored";
-    if (::geteuid() != 0) {
-        ASSERT_EQ(::chmod(QFile::encodeName(exe.path()).constData(), 0555), 0);
-        EXPECT_EQ(ConfigPath({exe.path(), "/xdg", "/home/jan"}), "/xdg/telmaro/config.ini");
-        ::chmod(QFile::encodeName(exe.path()).constData(), 0755);
-    }
+}
+
+TEST(ConfigPath, AnExecutableInAReadOnlyFolderKeepsItInTheUserConfigFolder) {
+    if (RanAsUnprivilegedUser()) return; // root writes into read-only folders
+    QTemporaryDir exe;
+    ASSERT_EQ(::chmod(QFile::encodeName(exe.path()).constData(), 0555), 0);
+    EXPECT_EQ(ConfigPath({exe.path(), "/xdg", "/home/jan"}), "/xdg/telmaro/config.ini");
+    ::chmod(QFile::encodeName(exe.path()).constData(), 0755);
 }
 
 TEST(ConfigPath, FirstSaveCreatesTheUserConfigFolder) {
