@@ -106,8 +106,14 @@ TEST(ReplyFrameScanner, KeepsTheNewestBytesWhenFlooded) {
     EXPECT_EQ(ScanAll(scanner, true), std::vector<ByteVector>{frame});
 }
 
-LateReplyGuard::Request Sent(uint32_t slot, int64_t atMs, uint32_t timeoutMs = 20) {
-    return {slot, 3, int32_t(slot), 1, atMs * Ms, timeoutMs * uint32_t(Ms)};
+LateReplyGuard::Request Sent(uint32_t slot, int64_t atMs, uint32_t timeoutMs = 20,
+                             uint16_t words = 1) {
+    return {slot, 3, int32_t(slot), words, atMs * Ms, timeoutMs * uint32_t(Ms)};
+}
+
+// A read reply of one register, or `words` registers, of `slave`.
+LateReplyGuard::Frame Reply(uint8_t slave, uint8_t words = 1) {
+    return {slave, 3, uint8_t(2 * words)};
 }
 
 TEST(LateReplyGuard, AReadWithoutItsReplyHoldsOnlyItsSlave) {
@@ -127,7 +133,7 @@ TEST(LateReplyGuard, ALateReplyEndsTheHoldAndTellsWhatItAnswersAndHowLate) {
     LateReplyGuard guard;
     guard.Sent(1, Sent(4, 0));
     guard.Unanswered(1, Sent(4, 0));
-    const auto late = guard.LateFrame(1, 47 * Ms, false);
+    const auto late = guard.LateFrame(Reply(1), 47 * Ms, false);
     ASSERT_TRUE(late.has_value());
     EXPECT_EQ(late->answers.slot, 4u);
     EXPECT_EQ(late->afterUs, 47 * Ms);
@@ -142,7 +148,7 @@ TEST(LateReplyGuard, AShownLatenessLongerThanTheFirstWindowLengthensTheHold) {
     LateReplyGuard guard;
     guard.Sent(1, Sent(0, 0));
     guard.Unanswered(1, Sent(0, 0));
-    ASSERT_TRUE(guard.LateFrame(1, 400 * Ms, false).has_value());
+    ASSERT_TRUE(guard.LateFrame(Reply(1), 400 * Ms, false).has_value());
     guard.Sent(1, Sent(1, 500));
     guard.Unanswered(1, Sent(1, 500));
     EXPECT_EQ(guard.HeldUntilUs(1), (500 + 600) * Ms) << "one and a half times the 400 ms seen";
@@ -154,20 +160,36 @@ TEST(LateReplyGuard, RepliesOfSeveralUnansweredRequestsAreTakenOldestFirst) {
         guard.Sent(1, Sent(slot, 200 * slot));
         guard.Unanswered(1, Sent(slot, 200 * slot));
     }
-    const auto first = guard.LateFrame(1, 450 * Ms, false);
+    const auto first = guard.LateFrame(Reply(1), 450 * Ms, false);
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->answers.slot, 0u);
     EXPECT_GT(guard.HeldUntilUs(1), 450 * Ms) << "two replies still awaited";
-    EXPECT_EQ(guard.LateFrame(1, 460 * Ms, false)->answers.slot, 1u);
-    EXPECT_EQ(guard.LateFrame(1, 470 * Ms, false)->answers.slot, 2u);
+    EXPECT_EQ(guard.LateFrame(Reply(1), 460 * Ms, false)->answers.slot, 1u);
+    EXPECT_EQ(guard.LateFrame(Reply(1), 470 * Ms, false)->answers.slot, 2u);
     EXPECT_EQ(guard.HeldUntilUs(1), 0);
+}
+
+// A frame answers only a request of its function and length: a late reply to
+// another, unnoticed request of the slave ends no hold it does not belong to.
+TEST(LateReplyGuard, AFrameAnswersOnlyARequestOfItsFunctionAndLength) {
+    LateReplyGuard guard;
+    guard.Sent(2, Sent(4, 0, 20, 2));
+    guard.Unanswered(2, Sent(4, 0, 20, 2));
+    const int64_t held = guard.HeldUntilUs(2);
+    EXPECT_FALSE(guard.LateFrame(Reply(2, 1), 30 * Ms, false).has_value());
+    EXPECT_FALSE(guard.LateFrame({2, 4, 4}, 31 * Ms, false).has_value()) << "function 4";
+    EXPECT_EQ(guard.HeldUntilUs(2), held);
+    const auto exception = guard.LateFrame({2, 0x83, 2}, 32 * Ms, false);
+    ASSERT_TRUE(exception.has_value()) << "an exception of its function answers it";
+    EXPECT_EQ(exception->answers.slot, 4u);
+    EXPECT_EQ(guard.HeldUntilUs(2), 0);
 }
 
 TEST(LateReplyGuard, AFrameOfASlaveAskedLongAgoOrNeverAnswersNothing) {
     LateReplyGuard guard;
-    EXPECT_FALSE(guard.LateFrame(9, 10 * Ms, false).has_value());
+    EXPECT_FALSE(guard.LateFrame(Reply(9), 10 * Ms, false).has_value());
     guard.Sent(9, Sent(0, 0));
-    EXPECT_FALSE(guard.LateFrame(9, LateReplyGuard::MaxLatenessUs + 1, false).has_value());
+    EXPECT_FALSE(guard.LateFrame(Reply(9), LateReplyGuard::MaxLatenessUs + 1, false).has_value());
     EXPECT_EQ(guard.LatenessUs(9), 0);
 }
 
@@ -176,7 +198,7 @@ TEST(LateReplyGuard, DuringTheReadOfItsNextRequestAFrameAnswersTheOneBefore) {
     guard.Sent(1, Sent(0, 0));
     guard.Answered(1);
     guard.Sent(1, Sent(1, 30));
-    const auto late = guard.LateFrame(1, 31 * Ms, true);
+    const auto late = guard.LateFrame(Reply(1), 31 * Ms, true);
     ASSERT_TRUE(late.has_value());
     EXPECT_EQ(late->answers.slot, 0u);
     EXPECT_EQ(late->afterUs, 31 * Ms);
@@ -188,7 +210,7 @@ TEST(LateReplyGuard, AnAnswerInTimeForgetsWhatWasAwaited) {
     guard.Unanswered(1, Sent(0, 0));
     guard.Answered(1);
     EXPECT_EQ(guard.HeldUntilUs(1), 0);
-    EXPECT_EQ(guard.LateFrame(1, 40 * Ms, false)->answers.slot, 0u)
+    EXPECT_EQ(guard.LateFrame(Reply(1), 40 * Ms, false)->answers.slot, 0u)
         << "then taken as the last one sent";
 }
 

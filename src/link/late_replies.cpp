@@ -41,19 +41,26 @@ void LateReplyGuard::DropOlderThan(Slave& s, int64_t limitUs) {
     s.awaitedCount = kept;
 }
 
-std::optional<LateReplyGuard::LateReply> LateReplyGuard::LateFrame(uint8_t slave, int64_t atUs,
+bool LateReplyGuard::Frame::Answers(const Request& r) const {
+    if ((function & 0x7F) != r.function) return false;
+    return (function & 0x80) || byteCount == 2 * r.wordCount;
+}
+
+std::optional<LateReplyGuard::LateReply> LateReplyGuard::LateFrame(const Frame& frame, int64_t atUs,
                                                                    bool duringOwnRead) {
-    Slave& s = slaves_[slave];
+    Slave& s = slaves_[frame.slave];
     DropOlderThan(s, atUs - MaxLatenessUs);
     Request answers;
-    if (s.awaitedCount > 0) {
-        answers = s.awaited[0];
-        std::move(s.awaited.begin() + 1, s.awaited.begin() + long(s.awaitedCount),
-                  s.awaited.begin());
+    const auto awaitedEnd = s.awaited.begin() + long(s.awaitedCount);
+    const auto awaited = std::find_if(s.awaited.begin(), awaitedEnd,
+                                      [&](const Request& r) { return frame.Answers(r); });
+    if (awaited != awaitedEnd) {
+        answers = *awaited;
+        std::move(awaited + 1, awaitedEnd, awaited);
         --s.awaitedCount;
-    } else if (!duringOwnRead && s.sentCount >= 1) {
+    } else if (!duringOwnRead && s.sentCount >= 1 && frame.Answers(s.last)) {
         answers = s.last;
-    } else if (duringOwnRead && s.sentCount >= 2) {
+    } else if (duringOwnRead && s.sentCount >= 2 && frame.Answers(s.previous)) {
         answers = s.previous; // `last` is the request being read
     } else {
         return std::nullopt;
@@ -61,7 +68,7 @@ std::optional<LateReplyGuard::LateReply> LateReplyGuard::LateFrame(uint8_t slave
     const int64_t afterUs = atUs - answers.sentUs;
     if (afterUs < 0 || afterUs > MaxLatenessUs) return std::nullopt;
     s.latenessUs = std::max(s.latenessUs, afterUs);
-    // Come and gone: held on only for replies still awaited.
+    // Come and gone: held on only for the replies still awaited.
     s.holdUntilUs = 0;
     for (size_t i = 0; i < s.awaitedCount; ++i)
         s.holdUntilUs = std::max(s.holdUntilUs, HoldFor(s, s.awaited[i]));

@@ -5,15 +5,16 @@
 // guard keeps, per slave, the requests whose reply may still come, how late
 // the slave has shown itself to be, and until when no request may go to it:
 //
-// - a read that ends without its reply holds the slave until that reply has
-//   come and gone, or for as long as a late reply of it could still come: the
-//   read time-out again plus at least FirstLateWindowUs (so a first late reply
-//   is caught too), or one and a half times the lateness seen, if longer;
+// - a read that ends without its reply (nothing, too little, or bytes that do
+//   not check out) holds the slave until that reply has come and gone, or for
+//   as long as a late reply of it could still come: the read time-out again
+//   plus at least FirstLateWindowUs (so a first late reply is caught too), or
+//   one and a half times the lateness seen, if longer;
 // - a whole frame of a slave that arrives outside the read of its answer
 //   (nothing awaited, in a drain, another slave or request being read) is a
-//   late reply: to the oldest request of that slave still unanswered, else to
-//   the last one sent. It shows by how much the slave is late and ends the
-//   hold once nothing of the slave is awaited any more.
+//   late reply: to the oldest unanswered request of that slave with its
+//   function and length, else to the last one sent. It shows by how much the
+//   slave is late, and ends the hold once nothing of the slave is awaited.
 // Other slaves are not held up. A dead slave is held too, so it is asked less
 // often, never more.
 
@@ -40,6 +41,13 @@ public:
         Request answers; // the request the late frame is taken to answer
         int64_t afterUs; // from that request to the frame
     };
+    // What a frame says of the request it answers.
+    struct Frame {
+        uint8_t slave = 0;
+        uint8_t function = 0;  // with 0x80 for an exception
+        uint8_t byteCount = 0; // data bytes of a read reply
+        bool Answers(const Request& r) const;
+    };
 
     // A request went out to `slave` (its next turn is taken).
     void Sent(uint8_t slave, const Request& request);
@@ -47,10 +55,10 @@ public:
     void Answered(uint8_t slave);
     // The read ended without the reply: it may still come, late. Holds the slave.
     void Unanswered(uint8_t slave, const Request& request);
-    // A whole frame of `slave` arrived at `atUs` outside the read of its answer;
-    // `duringOwnRead` when a request to that same slave is being read. Nothing
-    // for a slave not asked within MaxLatenessUs.
-    std::optional<LateReply> LateFrame(uint8_t slave, int64_t atUs, bool duringOwnRead);
+    // A whole frame arrived at `atUs` outside the read of its answer;
+    // `duringOwnRead` when a request to its slave is being read. Nothing for
+    // a frame that answers no request of its slave sent within MaxLatenessUs.
+    std::optional<LateReply> LateFrame(const Frame& frame, int64_t atUs, bool duringOwnRead);
 
     // No request may go to `slave` before this time (0: none held).
     int64_t HeldUntilUs(uint8_t slave) const { return slaves_[slave].holdUntilUs; }

@@ -317,7 +317,12 @@ void PollCycle::ReadReply() {
     if (end == ReadEnd::Reply) {
         const int result = HandleReply();
         Answered = true;
-        if (result == 0) late_.Answered(slave);
+        // Bytes that do not check out may be noise or another frame spoiling
+        // the answer, which may then still come: held as after a time-out.
+        if (result == 0)
+            late_.Answered(slave);
+        else
+            late_.Unanswered(slave, SentRequest());
         StoreOutcome(true, result);
         return;
     }
@@ -339,7 +344,7 @@ void PollCycle::SetAside(uint32_t& have, size_t length) {
 
 void PollCycle::OnLateFrame(const uint8_t* frame, size_t length, int64_t atUs, bool duringOwnRead) {
     const uint8_t slave = frame[0];
-    const auto late = late_.LateFrame(slave, atUs, duringOwnRead);
+    const auto late = late_.LateFrame({slave, frame[1], frame[2]}, atUs, duringOwnRead);
     const bool previewing = preview_ && preview_->PreviewActive();
     uint32_t afterMs = 0;
     bool named = false;

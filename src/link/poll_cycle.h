@@ -21,16 +21,18 @@
 // - Whole frames among the bytes drained before a request, or waiting between
 //   passes or while every slave is held (taken as soon as the status query
 //   reports them), are late replies too.
-// - A read that ends without its reply holds its slave: no request goes to it
-//   until that reply has come and gone or can no longer come, while the other
-//   slaves' registers are asked. A register skipped this way is charged
-//   nothing and concludes like a read for the end of a pass; afterwards the
-//   slave's registers are asked in turn. While every slave in the table is
-//   held, calls send nothing and sleep until the first hold ends.
+// - A read that ends without its reply (nothing, too little, or a bad reply:
+//   bytes that do not check out, which may be noise spoiling the answer)
+//   holds its slave: no request goes to it until that reply has come and gone
+//   or can no longer come, while the other slaves' registers are asked. A
+//   register skipped this way is charged nothing and concludes like a read
+//   for the end of a pass; afterwards the slave's registers are asked in
+//   turn. While every slave in the table is held, calls send nothing and
+//   sleep until the first hold ends.
 // - A late reply is never decoded. It shows in the frame monitor (RxLate) and
 //   sets LateReplyMs / LateTimeoutMs of the register whose request it answers.
-// Other complete replies whose CRC is wrong are bad replies; an exception
-// reply of the slave asked ends the read as a time-out.
+// An exception reply of the slave asked ends the read as a time-out, without
+// a hold: the slave did answer.
 //
 // ---------------------------------------------------------------------------
 // Sharing between the poll thread and the GUI thread (the one place this is
