@@ -16,6 +16,9 @@
 namespace {
 
 constexpr int64_t Ms = 1000;
+// The latest a reply may be whole after its request has left the wire: the
+// read time-out, the first late-reply window, less its own wire time.
+constexpr int64_t LatestUs = 20 * Ms + LateReplyGuard::FirstLateWindowUs - 3 * Ms;
 
 // The register at address a of slave s holds s * 100 + a, so a value shows
 // which register it came from.
@@ -63,11 +66,10 @@ struct Run {
 FakeSerialDriver::Reply Respond(Run& run, Script& script, const ByteVector& request) {
     if (script.Done() || request.size() != 8) return {};
     const uint8_t mode = script.Byte();
-    // Delays reach the read time-out (20 ms) and the window after it in which
-    // a late reply is caught the first time: a reply later than that may by
-    // design pass for the answer to the slave's next request.
-    const int64_t delayUs = int64_t(script.Byte() | script.Byte() << 8) %
-                            (20 * Ms + LateReplyGuard::FirstLateWindowUs - 2 * Ms);
+    // Delays reach past the read time-out (20 ms) into the window after it in
+    // which a late reply is caught the first time; a reply whole only later
+    // may by design pass for the answer to the slave's next request.
+    const int64_t delayUs = int64_t(script.Byte() | script.Byte() << 8) % LatestUs;
     ByteVector reply = AnswerTo(request);
     switch (mode % 8) {
     case 0: // in time or late, whole
@@ -81,11 +83,11 @@ FakeSerialDriver::Reply Respond(Run& run, Script& script, const ByteVector& requ
         reply[script.Byte() % reply.size()] ^= static_cast<uint8_t>(script.Byte() | 1);
         return {reply, delayUs};
     }
-    case 5: { // in two pieces, the second one later
+    case 5: { // in two pieces, the second one later, but whole within the window
         const size_t cut = 1 + script.Byte() % (reply.size() - 1);
         const int64_t byteUs = WireTimeUs(1, 115200);
-        const int64_t restAt =
-            run.clock.MonotonicUs() + 8 * byteUs + delayUs + int64_t(script.Byte()) * Ms;
+        const int64_t pause = int64_t(script.Byte()) * Ms % (LatestUs - delayUs);
+        const int64_t restAt = run.clock.MonotonicUs() + 8 * byteUs + delayUs + pause;
         run.driver.QueueIncoming(ByteVector(reply.begin() + long(cut), reply.end()), restAt,
                                  byteUs);
         reply.resize(cut);
