@@ -52,15 +52,25 @@ test-tsan: build-tsan
 
 test: test-plain test-asan test-tsan
 
-# libFuzzer over the INI reader and the register list parser, with ASan/UBSan,
-# for FUZZ_TIME seconds, starting from the fixture files.
+# libFuzzer with ASan/UBSan, each target for FUZZ_TIME seconds:
+#   fuzz_lists   - the INI reader, the list reader and the register line parser,
+#                  from the fixture files, with inputs of up to LIST_MAX_LEN bytes
+#                  from the start (-len_control=0: not only about the seed size);
+#   fuzz_replies - the poll cycle's reply handling on the scripted line: slaves
+#                  answering in time, late, spoiled, in pieces, among noise.
+# Each keeps its corpus in build-fuzz/, so a second run goes on from the first.
+LIST_MAX_LEN ?= 16384
+REPLY_MAX_LEN ?= 4096
 fuzz:
 	$(MAKE) deps EXTRA_PACKAGES="$(FUZZ_PACKAGES)"
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTELMARO_SANITIZE=ON -DTELMARO_FUZZ=ON -DTELMARO_BENCH=OFF >/dev/null
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_lists
-	mkdir -p build-fuzz/corpus
-	./build-fuzz/tests/fuzz_lists -max_total_time=$(FUZZ_TIME) build-fuzz/corpus tests/data
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_lists fuzz_replies
+	mkdir -p build-fuzz/corpus build-fuzz/corpus-replies
+	./build-fuzz/tests/fuzz_lists -max_len=$(LIST_MAX_LEN) -len_control=0 \
+	  -max_total_time=$(FUZZ_TIME) build-fuzz/corpus tests/data
+	./build-fuzz/tests/fuzz_replies -max_len=$(REPLY_MAX_LEN) -max_total_time=$(FUZZ_TIME) \
+	  build-fuzz/corpus-replies
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz

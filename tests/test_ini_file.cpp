@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/unprivileged_rerun.h"
+
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -101,8 +103,8 @@ TEST(IniWrite, ReplacesInPlaceAppendsToSectionAndAddsSectionsAtTheEnd) {
                                     "[Chart]\n"
                                     "Title=old\n");
     ini.WriteBool(u"options", u"AUTOCONNECT", true);   // in place, original spelling kept
-    ini.WriteInteger(u"Options", u"Baudrate", 3);     // appended before the blank line
-    ini.WriteString(u"Display_HEX", u"Enable", "1");  // new section at the end
+    ini.WriteInteger(u"Options", u"Baudrate", 3);      // appended before the blank line
+    ini.WriteString(u"Display_HEX", u"Enable", "1");   // new section at the end
     ini.WriteString(u"Chart", u"Title", "two\nlines"); // one key, one line
     EXPECT_EQ(ini.ToText(), "; keep me\n"
                             "[Options]\n"
@@ -156,7 +158,8 @@ TEST(IniRead, EnclosingQuotesAreRemoved) {
 TEST(IniText, TextOfAnUntouchedFileIsKept) {
     const QString text = QString::fromLatin1(Sample);
     EXPECT_EQ(IniFile::FromText(text).ToText(), text);
-    EXPECT_EQ(IniFile::FromText("[A]\nk=v").ToText(), "[A]\nk=v\n"); // a last line without its break
+    EXPECT_EQ(IniFile::FromText("[A]\nk=v").ToText(),
+              "[A]\nk=v\n"); // a last line without its break
     EXPECT_EQ(IniFile::FromText("").ToText(), "");
     // a lone CR ends a line too
     const IniFile cr = IniFile::FromText("[A]\rk=v\rj = w");
@@ -169,8 +172,7 @@ TEST(IniText, TextOfAnUntouchedFileIsKept) {
 
 TEST(TextEncoding, Windows1250TableAgreesWithTheSystemCodec) {
     QStringDecoder system("windows-1250");
-    if (!system.isValid())
-        GTEST_SKIP() << "Qt has no Windows-1250 codec here (built without ICU)";
+    if (!system.isValid()) GTEST_SKIP() << "Qt has no Windows-1250 codec here (built without ICU)";
     for (int b = 0x80; b <= 0xFF; ++b) {
         if (b == 0x81 || b == 0x83 || b == 0x88 || b == 0x90 || b == 0x98)
             continue; // undefined in the code page
@@ -185,33 +187,65 @@ struct DecodeCase {
     QString text;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class DecodeFileTextTest : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(DecodeFileTextTest, Utf8ElseWindows1250) {
+TEST_P(DecodeFileTextTest, EachLineUtf8ElseWindows1250) {
     EXPECT_EQ(DecodeFileText(GetParam().bytes), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DecodeFileTextTest,
-    ::testing::Values(
-        DecodeCase{"ascii", "Name=Pump", "Name=Pump"},
-        DecodeCase{"utf8", "Name=\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87", u"Name=żółć"_qs},
-        DecodeCase{"utf8 with bom", "\xEF\xBB\xBFName=\xC5\x81", u"Name=Ł"_qs},
-        DecodeCase{"cp1250", "Name=\xBF\xF3\xB3\xE6 \x9C\xB9", u"Name=żółć śą"_qs},
-        DecodeCase{"cp1250 degree", "Unit=\xB0" "C", u"Unit=°C"_qs},
-        // one stray byte makes the whole file Windows-1250
-        DecodeCase{"mixed", "\xC5\xBC \xBF", u"ĹĽ ż"_qs},
-        DecodeCase{"truncated utf8", "ab\xC5", u"abĹ"_qs},
-        DecodeCase{"overlong utf8", "\xC0\xAF", u"ŔŻ"_qs}),
+    ::testing::Values(DecodeCase{"ascii", "Name=Pump", "Name=Pump"},
+                      DecodeCase{"utf8", "Name=\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87", u"Name=żółć"_qs},
+                      DecodeCase{"utf8 with bom", "\xEF\xBB\xBFName=\xC5\x81", u"Name=Ł"_qs},
+                      DecodeCase{"cp1250", "Name=\xBF\xF3\xB3\xE6 \x9C\xB9", u"Name=żółć śą"_qs},
+                      DecodeCase{"cp1250 degree",
+                                 "Unit=\xB0"
+                                 "C",
+                                 u"Unit=°C"_qs},
+                      // within a line, one stray byte makes all of it Windows-1250
+                      DecodeCase{"mixed in a line", "\xC5\xBC \xBF", u"ĹĽ ż"_qs},
+                      DecodeCase{"truncated utf8", "ab\xC5", u"abĹ"_qs},
+                      DecodeCase{"overlong utf8", "\xC0\xAF", u"ŔŻ"_qs},
+                      DecodeCase{"utf8 surrogate", "\xED\xA0\x80", u"í\u00A0€"_qs},
+                      // but it spoils no other line, whatever ends the lines
+                      DecodeCase{"stray byte on another line",
+                                 "[Node0]\r\nName=Ci\xC5\x9Bnienie\r\nUnit=\xC2\xB0"
+                                 "C\r\n[X]\r\nk=\xFF\r\n",
+                                 u"[Node0]\r\nName=Ciśnienie\r\nUnit=°C\r\n[X]\r\nk=˙\r\n"_qs},
+                      DecodeCase{"lone cr and lf", "a=\xC5\x82\rb=\xB3\nc=\xC5\x82",
+                                 u"a=ł\rb=ł\nc=ł"_qs},
+                      DecodeCase{"windows lines in a utf8 file",
+                                 "\xEF\xBB\xBFName=\xC5\x81\nConverterName=Z\xB3\xB9"
+                                 "cze\n",
+                                 u"Name=Ł\nConverterName=Złącze\n"_qs},
+                      DecodeCase{"empty lines", "\n\r\n\xB0\n", u"\n\r\n°\n"_qs}),
     [](const auto& info) {
         std::string name = info.param.label;
         for (char& c : name)
-            if (c == ' ')
-                c = '_';
+            if (c == ' ') c = '_';
         return name;
     });
+
+// The exit save writes back what was read: the names stay whole and the
+// stray line becomes UTF-8 too.
+TEST(IniFile, AStrayByteLeavesTheOtherLinesWholeThroughASave) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    WriteBytes(path, "[Node0]\nName=Ci\xC5\x9Bnienie\nUnit=\xC2\xB0"
+                     "C\n[Chart]\nTitle=\xFF\n");
+    IniFile ini;
+    ASSERT_TRUE(IniFile::Load(path, ini).Ok);
+    EXPECT_EQ(ini.ReadString(u"Node0", u"Name", ""), u"Ciśnienie"_qs);
+    EXPECT_EQ(ini.ReadString(u"Node0", u"Unit", ""), u"°C"_qs);
+    ASSERT_TRUE(ini.Save(path).Ok);
+    EXPECT_EQ(ReadBytes(path), "[Node0]\nName=Ci\xC5\x9Bnienie\nUnit=\xC2\xB0"
+                               "C\n[Chart]\nTitle=\xCB\x99\n");
+}
 
 TEST(IniFile, SavesAsUtf8WhatWasReadAsWindows1250) {
     QTemporaryDir dir;
@@ -239,6 +273,36 @@ TEST(IniFile, MissingFileReadsAsEmptyAndADirectoryIsAnError) {
     EXPECT_TRUE(folder.Message().contains(QDir::toNativeSeparators(dir.path())));
 }
 
+// A file over the limit is not read (a wrong file picked, or one blown up) and,
+// since what cannot be read is not written, not rewritten either.
+TEST(IniFile, AFileOverTheSizeLimitIsNeitherReadNorWritten) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    for (const qint64 size : {MaxProgramFileBytes, MaxProgramFileBytes + 1}) {
+        const bool tooLarge = size > MaxProgramFileBytes;
+        WriteBytes(path, "[Options]\nNodeNumbers=1\n");
+        QFile file(path);
+        ASSERT_TRUE(file.resize(size)); // sparse: no need to write it all
+        QByteArray bytes;
+        const FileResult read = ReadWholeFile(path, bytes);
+        EXPECT_EQ(read.Ok, !tooLarge) << size;
+        EXPECT_EQ(bytes.size(), tooLarge ? 0 : size);
+        if (!tooLarge) continue;
+        EXPECT_TRUE(read.Message().contains(QDir::toNativeSeparators(path)));
+        EXPECT_TRUE(read.Message().contains("17 MB") && read.Message().contains("16 MB"))
+            << read.Message().toStdString();
+
+        const FileResult update =
+            IniFile::Update(path, [](IniFile& ini) { ini.WriteString(u"Chart", u"Title", "x"); });
+        EXPECT_FALSE(update.Ok);
+        EXPECT_FALSE(update.Write) << "refused at the read";
+        EXPECT_EQ(QFileInfo(path).size(), size);
+        QFile again(path);
+        ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+        EXPECT_EQ(again.read(12), "[Options]\nNo");
+    }
+}
+
 TEST(IniFile, SaveCreatesTheFolderKeepsPermissionsAndFollowsLinks) {
     QTemporaryDir dir;
     const QString nested = dir.filePath("telmaro/config.ini");
@@ -262,12 +326,14 @@ TEST(IniFile, SaveCreatesTheFolderKeepsPermissionsAndFollowsLinks) {
 }
 
 // A save the file system refuses: reported with the path and a reason, and the
-// old file stays whole. Each way of refusing must work when the tests run as root.
+// old file stays whole. Run as root, the read-only cases run as nobody.
 enum class Refusal { ReadOnlyFolder, ReadOnlyFile, FileSizeLimit, ParentIsAFile };
 
 class IniSaveRefusedTest : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(IniSaveRefusedTest, OldFileStaysWhole) {
+    const bool readOnly = GetParam() == Refusal::ReadOnlyFolder || GetParam() == Refusal::ReadOnlyFile;
+    if (readOnly && RanAsUnprivilegedUser()) return;
     QTemporaryDir dir;
     QString path = dir.filePath("config.ini");
     const QByteArray old = "[Options]\nNodeNumbers=2\n";
@@ -278,15 +344,11 @@ TEST_P(IniSaveRefusedTest, OldFileStaysWhole) {
     FileResult result;
     switch (GetParam()) {
     case Refusal::ReadOnlyFolder:
-        if (::geteuid() == 0)
-            GTEST_SKIP() << "root writes into read-only folders; FileSizeLimit covers root";
         ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
         result = ini.Save(path);
         ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
         break;
     case Refusal::ReadOnlyFile:
-        if (::geteuid() == 0)
-            GTEST_SKIP() << "root writes into read-only files";
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
         result = ini.Save(path);
         break;
@@ -315,8 +377,7 @@ TEST_P(IniSaveRefusedTest, OldFileStaysWhole) {
     EXPECT_TRUE(result.Message().contains(QDir::toNativeSeparators(path)))
         << result.Message().toStdString();
     EXPECT_EQ(ReadBytes(dir.filePath("config.ini")), old);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{"config.ini"})
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"config.ini"})
         << "no temporary file is left beside";
 }
 

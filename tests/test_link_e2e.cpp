@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -60,8 +62,7 @@ protected:
     bool AllPolled() {
         std::lock_guard guard(bus.table.Lock);
         for (int i = 0; i < bus.table.Count; ++i)
-            if (bus.table.Registers[size_t(i)].ValueText.empty())
-                return false;
+            if (bus.table.Registers[size_t(i)].ValueText.empty()) return false;
         return true;
     }
 };
@@ -180,5 +181,83 @@ TEST_F(LinkEndToEnd, AClosedDeviceDisconnectsAndANewOpenRecovers) {
     EXPECT_FALSE(std::filesystem::exists(device)) << "the simulator removes its link";
     std::filesystem::remove_all(folder);
 }
+
+struct LateScenario {
+    const char* name;
+    const char* every; // --late-every
+    const char* ms;    // --late-ms
+};
+
+class LateRepliesEndToEnd : public LinkEndToEnd,
+                            public ::testing::WithParamInterface<LateScenario> {};
+
+// Slave 1 answers late, slave 2 in time, slave 3 never; register time-out 5
+// (a 20 ms read). Every register holds its own value, so a value credited to
+// another register shows, in the table and in the frame monitor.
+TEST_P(LateRepliesEndToEnd, NoValueIsEverCreditedToAnotherRegister) {
+    BusSimulatorProcess sim({"--slaves", "1-3", "--silent", "3", "--baud", "115200",
+                             "--late-slaves", "1", "--late-every", GetParam().every, "--late-ms",
+                             GetParam().ms});
+    ASSERT_TRUE(sim.Started());
+    struct Slot {
+        int slave;
+        int address;
+        const char* value; // tools/README.md
+    };
+    const Slot slots[] = {{1, 0, "300"},   {1, 1, "11265"},  {1, 28, "65535"},
+                          {2, 2, "64302"}, {2, 29, "32768"}, {3, 0, "300"}};
+    for (int i = 0; i < 6; ++i) {
+        SetRegister(i, slots[i].slave, slots[i].address);
+        std::lock_guard guard(bus.table.Lock);
+        bus.table.Registers[size_t(i)].Timeout = 5;
+    }
+    bus.preview.active = true;
+    bus.Connect(sim.DevicePath());
+
+    int wrong = 0;
+    int late = 0;
+    int healthy = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    while (std::chrono::steady_clock::now() < until) {
+        for (int i = 0; i < 6; ++i) {
+            const std::string shown = bus.table.Reading(i).ValueText;
+            if (!shown.empty() && shown != slots[i].value) {
+                ++wrong;
+                ADD_FAILURE() << "slot " << i << " shows " << shown;
+            }
+        }
+        for (const auto& [kind, text] : bus.preview.Take()) {
+            late += kind == PreviewLineKind::RxLate;
+            if (kind != PreviewLineKind::RxValid) continue;
+            const int slot = text[1] - '0'; // "S<slot> Rx:..."
+            const RegisterDefinition reg = bus.Slot(slot);
+            healthy += reg.Slave == 2;
+            const unsigned value = unsigned(std::stoi(slots[slot].value)) & 0xFFFF;
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "%02X %02X", value >> 8, value & 0xFF);
+            if (text.find(std::string("02 ") + hex) == std::string::npos) {
+                ++wrong;
+                ADD_FAILURE() << text;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    bus.Disconnect();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(late, 0) << "the simulator answered late and the late replies were seen";
+    EXPECT_GT(healthy, 100) << "the slave answering in time kept being polled";
+    if (std::string(GetParam().every) == "1") {
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(bus.Slot(i).ValueText.empty()) << "a late reply is never a value";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lateness, LateRepliesEndToEnd,
+                         ::testing::Values(LateScenario{"Every40", "1", "40"},
+                                           LateScenario{"Every60", "1", "60"},
+                                           LateScenario{"Every100", "1", "100"},
+                                           LateScenario{"Tenth45", "10", "45"},
+                                           LateScenario{"Tenth100", "10", "100"}),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace

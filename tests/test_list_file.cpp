@@ -3,11 +3,14 @@
 #include "app/list_file.h"
 
 #include "support/qt_printers.h"
+#include "support/unprivileged_rerun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -234,10 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
         IndexCase{u"Options", u"MaxReadFreq", 4, 4, &ProgramSettings::MaxReadFreq, false},
         IndexCase{u"Options", u"MaxReadFreq", -1, -1, &ProgramSettings::MaxReadFreq, false},
         IndexCase{u"Options", u"Baudrate", 5, -1, &ProgramSettings::Baudrate, false},
-        IndexCase{u"Data_Acquisition", u"Period", 5, -1, &ProgramSettings::AcquisitionPeriod,
-                  true},
-        IndexCase{u"Data_Acquisition", u"Period", 4, 4, &ProgramSettings::AcquisitionPeriod,
-                  true},
+        IndexCase{u"Data_Acquisition", u"Period", 5, -1, &ProgramSettings::AcquisitionPeriod, true},
+        IndexCase{u"Data_Acquisition", u"Period", 4, 4, &ProgramSettings::AcquisitionPeriod, true},
         IndexCase{u"Chart", u"Period", 6, 6, &ProgramSettings::ChartPeriod, true},
         IndexCase{u"Chart", u"Period", 7, -1, &ProgramSettings::ChartPeriod, true},
         IndexCase{u"Options", u"Language", 0, 0, &ProgramSettings::Language, true},
@@ -321,14 +322,105 @@ TEST_F(ListFileTest, UnreadableFileChangesNothing) {
     EXPECT_EQ(result.Messages(dir.path()).size(), 1);
 }
 
+struct ListOrNotCase {
+    const char* name;
+    QByteArray bytes;
+    bool isList;
+};
+
+class ListOrNot : public ListFileTest, public ::testing::WithParamInterface<ListOrNotCase> {};
+
+// A file without any of a list's sections and keys is refused and changes
+// nothing; one section or key of a list is enough to load it.
+TEST_P(ListOrNot, OnlyAFileWithSomethingOfAListIsLoaded) {
+    WriteBytes(Path("picked.ini"), GetParam().bytes);
+    ProgramSettings s = SampleSettings();
+    RegisterTable table;
+    RebuildRegisterTable(s.List, table, '.');
+    const ListLoadResult result = LoadListFile(Path("picked.ini"), s, table, '.');
+    EXPECT_EQ(IsRegisterListFile(LoadIni(Path("picked.ini"))), GetParam().isList);
+    EXPECT_EQ(result.NotAList, !GetParam().isList);
+    if (GetParam().isList) {
+        EXPECT_TRUE(result.Ok());
+        EXPECT_NE(s, SampleSettings());
+        return;
+    }
+    EXPECT_FALSE(result.Ok());
+    EXPECT_EQ(s, SampleSettings());
+    EXPECT_EQ(table.Count, 3);
+    const QStringList messages = result.Messages(Path("picked.ini"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(Path("picked.ini"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ListOrNot,
+    ::testing::Values(
+        ListOrNotCase{"Empty", "", false}, ListOrNotCase{"Text", "Zakupy:\nmleko, chleb\n", false},
+        ListOrNotCase{"Binary",
+                      QByteArray("\x7F"
+                                 "ELF\x02\x01\x00\xFF[\x00=",
+                                 12),
+                      false},
+        ListOrNotCase{"OtherProgramsKeys", "[Options]\nTheme=dark\n[Window]\nWidth=640\n", false},
+        ListOrNotCase{"ProgramKeysOnly", "[Chart]\nTitle=Kotłownia\n", false},
+        ListOrNotCase{"NotARegisterSection", "[Node01]\nName=x\n[Nodes]\nName=y\n", false},
+        ListOrNotCase{"NodeNumbersAlone", "[Options]\nNodeNumbers=0\n", true},
+        ListOrNotCase{"AnyCase", "[OPTIONS]\nmaxreadfreq=2\n", true},
+        ListOrNotCase{"ARecordingColumn", "[Data_Acquisition]\nR16=1\n", true},
+        ListOrNotCase{"ARegisterSection", "[node7]\nName=x\n", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ListFileTest, ConfigAtStartUpIsReadWhateverItHolds) {
+    WriteBytes(Path("config.ini"), "[Chart]\nTitle=Kotłownia\n");
+    ProgramSettings s = SampleSettings();
+    const ListLoadResult result = ReadListFromFile(Path("config.ini"), s, false);
+    EXPECT_TRUE(result.Ok());
+    EXPECT_EQ(s.List.RegisterCount(), 0);
+    EXPECT_EQ(s.MaxReadFreq, 0);
+}
+
+// NodeNumbers larger than the register sections there: the sections that are
+// there are loaded, in their order, and the missing ones are counted.
+TEST_F(ListFileTest, RegisterSectionsMissingAreCountedAndTheOthersLoaded) {
+    IniFile ini;
+    for (const int n : {0, 1, 3, 9}) {
+        const RegisterLineGroup lines = BuildRegisterLines(Register("R", n + 1, n), '.');
+        for (size_t k = 0; k < lines.size(); ++k)
+            ini.WriteString(QStringLiteral("Node%1").arg(n),
+                            QString::fromLatin1(RegisterLineKeys[k]), lines[k]);
+    }
+    for (const auto& [nodeNumbers, loaded, missing] :
+         {std::tuple{5, 3, 2}, std::tuple{2147483647, 4, 2147483643}, std::tuple{2, 2, 0}}) {
+        ini.WriteInteger(u"Options", u"NodeNumbers", nodeNumbers);
+        ASSERT_TRUE(ini.Save(Path("gaps.ini")).Ok);
+        ProgramSettings s;
+        RegisterTable table;
+        const ListLoadResult result = LoadListFile(Path("gaps.ini"), s, table, '.');
+        EXPECT_EQ(result.Missing, missing) << nodeNumbers;
+        EXPECT_EQ(result.LeftOut, 0);
+        EXPECT_TRUE(result.Rebuild.Ok());
+        ASSERT_EQ(table.Count, loaded) << nodeNumbers;
+        EXPECT_EQ(table.Registers[2].Slave, loaded > 2 ? 4 : 1) << "Node3 follows Node1";
+        EXPECT_EQ(result.Messages(Path("gaps.ini")).size(), missing > 0 ? 1 : 0);
+
+        // Saved, it holds the registers loaded and no placeholders.
+        ASSERT_TRUE(SaveListFile(Path("saved.ini"), s).Ok);
+        const IniFile saved = LoadIni(Path("saved.ini"));
+        EXPECT_EQ(saved.ReadInteger(u"Options", u"NodeNumbers", -1), loaded);
+        EXPECT_FALSE(saved.HasKey(QStringLiteral("Node%1").arg(loaded), u"Name"));
+        QFile::remove(Path("saved.ini"));
+    }
+}
+
 TEST_F(ListFileTest, MoreThan36RegistersLoadTheFirst36AndCountTheRest) {
     IniFile ini;
     ini.WriteInteger(u"Options", u"NodeNumbers", 40);
     for (int i = 0; i < 40; ++i) {
         const RegisterLineGroup lines = BuildRegisterLines(Register("R", i + 1, i), '.');
         for (size_t k = 0; k < lines.size(); ++k)
-            ini.WriteString(QStringLiteral("Node%1").arg(i), QString::fromLatin1(RegisterLineKeys[k]),
-                            lines[k]);
+            ini.WriteString(QStringLiteral("Node%1").arg(i),
+                            QString::fromLatin1(RegisterLineKeys[k]), lines[k]);
     }
     ASSERT_TRUE(ini.Save(Path("big.ini")).Ok);
 
@@ -445,14 +537,16 @@ TEST(ConfigPath, BesideAWritableExecutableElseInTheUserConfigFolder) {
     EXPECT_EQ(ConfigPath({exe.filePath("missing"), "/xdg", "/home/jan"}),
               "/xdg/telmaro/config.ini");
     EXPECT_EQ(ConfigPath({aFile, "", "/home/jan"}), "/home/jan/.config/telmaro/config.ini");
-    EXPECT_EQ(ConfigPath({"", "relative/xdg", "/home/jan"}),
-              "/home/jan/.config/telmaro/config.ini")
+    EXPECT_EQ(ConfigPath({"", "relative/xdg", "/home/jan"}), "/home/jan/.config/telmaro/config.ini")
         << "a relative XDG_CONFIG_HOME is ignored";
-    if (::geteuid() != 0) {
-        ASSERT_EQ(::chmod(QFile::encodeName(exe.path()).constData(), 0555), 0);
-        EXPECT_EQ(ConfigPath({exe.path(), "/xdg", "/home/jan"}), "/xdg/telmaro/config.ini");
-        ::chmod(QFile::encodeName(exe.path()).constData(), 0755);
-    }
+}
+
+TEST(ConfigPath, AnExecutableInAReadOnlyFolderKeepsItInTheUserConfigFolder) {
+    if (RanAsUnprivilegedUser()) return; // root writes into read-only folders
+    QTemporaryDir exe;
+    ASSERT_EQ(::chmod(QFile::encodeName(exe.path()).constData(), 0555), 0);
+    EXPECT_EQ(ConfigPath({exe.path(), "/xdg", "/home/jan"}), "/xdg/telmaro/config.ini");
+    ::chmod(QFile::encodeName(exe.path()).constData(), 0755);
 }
 
 TEST(ConfigPath, FirstSaveCreatesTheUserConfigFolder) {

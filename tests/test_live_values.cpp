@@ -73,6 +73,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, LivePageMisses,
                                            MissCase{5, "-----------", "Timeout"},
                                            MissCase{900, "-----------", "Timeout"}));
 
+struct LateCase {
+    uint32_t timeouts;
+    uint32_t lateReplyMs;
+    const char* status;
+    uint32_t suggested; // Timeout 5, a 20 ms read
+};
+
+class LivePageLate : public ::testing::TestWithParam<LateCase> {};
+
+// A late reply is named while the register is in time-out; the hint stays
+// until a reply comes in time (which clears LateReplyMs).
+TEST_P(LivePageLate, StatusAndHintFollowTheLastLateReply) {
+    RegisterTable table;
+    Fill(table, 1);
+    RegisterDefinition& r = table.Registers[0];
+    r.Slave = 3;
+    r.Timeout = 5;
+    r.TimeoutCount = GetParam().timeouts;
+    r.LateReplyMs = GetParam().lateReplyMs;
+    r.LateTimeoutMs = 20;
+    const LiveSlotView v = ComputeLivePage(table, true)[0];
+    EXPECT_EQ(v.Status, GetParam().status);
+    EXPECT_EQ(v.Late.ReplyMs, GetParam().lateReplyMs);
+    EXPECT_EQ(v.Late.SuggestedTimeout, GetParam().suggested);
+    if (GetParam().lateReplyMs > 0) {
+        EXPECT_EQ(v.Late.Slave, 3);
+        EXPECT_EQ(v.Late.WaitMs, 20u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LivePageLate,
+                         ::testing::Values(LateCase{1, 0, "Timeout", 0},
+                                           LateCase{1, 45, "Late 45 ms", 40},
+                                           LateCase{7, 100, "Late 100 ms", 90},
+                                           LateCase{0, 45, "12.5", 40}));
+
+TEST(LivePage, SuggestedTimeoutCoversTheReplyWithAMarginUpToTheEditorsLimit) {
+    EXPECT_EQ(SuggestedTimeout(5, 45, 20), 40u);
+    EXPECT_EQ(SuggestedTimeout(0, 16, 15), 10u);
+    EXPECT_EQ(SuggestedTimeout(200, 1500, 215), 1000u);
+    EXPECT_EQ(SuggestedTimeout(-3, 40, 20), 30u) << "a negative Timeout counts as 0";
+}
+
 TEST(LivePage, NoReplyYetShowsABlankAndTheUnit) {
     RegisterTable table;
     Fill(table, 1);

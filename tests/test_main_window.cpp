@@ -359,6 +359,35 @@ TEST(LivePage, DisplayTickFillsFieldsNamesAndStatusColumn) {
     EXPECT_EQ(w.RichEdit_RegStatus->document()->blockCount(), 16);
 }
 
+TEST(LivePage, ASlaveAnsweringAfterItsTimeOutIsNamedWithAHintToRaiseIt) {
+    TFMain w;
+    SetRegisters(w, {{"Moc              ", "12.5", "kW"}, {"Temp             ", "21.0", "°C"}});
+    {
+        RegisterDefinition& late = w.Table.Registers[1];
+        late.Slave = 4;
+        late.Timeout = 5;
+        late.TimeoutCount = 2;
+        late.LateReplyMs = 45;
+        late.LateTimeoutMs = 20;
+    }
+    w.ShowLinkConnected();
+    w.DisplayTimerTimer();
+    EXPECT_EQ(w.StatusLine(1), "Late 45 ms");
+    const QString hint =
+        "Temp: slave 4 odpowiada po 45 ms, a odczyt czeka na odpowiedź 20 ms, więc "
+        "spóźnionej odpowiedzi nie przyjmuje. Zwiększ Timeout rejestru do co najmniej 40 ms.";
+    EXPECT_EQ(w.Edit_Disp[1]->toolTip(), "<p>" + hint + "</p>");
+    EXPECT_EQ(w.RichEdit_RegStatus->toolTip(), "<p>" + hint + "</p>");
+    EXPECT_TRUE(w.Edit_Disp[0]->toolTip().isEmpty());
+
+    w.Table.Registers[1].LateReplyMs = 0; // answered in time again
+    w.Table.Registers[1].TimeoutCount = 0;
+    w.DisplayTimerTimer();
+    EXPECT_EQ(w.StatusLine(1), "21.0");
+    EXPECT_TRUE(w.Edit_Disp[1]->toolTip().isEmpty());
+    EXPECT_TRUE(w.RichEdit_RegStatus->toolTip().isEmpty());
+}
+
 TEST(LivePage, ARegisterLeavingTheTableKeepsItsTextsGreyed) {
     TFMain w;
     SetRegisters(w, {{"A", "1", "V"}, {"B", "2", "A"}});

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <set>
 
 namespace {
 
@@ -101,7 +102,8 @@ TEST_F(PollCycleTest, PollsOneRegisterPerCallInTableOrder) {
     EXPECT_EQ(RequestedSlots(), (std::vector<int>{0, 1, 2, 0, 1, 2, 0}));
     for (int slot = 0; slot < 3; ++slot) {
         EXPECT_FLOAT_EQ(Slot(slot).Value, ModbusSlaveModel::ValueOf(slot + 1, 10 * slot));
-        EXPECT_EQ(Slot(slot).ValueText, std::to_string(ModbusSlaveModel::ValueOf(slot + 1, 10 * slot)));
+        EXPECT_EQ(Slot(slot).ValueText,
+                  std::to_string(ModbusSlaveModel::ValueOf(slot + 1, 10 * slot)));
     }
     EXPECT_EQ(poll.PassCount, 2u) << "passes started after the first";
 }
@@ -125,7 +127,8 @@ TEST_F(PollCycleTest, EmptyTableSendsNothingButChecksTheLinkEveryCall) {
     EXPECT_EQ(driver.WriteCount(), 0u);
     driver.Unplug();
     Ticks(2);
-    EXPECT_EQ(observer.Take(), (std::vector<LinkState>{LinkState::Disconnected, LinkState::Disconnected}));
+    EXPECT_EQ(observer.Take(),
+              (std::vector<LinkState>{LinkState::Disconnected, LinkState::Disconnected}));
 }
 
 TEST_F(PollCycleTest, NothingIsPolledWhileTheLinkIsDown) {
@@ -173,7 +176,9 @@ TEST_P(PollRateTest, ReadTimeOutGrowsWithTheRate) {
 INSTANTIATE_TEST_SUITE_P(Rates, PollRateTest,
                          ::testing::Values(RateCase{1, 25, 25}, RateCase{2, 85, 30},
                                            RateCase{3, 985, 35}, RateCase{4, 60000, 40}),
-                         [](const auto& info) { return "Index" + std::to_string(info.param.index); });
+                         [](const auto& info) {
+                             return "Index" + std::to_string(info.param.index);
+                         });
 
 TEST_F(PollCycleTest, SleepsLongerOnlyWhileThereIsNothingToDo) {
     using std::chrono::microseconds;
@@ -184,7 +189,8 @@ TEST_F(PollCycleTest, SleepsLongerOnlyWhileThereIsNothingToDo) {
     SetRegisters({1, 2});
     poll.MaxReadFreq = 2; // 10 / sek: due 86 ms after the end of a pass
     Tick();
-    EXPECT_EQ(poll.NextCallDelay(), microseconds(1650)) << "within a pass: the gap at 115200 baud less the spin";
+    EXPECT_EQ(poll.NextCallDelay(), microseconds(1650))
+        << "within a pass: the gap at 115200 baud less the spin";
     Tick();
     const uint32_t passEnd = poll.LastPassEnd;
     AdvanceClockMsTo(passEnd + 80);
@@ -217,16 +223,50 @@ TEST_F(PollCycleTest, APassIsDueAtOnceAcrossTheFullHour) {
     EXPECT_EQ(driver.WriteCount(), 2u);
 }
 
-TEST_F(PollCycleTest, ASilentSlaveCountsTimeOutsWhileTheOthersArePolled) {
+TEST_F(PollCycleTest, ASilentSlaveIsHeldWhileTheOthersArePolledAndCostsOneTimeOutPerRequest) {
     SetRegisters({1, 7, 3});
     slaves.silent = {7};
     Connect();
-    Ticks(9);
-    EXPECT_EQ(RequestedSlots(), (std::vector<int>{0, 1, 2, 0, 1, 2, 0, 1, 2}));
-    EXPECT_EQ(Slot(1).TimeoutCount, 3u);
+    const int64_t start = clock.MonotonicUs();
+    while (clock.MonotonicUs() - start < 1000 * Ms)
+        Tick();
+    const auto writes = driver.Writes();
+    std::vector<int64_t> silentAt;
+    for (size_t i = 0; i < writes.size(); ++i) {
+        if (writes[i].bytes[0] != 7) continue;
+        silentAt.push_back(writes[i].atUs);
+        // The line is not kept waiting after the time-out: the next request
+        // goes out after the gap and the timer's pause, not after a settle.
+        if (i + 1 < writes.size()) {
+            EXPECT_LE(writes[i + 1].atUs - writes[i].atUs,
+                      20 * Ms + InterFrameGapUs(115200) + 1 * Ms);
+        }
+    }
+    ASSERT_GE(silentAt.size(), 3u);
+    // Asked again only once a late reply could no longer come.
+    for (size_t i = 1; i < silentAt.size(); ++i)
+        EXPECT_GE(silentAt[i] - silentAt[i - 1], 20 * Ms + LateReplyGuard::FirstLateWindowUs);
+    EXPECT_EQ(Slot(1).TimeoutCount, silentAt.size());
     EXPECT_EQ(Slot(0).TimeoutCount, 0u);
     EXPECT_EQ(Slot(2).TimeoutCount, 0u);
     EXPECT_FLOAT_EQ(Slot(2).Value, ModbusSlaveModel::ValueOf(3, 20));
+    EXPECT_GT(writes.size(), 10 * silentAt.size()) << "the others were polled meanwhile";
+}
+
+TEST_F(PollCycleTest, WhileEverySlaveIsHeldNothingIsSentAndTheCallsSleep) {
+    SetRegisters({7});
+    slaves.silent = {7};
+    Connect();
+    Tick();
+    ASSERT_EQ(Slot(0).TimeoutCount, 1u);
+    const int64_t sentAt = driver.Writes()[0].atUs;
+    while (driver.WriteCount() == 1) {
+        Tick();
+        EXPECT_LE(poll.NextCallDelay(), PollCycle::IdleCheckInterval);
+        EXPECT_GT(poll.NextCallDelay(), std::chrono::microseconds(0));
+    }
+    EXPECT_GE(driver.Writes()[1].atUs - sentAt, 20 * Ms + LateReplyGuard::FirstLateWindowUs);
+    EXPECT_EQ(poll.PassCount, 1u) << "no pass is made of skipped registers alone";
 }
 
 TEST_F(PollCycleTest, FlagsTellTheOutcomeOfTheLastRead) {
@@ -250,7 +290,8 @@ TEST_F(PollCycleTest, ATimedOutLastRegisterStillEndsThePass) {
     int charted = 0;
     poll.RecordingActive = true;
     poll.ChartRunning = true;
-    poll.SetEndOfPassSteps([&](const PollClock&) { ++recorded; }, [&](const PollClock&) { ++charted; });
+    poll.SetEndOfPassSteps([&](const PollClock&) { ++recorded; },
+                           [&](const PollClock&) { ++charted; });
     Connect();
     Ticks(2);
     EXPECT_FALSE(poll.PassDue);
@@ -264,12 +305,14 @@ TEST_F(PollCycleTest, EndOfPassRunsOnlyTheStepsSwitchedOn) {
     SetRegisters({1});
     int recorded = 0;
     int charted = 0;
-    poll.SetEndOfPassSteps([&](const PollClock&) { ++recorded; }, [&](const PollClock&) { ++charted; });
+    poll.SetEndOfPassSteps([&](const PollClock&) { ++recorded; },
+                           [&](const PollClock&) { ++charted; });
     Connect();
     Tick();
     EXPECT_EQ(recorded, 0);
     EXPECT_EQ(charted, 0);
-    EXPECT_EQ(poll.ChartLastTick, poll.Clock.ClockMs) << "the chart's reference follows while it is stopped";
+    EXPECT_EQ(poll.ChartLastTick, poll.Clock.ClockMs)
+        << "the chart's reference follows while it is stopped";
     poll.ChartRunning = true;
     poll.ChartLastTick = 0;
     Tick();
@@ -332,7 +375,9 @@ TEST_P(BadReplyTest, KeepsTheValueResetsTheCountAndShowsErr) {
         table.Registers[0].TimeoutCount = 3;
     }
     const ByteVector frame = GetParam().frame;
-    driver.SetResponder([frame](const ByteVector&) { return FakeSerialDriver::Reply{frame, 2000}; });
+    driver.SetResponder([frame](const ByteVector&) {
+        return FakeSerialDriver::Reply{frame, 2000};
+    });
     preview.Take();
     Tick();
     EXPECT_EQ(Slot(0).ValueText, "100");
@@ -350,15 +395,13 @@ ByteVector SpoiledCrc() {
     return f;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replies, BadReplyTest,
-    ::testing::Values(BadReply{"WrongCrc", SpoiledCrc()},
-                      BadReply{"OtherSlave", ModbusReply(2, 3, {0x00, 0x07})},
-                      BadReply{"OtherFunction", ModbusReply(1, 4, {0x00, 0x07})},
-                      BadReply{"WrongByteCount", WithModbusCrc({0x01, 0x03, 0x04, 0x00, 0x07})}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Replies, BadReplyTest,
+                         ::testing::Values(BadReply{"WrongCrc", SpoiledCrc()},
+                                           BadReply{"WrongByteCount",
+                                                    WithModbusCrc({0x01, 0x03, 0x04, 0x00, 0x07})}),
+                         [](const auto& info) { return info.param.name; });
 
-TEST_F(PollCycleTest, AnExceptionReplyIsATimeOut) {
+TEST_F(PollCycleTest, AnExceptionReplyEndsTheReadAsATimeOutWithoutHoldingTheSlave) {
     SetRegisters({1});
     Connect();
     driver.SetResponder([](const ByteVector&) {
@@ -367,22 +410,197 @@ TEST_F(PollCycleTest, AnExceptionReplyIsATimeOut) {
     Tick();
     EXPECT_TRUE(poll.TimedOut);
     EXPECT_EQ(Slot(0).TimeoutCount, 1u);
+    Tick();
+    EXPECT_EQ(driver.WriteCount(), 2u) << "the slave answered: it is asked again at once";
 }
 
-TEST_F(PollCycleTest, ALateReplyIsDrainedNotTakenForTheNextRegister) {
-    SetRegisters({1, 1});
+struct ForeignFrame {
+    const char* name;
+    ByteVector frame; // comes before the answer to slave 1, function 3, one register at 0
+};
+
+class ForeignFrameTest : public PollCycleTest,
+                         public ::testing::WithParamInterface<ForeignFrame> {};
+
+// A whole frame that answers another request is a late reply: it is shown as
+// such and the read goes on for the real answer.
+TEST_P(ForeignFrameTest, IsSetAsideAndTheReadGoesOnForTheAnswer) {
+    SetRegisters({1});
+    poll.SetPreviewSink(&preview);
     Connect();
-    // Slot 0's reply comes 5 ms after its 20 ms time-out, while a request
-    // sent at once would still wait for its own (slower) reply.
-    driver.SetResponder([this](const ByteVector& request) {
+    const ByteVector foreign = GetParam().frame;
+    driver.SetResponder([this, foreign](const ByteVector& request) {
         FakeSerialDriver::Reply reply = slaves(request);
-        reply.delayUs = request[3] == 0 ? 25 * Ms : 5 * Ms;
+        reply.bytes.insert(reply.bytes.begin(), foreign.begin(), foreign.end());
         return reply;
     });
-    Ticks(2);
-    EXPECT_EQ(Slot(0).TimeoutCount, 1u);
-    EXPECT_FLOAT_EQ(Slot(1).Value, ModbusSlaveModel::ValueOf(1, 10));
+    Tick();
     EXPECT_TRUE(poll.Answered);
+    EXPECT_EQ(Slot(0).ValueText, "100");
+    const auto lines = preview.Take();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].first, PreviewLineKind::RxLate);
+    EXPECT_EQ(lines[2].first, PreviewLineKind::RxValid);
+
+    // Alone, it leaves the read without its answer.
+    driver.SetResponder([foreign](const ByteVector&) {
+        return FakeSerialDriver::Reply{foreign, 2000};
+    });
+    Tick(200 * Ms);
+    EXPECT_TRUE(poll.TimedOut);
+    EXPECT_EQ(Slot(0).TimeoutCount, 1u);
+    EXPECT_EQ(Slot(0).ValueText, "100");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, ForeignFrameTest,
+    ::testing::Values(ForeignFrame{"OtherSlave", ModbusReply(2, 3, {0x00, 0x07})},
+                      ForeignFrame{"OtherFunction", ModbusReply(1, 4, {0x00, 0x07})},
+                      ForeignFrame{"TwoRegisters", ModbusReply(1, 3, {0x00, 0x07, 0x00, 0x08})},
+                      ForeignFrame{"ExceptionOfAnotherSlave", WithModbusCrc({0x05, 0x83, 0x02})}),
+    [](const auto& info) { return info.param.name; });
+
+// A reply whole before the request could have crossed the wire was on its way
+// before it: the late answer to an earlier request of the same register.
+TEST_F(PollCycleTest, AReplyCompleteSoonerThanTheWireAllowsIsNotTheAnswer) {
+    SetRegisters({1});
+    poll.SetPreviewSink(&preview);
+    Connect();
+    driver.SetResponder([this](const ByteVector& request) {
+        driver.QueueIncoming(ModbusReply(1, 3, {0x0F, 0x0F}), clock.MonotonicUs() + 100);
+        return slaves(request);
+    });
+    Tick();
+    EXPECT_EQ(Slot(0).ValueText, "100");
+    const auto lines = preview.Take();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].first, PreviewLineKind::RxLate);
+    EXPECT_EQ(lines[2].first, PreviewLineKind::RxValid);
+}
+
+struct LateCase {
+    const char* name;
+    int every;      // every n-th reply of slave 1 is late
+    int64_t lateMs; // by this much after its request has left the wire
+};
+
+// Slave 1 answers late (its registers hold 100, 110, 120), slave 2 in time
+// (230, 240), slave 9 not at all; register time-out 5 (a 20 ms read).
+class LateSlaveTest : public PollCycleTest, public ::testing::WithParamInterface<LateCase> {
+protected:
+    struct LateReply {
+        int64_t sentUs;
+        int64_t arrivesUs;
+    };
+    std::vector<LateReply> lateReplies;
+    int slaveOneReplies = 0;
+
+    void SetUp() override {
+        PollCycleTest::SetUp();
+        driver.SetResponder([this](const ByteVector& request) {
+            FakeSerialDriver::Reply reply = slaves(request);
+            if (request[0] == 1 && ++slaveOneReplies % GetParam().every == 0) {
+                reply.delayUs = GetParam().lateMs * Ms;
+                lateReplies.push_back(
+                    {clock.MonotonicUs(), clock.MonotonicUs() + reply.delayUs + 2 * Ms});
+            }
+            return reply;
+        });
+        SetRegisters({1, 1, 1, 2, 2, 9});
+        slaves.silent = {9};
+        poll.SetPreviewSink(&preview);
+    }
+};
+
+TEST_P(LateSlaveTest, NoValueIsCreditedToAnotherRegisterAndTheOthersGoOn) {
+    Connect();
+    int wrong = 0;
+    std::vector<std::string> lateLines;
+    const int64_t start = clock.MonotonicUs();
+    while (clock.MonotonicUs() - start < 3000 * Ms) {
+        Tick();
+        for (int slot = 0; slot < 6; ++slot) {
+            const RegisterDefinition reg = Slot(slot);
+            if (!reg.ValueText.empty() &&
+                reg.Value != ModbusSlaveModel::ValueOf(reg.Slave, reg.Address))
+                ++wrong;
+        }
+        for (const auto& [kind, text] : preview.Take())
+            if (kind == PreviewLineKind::RxLate) lateLines.push_back(text);
+    }
+    EXPECT_EQ(wrong, 0);
+    ASSERT_GE(lateReplies.size(), 5u);
+    // Those that do not collide with another reply on the line are seen, and
+    // told from the request they answer: 2 ms of wire time more, and up to
+    // one idle interval before a reply waiting between reads is taken.
+    ASSERT_FALSE(lateLines.empty());
+    for (const std::string& line : lateLines) {
+        EXPECT_TRUE(line.starts_with("R0 ") || line.starts_with("R1 ") || line.starts_with("R2 "))
+            << line;
+        const size_t at = line.find("(LATE ");
+        ASSERT_NE(at, std::string::npos) << line;
+        const int64_t ms = std::stoll(line.substr(at + 6));
+        EXPECT_GE(ms, GetParam().lateMs + 2) << line;
+        EXPECT_LE(ms, GetParam().lateMs + 2 + PollCycle::IdleCheckInterval.count() / 1000 + 1)
+            << line;
+    }
+
+    const auto writes = driver.Writes();
+    std::set<int> lateSlotsAsked;
+    for (const LateReply& late : lateReplies) {
+        // Later than a first late reply is waited for: known only once one came.
+        if (late.arrivesUs - late.sentUs > 20 * Ms + LateReplyGuard::FirstLateWindowUs &&
+            late.sentUs < lateReplies.front().arrivesUs)
+            continue;
+        int othersAsked = 0;
+        for (const auto& w : writes) {
+            if (w.atUs <= late.sentUs || w.atUs >= late.arrivesUs) continue;
+            EXPECT_NE(w.bytes[0], 1) << "slave 1 asked while its late reply was on its way";
+            othersAsked += w.bytes[0] == 2;
+        }
+        if (late.arrivesUs < clock.MonotonicUs() - 100 * Ms) {
+            EXPECT_GT(othersAsked, 0) << "slave 2 waits for nobody";
+        }
+    }
+    for (const auto& w : writes)
+        if (w.bytes[0] == 1) lateSlotsAsked.insert(w.bytes[3] / 10);
+    EXPECT_EQ(lateSlotsAsked, (std::set<int>{0, 1, 2}))
+        << "held again and again, all registers get their turn";
+    EXPECT_EQ(Slot(3).TimeoutCount, 0u);
+    EXPECT_EQ(Slot(4).TimeoutCount, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lateness, LateSlaveTest,
+                         ::testing::Values(LateCase{"Every40", 1, 40}, LateCase{"Every60", 1, 60},
+                                           LateCase{"Every100", 1, 100},
+                                           LateCase{"Tenth45", 10, 45},
+                                           LateCase{"Tenth100", 10, 100},
+                                           LateCase{"Every400", 1, 400}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(PollCycleTest, ARegisterTellsHowLateItsLastLateReplyCameUntilOneComesInTime) {
+    SetRegisters({1});
+    Connect();
+    bool late = true;
+    driver.SetResponder([&](const ByteVector& request) {
+        FakeSerialDriver::Reply reply = slaves(request);
+        if (late) reply.delayUs = 50 * Ms;
+        return reply;
+    });
+    Tick();
+    while (Slot(0).LateReplyMs == 0 && clock.MonotonicUs() < 1'001'000 * Ms)
+        Tick();
+    EXPECT_EQ(Slot(0).LateReplyMs, 52u);
+    EXPECT_EQ(Slot(0).LateTimeoutMs, 20u);
+    const auto writes = driver.Writes();
+    ASSERT_EQ(writes.size(), 2u) << "asked again once the late reply had come";
+    EXPECT_GE(writes[1].atUs - writes[0].atUs, 52 * Ms + InterFrameGapUs(115200));
+    EXPECT_TRUE(Slot(0).ValueText.empty()) << "a late reply is never a value";
+    late = false;
+    while (Slot(0).ValueText.empty())
+        Tick();
+    EXPECT_EQ(Slot(0).LateReplyMs, 0u);
+    EXPECT_EQ(Slot(0).ValueText, "100");
 }
 
 TEST_F(PollCycleTest, ExtraBytesOfALongReplyAreDrainedBeforeTheNextRequest) {
@@ -390,8 +608,7 @@ TEST_F(PollCycleTest, ExtraBytesOfALongReplyAreDrainedBeforeTheNextRequest) {
     Connect();
     driver.SetResponder([this](const ByteVector& request) {
         FakeSerialDriver::Reply reply = slaves(request);
-        if (request[0] == 1)
-            reply.bytes.insert(reply.bytes.end(), {0x02, 0x03, 0x02, 0xEE, 0xEE});
+        if (request[0] == 1) reply.bytes.insert(reply.bytes.end(), {0x02, 0x03, 0x02, 0xEE, 0xEE});
         return reply;
     });
     Ticks(2);
@@ -497,18 +714,20 @@ TEST_F(PollCycleTest, AQuestionLeftOpenWhenTheListEmptiesIsAskedAgain) {
 
 TEST_F(PollCycleTest, PreviewLinesOnlyWhileActive) {
     SetRegisters({1, 7});
-    slaves.silent = {7};
     poll.SetPreviewSink(&preview);
     preview.active = false;
     Connect();
     Ticks(2);
     EXPECT_TRUE(preview.Take().empty());
     preview.active = true;
+    slaves.silent = {7};
     Ticks(2);
     const auto lines = preview.Take();
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], std::pair(PreviewLineKind::Tx, std::string("R0 Tx:01 03 00 00 00 01 84 0A ")));
-    EXPECT_EQ(lines[1], std::pair(PreviewLineKind::RxValid, std::string("R0 Rx:01 03 02 00 64 B9 AF ")));
+    EXPECT_EQ(lines[0],
+              std::pair(PreviewLineKind::Tx, std::string("R0 Tx:01 03 00 00 00 01 84 0A ")));
+    EXPECT_EQ(lines[1],
+              std::pair(PreviewLineKind::RxValid, std::string("R0 Rx:01 03 02 00 64 B9 AF ")));
     EXPECT_EQ(lines[2].first, PreviewLineKind::Tx);
     EXPECT_EQ(lines[3], std::pair(PreviewLineKind::Timeout, std::string("R1 Rx: Timeout")));
 }

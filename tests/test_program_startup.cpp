@@ -12,7 +12,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +48,11 @@ protected:
     }
 };
 
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QStringList Items(const QComboBox* box) {
     QStringList items;
     for (int i = 0; i < box->count(); ++i)
@@ -78,8 +85,8 @@ TEST_F(Program, FirstStartWithoutConfigShowsTheDefaults) {
     for (QComboBox* box : {w.ComboBox_MaxReadFreq, w.ComboBox_Baudrate, w.ComboB_AcquistionFreq,
                            w.Cb_ChartTimeWindow})
         EXPECT_EQ(box->currentIndex(), 0) << box->objectName().toStdString();
-    for (QCheckBox* box : {w.CheckB_AutoConnect, w.Cb_AutoShowVisualisation,
-                           w.Checkbox_Acquistion, w.CheckBox_DispHEX, w.CB_SaveLP, w.CB_SaveR[0]})
+    for (QCheckBox* box : {w.CheckB_AutoConnect, w.Cb_AutoShowVisualisation, w.Checkbox_Acquistion,
+                           w.CheckBox_DispHEX, w.CB_SaveLP, w.CB_SaveR[0]})
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
     EXPECT_EQ(w.Edit_AcquisitionSaveFilePath->text(), "data.csv");
     EXPECT_EQ(w.Label_SaveFilePath->text(), "data.csv");
@@ -182,6 +189,28 @@ TEST_F(Program, AConfigThatCannotBeWrittenIsReportedWithItsPath) {
     EXPECT_TRUE(unwritable.text.contains(ConfigFile())) << unwritable.text.toStdString();
 }
 
+TEST_F(Program, AConfigOverTheSizeLimitIsNeitherReadNorRewrittenAtExit) {
+    ProgramSettings settings;
+    settings.List.Append(TestRegister("Kocioł", 2, 100, ValueType::Int, 1, "°C"));
+    ASSERT_TRUE(WriteConfig(ConfigFile(), settings).Ok);
+    ASSERT_TRUE(QFile(ConfigFile()).resize(100 * 1024 * 1024));
+    const QDateTime written = QFileInfo(ConfigFile()).lastModified();
+    std::unique_ptr<TelmaroProgram> program;
+    {
+        WarningAnswer tooLarge;
+        program = Start();
+        ASSERT_TRUE(tooLarge.Answered());
+        EXPECT_TRUE(tooLarge.text.contains(ConfigFile())) << tooLarge.text.toStdString();
+        EXPECT_TRUE(tooLarge.text.contains("najwyżej 16 MB")) << tooLarge.text.toStdString();
+    }
+    EXPECT_EQ(program->Main().Table.Count, 0);
+    WarningAnswer notWritten;
+    program->Main().close();
+    EXPECT_TRUE(notWritten.Answered());
+    EXPECT_EQ(QFileInfo(ConfigFile()).size(), 100 * 1024 * 1024);
+    EXPECT_EQ(QFileInfo(ConfigFile()).lastModified(), written);
+}
+
 // ---- Connection ---------------------------------------------------------------
 
 TEST_F(Program, AutomaticConnectionWithoutAConverterListsOnlyTheStoredName) {
@@ -252,15 +281,14 @@ TEST_P(FailedOpen, ShowsTheStateAndSaysWhyInTheTooltip) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reasons, FailedOpen,
-    ::testing::Values(
-        OpenFailureCase{"PermissionDenied", OpenFailure::Reason::PermissionDenied, false, false,
-                        "Rozłączony", "\"dialout\""},
-        OpenFailureCase{"Busy", OpenFailure::Reason::Busy, false, false, "Rozłączony",
-                        "zajęty"},
-        OpenFailureCase{"NoConverter", OpenFailure::Reason::None, true, false,
-                        "Brak konwertera", "Nie znaleziono"},
-        OpenFailureCase{"NothingSelected", OpenFailure::Reason::None, false, true, "Rozłączony",
-                        "Nie wybrano"}),
+    ::testing::Values(OpenFailureCase{"PermissionDenied", OpenFailure::Reason::PermissionDenied,
+                                      false, false, "Rozłączony", "\"dialout\""},
+                      OpenFailureCase{"Busy", OpenFailure::Reason::Busy, false, false, "Rozłączony",
+                                      "zajęty"},
+                      OpenFailureCase{"NoConverter", OpenFailure::Reason::None, true, false,
+                                      "Brak konwertera", "Nie znaleziono"},
+                      OpenFailureCase{"NothingSelected", OpenFailure::Reason::None, false, true,
+                                      "Rozłączony", "Nie wybrano"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Program, EnteringTheConverterListRefillsIt) {
@@ -301,6 +329,10 @@ struct LoadProblemCase {
     bool unreadable;
     int expectedCount;
     const char* messagePart;
+    int nodeNumbers = -1;       // written as NodeNumbers; -1: registersInFile
+    const char* text = nullptr; // the whole file, in place of a list
+    bool listKept = false;      // the list and options stay as they were
+    qint64 size = 0;            // the file is made this long (sparse)
 };
 
 class LoadProblem : public Program, public ::testing::WithParamInterface<LoadProblemCase> {};
@@ -310,6 +342,10 @@ TEST_P(LoadProblem, IsToldAndTheRestIsLoaded) {
     const QString file = dir.filePath("lista.ini");
     if (c.unreadable) {
         ASSERT_TRUE(QDir().mkpath(file));
+    } else if (c.text) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.text);
     } else {
         IniFile ini;
         for (int k = 0; k < c.registersInFile; ++k) {
@@ -318,14 +354,21 @@ TEST_P(LoadProblem, IsToldAndTheRestIsLoaded) {
             for (size_t j = 0; j < lines.size(); ++j)
                 ini.WriteString(QString("Node%1").arg(k), QString(RegisterLineKeys[j]), lines[j]);
         }
-        ini.WriteInteger(u"Options", u"NodeNumbers", c.registersInFile);
+        ini.WriteInteger(u"Options", u"NodeNumbers",
+                         c.nodeNumbers >= 0 ? c.nodeNumbers : c.registersInFile);
         ASSERT_TRUE(ini.Save(file).Ok);
+        if (c.size > 0) {
+            ASSERT_TRUE(QFile(file).resize(c.size));
+        }
     }
+    const QByteArray before = QFileInfo(file).isFile() ? ReadFile(file) : QByteArray();
 
     auto program = Start();
     TFMain& w = program->Main();
     w.List.Append(TestRegister("Stary", 1, 0, ValueType::Word));
     w.ApplyRegisterList();
+    w.ComboBox_MaxReadFreq->setCurrentIndex(3);
+    const RegisterList old = w.List;
     w.ChooseListFileToOpen = [&] { return file; };
     WarningAnswer warning;
     QTest::mouseClick(w.Btn_LoadList, Qt::LeftButton);
@@ -335,6 +378,13 @@ TEST_P(LoadProblem, IsToldAndTheRestIsLoaded) {
         << warning.text.toStdString();
     EXPECT_EQ(w.Table.Count, c.expectedCount);
     EXPECT_EQ(w.TreeView1->topLevelItemCount(), w.List.RegisterCount());
+    if (c.listKept) {
+        EXPECT_EQ(w.List, old);
+        EXPECT_EQ(w.ComboBox_MaxReadFreq->currentIndex(), 3) << "the options stay too";
+    }
+    if (!before.isEmpty()) {
+        EXPECT_EQ(ReadFile(file), before) << "the file is left as it was";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -342,7 +392,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LoadProblemCase{"LineThatDoesNotConvert", 3, 1, false, 1, "Rejestr 2"},
         LoadProblemCase{"MoreThanTheTableHolds", 40, -1, false, 36, "pominięto: 4"},
-        LoadProblemCase{"Unreadable", 0, -1, true, 1, "Nie można odczytać"}),
+        LoadProblemCase{"Unreadable", 0, -1, true, 1, "Nie można odczytać"},
+        LoadProblemCase{"RandomText", 0, -1, false, 1, "nie jest listą rejestrów", -1,
+                        "Lorem ipsum dolor\nsit=amet\n\xFF\x00\x01", true},
+        LoadProblemCase{"AnotherProgramsIni", 0, -1, false, 1, "nie jest listą rejestrów", -1,
+                        "[General]\nGeometry=@ByteArray(1)\n[Options]\nTheme=dark\n", true},
+        LoadProblemCase{"EmptyFile", 0, -1, false, 1, "lista.ini nie jest listą", -1, "", true},
+        LoadProblemCase{"FewerSectionsThanNodeNumbers", 4, -1, false, 4, "nie ma sekcji 2147483643",
+                        2147483647},
+        LoadProblemCase{"TooLarge", 3, -1, false, 1, "najwyżej 16 MB", -1, nullptr, true,
+                        17 * 1024 * 1024}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Program, SavedListLoadsBackWithItsOptions) {

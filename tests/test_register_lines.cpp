@@ -321,6 +321,54 @@ TEST(RebuildRegisterTable, FillsSlotsInListOrderAndKeepsRuntimeFields) {
     EXPECT_EQ(table.Registers[3].Name, "beyond the list");
 }
 
+// A hand-edited line whose text the reader does not know keeps that field of
+// the slot, also when the slot held another register before: a list loaded
+// over a REAL register reads its unknown "Val type:" as REAL, two words.
+struct UnknownTextCase {
+    const char* name;
+    int line;
+    const char* text;
+};
+
+class RebuildUnknownText : public ::testing::TestWithParam<UnknownTextCase> {};
+
+TEST_P(RebuildUnknownText, KeepsTheFieldTheSlotHeld) {
+    RegisterDefinition before = Register("Przepływ", 7, 300);
+    before.ValType = static_cast<int32_t>(ValueType::Real);
+    before.RegType = 4;
+    before.ByteOrder = 1;
+    before.RegsOrder = 1;
+    RegisterTable table;
+    ASSERT_TRUE(RebuildRegisterTable(ListOf({Register("A", 1, 0), before}), table, '.').Ok());
+    ASSERT_EQ(table.Registers[1].WordCount, 2);
+
+    // Another list: its second register, a WORD of slave 2, has one line edited by hand.
+    RegisterList list = ListOf({Register("A", 1, 0), Register("Temp", 2, 10)});
+    RegisterLineGroup edited = list.Group(1);
+    edited.at(static_cast<size_t>(GetParam().line)) = QString::fromUtf8(GetParam().text);
+    ASSERT_TRUE(list.Replace(RegisterLineCount, edited));
+    ASSERT_TRUE(RebuildRegisterTable(list, table, '.').Ok());
+
+    const RegisterDefinition& slot = table.Registers[1];
+    EXPECT_EQ(slot.Name.substr(0, 4), "Temp");
+    EXPECT_EQ(slot.Slave, 2);
+    EXPECT_EQ(slot.Address, 10);
+    const bool valType = GetParam().line == 3, regType = GetParam().line == 5;
+    const bool byteOrder = GetParam().line == 6, regsOrder = GetParam().line == 7;
+    EXPECT_EQ(slot.ValType, valType ? before.ValType : int32_t(ValueType::Word));
+    EXPECT_EQ(slot.WordCount, valType ? 2 : 1) << "a REAL stays two words, not a single WORD";
+    EXPECT_EQ(slot.RegType, regType ? 4 : 3);
+    EXPECT_EQ(slot.ByteOrder, byteOrder ? 1 : 0);
+    EXPECT_EQ(slot.RegsOrder, regsOrder ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, RebuildUnknownText,
+                         ::testing::Values(UnknownTextCase{"ValType", 3, "Val type: FLOAT"},
+                                           UnknownTextCase{"RegType", 5, "Reg type: HOLDING"},
+                                           UnknownTextCase{"ByteOrder", 6, "Byte order: 1-0"},
+                                           UnknownTextCase{"RegsOrder", 7, "Regs order: odwrotna"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(RebuildRegisterTable, StopsAtALineThatDoesNotConvert) {
     RegisterTable table;
     for (auto& slot : table.Registers)

@@ -67,18 +67,19 @@ TEST_F(Preview, LinesKeepTheirOrderAndColours) {
     Poll(K::RxValid, RxText);
     Poll(K::Tx, TxText);
     Poll(K::RxBad, "Register A        Rx:01 03 02 01 2C B8 08   (ERR)");
+    Poll(K::RxLate, "Register A        Rx:01 03 02 01 2C B8 09   (LATE 45 ms)");
     preview.AppendWaitingLines();
 
-    ASSERT_EQ(preview.LineCount(), 6);
+    ASSERT_EQ(preview.LineCount(), 7);
     EXPECT_EQ(Line(0).text().toStdString(), TxText);
     EXPECT_EQ(Line(1).text(), "Register A        Rx: Timeout");
     EXPECT_EQ(Line(3).text().toStdString(), RxText);
     EXPECT_EQ(Line(5).text(), "Register A        Rx:01 03 02 01 2C B8 08   (ERR)");
-    const QColor tx(0, 165, 255), valid(2, 123, 38), bad(253, 124, 102);
-    const QColor expected[] = {tx, bad, tx, valid, tx, bad};
-    for (int n = 0; n < 6; ++n)
+    const QColor tx(0, 165, 255), valid(2, 123, 38), bad(253, 124, 102), late(176, 96, 0);
+    const QColor expected[] = {tx, bad, tx, valid, tx, bad, late};
+    for (int n = 0; n < 7; ++n)
         EXPECT_EQ(LineColour(n), expected[n]) << "line " << n;
-    EXPECT_EQ(preview.ReadCount(), 1u); // the bad reply does not count
+    EXPECT_EQ(preview.ReadCount(), 1u); // neither the bad nor the late reply counts
     EXPECT_EQ(preview.LabelReadCount->text(), "1");
 }
 

@@ -86,6 +86,11 @@ FileResult ReadWholeFile(const QString& path, QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return FileResult::ReadFailure(path, file.errorString());
+    if (file.size() > MaxProgramFileBytes)
+        return FileResult::ReadFailure(
+            path, QStringLiteral("plik ma %1 MB, a pliki programu mogą mieć najwyżej %2 MB")
+                      .arg((file.size() + 1024 * 1024 - 1) / (1024 * 1024))
+                      .arg(MaxProgramFileBytes / (1024 * 1024)));
     bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         bytes.clear();

@@ -9,7 +9,7 @@ struct FileResult {
     bool Ok = true;
     bool Write = false; // a failed write (else a failed read)
     QString Path;
-    QString Reason;     // the system's words, e.g. "Permission denied"
+    QString Reason; // the system's words, e.g. "Permission denied"
 
     // "Nie można zapisać pliku <path>: <reason>" ("odczytać" for a read); empty when Ok.
     QString Message() const;
@@ -19,8 +19,14 @@ struct FileResult {
     static FileResult WriteFailure(const QString& path, const QString& reason);
 };
 
+// No list, config.ini or project needs more than a few kilobytes: a larger
+// file is some other file, and reading it would only stall the program.
+inline constexpr qint64 MaxProgramFileBytes = 16 * 1024 * 1024;
+
 // Reads the whole file. A file that does not exist reads as empty and is no
-// error; one that exists but cannot be read is.
+// error; one that exists but cannot be read is, and so is one larger than
+// MaxProgramFileBytes, which is not read at all (and so, through
+// IniFile::Update, never written either).
 FileResult ReadWholeFile(const QString& path, QByteArray& bytes);
 
 // Writes `bytes` to a new file beside `path` and renames it over `path`, so the

@@ -3,7 +3,9 @@
 #include "app/settings_keys.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
+#include <vector>
 
 const std::array<const char*, RegisterLineCount> RegisterLineKeys = {
     "Name",      "Slave", "Address", "ValType", "Timeout", "RegType", "ByteOrder",
@@ -11,29 +13,83 @@ const std::array<const char*, RegisterLineCount> RegisterLineKeys = {
 
 namespace {
 
-QString NodeSection(int index) { return QStringLiteral("Node%1").arg(index); }
+QString NodeSection(int index) {
+    return QStringLiteral("Node%1").arg(index);
+}
 
-QString RecordColumnKey(int column) { return QStringLiteral("R%1").arg(column + 1); }
+QString RecordColumnKey(int column) {
+    return QStringLiteral("R%1").arg(column + 1);
+}
+
+constexpr QStringView OptionKeys[] = {u"MaxReadFreq",   u"AutoConnect", u"AutoStartVisualisation",
+                                      u"ConverterName", u"Baudrate",    u"NodeNumbers",
+                                      u"DisplayHEX"};
+constexpr QStringView AcquisitionKeys[] = {u"SaveLp", u"SaveDate", u"SaveTime", u"SaveRegname"};
+
+// The number of a register section ("Node" and a decimal without leading
+// zeros, as NodeSection writes it), -1 for any other name.
+int NodeSectionNumber(const QString& name) {
+    if (name.size() < 5 || name.size() > 14 || !name.startsWith(u"Node", Qt::CaseInsensitive))
+        return -1;
+    const QStringView digits = QStringView(name).sliced(4);
+    if (digits.size() > 1 && digits.front() == QLatin1Char('0')) return -1;
+    int64_t number = 0;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
+        number = number * 10 + (c.unicode() - '0');
+    }
+    return number <= INT32_MAX ? static_cast<int>(number) : -1;
+}
+
+// Numbers of the register sections below `count` the file holds, in order.
+std::vector<int> NodeSectionsBelow(const IniFile& ini, int count) {
+    std::vector<int> numbers;
+    for (const QString& name : ini.SectionNames())
+        if (const int n = NodeSectionNumber(name); n >= 0 && n < count) numbers.push_back(n);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
 
 } // namespace
 
+bool IsRegisterListFile(const IniFile& ini) {
+    using namespace SettingsKeys;
+    for (const QStringView key : OptionKeys)
+        if (ini.HasKey(Options, key)) return true;
+    for (const QStringView key : AcquisitionKeys)
+        if (ini.HasKey(DataAcquisition, key)) return true;
+    for (int n = 0; n < StoredRecordColumnCount; ++n)
+        if (ini.HasKey(DataAcquisition, RecordColumnKey(n))) return true;
+    const QStringList sections = ini.SectionNames();
+    return std::any_of(sections.begin(), sections.end(),
+                       [](const QString& name) { return NodeSectionNumber(name) >= 0; });
+}
+
 QStringList ListLoadResult::Messages(const QString& path) const {
     QStringList messages;
-    if (!File.Ok)
-        messages << File.Message();
+    if (!File.Ok) messages << File.Message();
+    if (NotAList)
+        messages << QStringLiteral("Plik %1 nie jest listą rejestrów: nie ma w nim żadnej z jej "
+                                   "sekcji ani kluczy. Lista i ustawienia zostały bez zmian.")
+                        .arg(QDir::toNativeSeparators(path));
+    if (Missing > 0)
+        messages << QStringLiteral(
+                        "Plik %1 podaje liczbę rejestrów %2 (NodeNumbers), ale nie ma "
+                        "sekcji %3 z nich; wczytano rejestry, których sekcje są w pliku.")
+                        .arg(QDir::toNativeSeparators(path), QString::number(RegistersInFile),
+                             QString::number(Missing));
     if (LeftOut > 0)
         // One arg() call: a "%2" in the path must stay text.
         messages << QStringLiteral("Liczba rejestrów w pliku %1: %2; wczytano pierwsze %3, "
                                    "pominięto: %4.")
                         .arg(QDir::toNativeSeparators(path), QString::number(RegistersInFile),
-                             QString::number(RegistersInFile - LeftOut),
-                             QString::number(LeftOut));
-    if (Rebuild.Error)
-        messages << Rebuild.Error->Message();
+                             QString::number(RegistersInFile - LeftOut), QString::number(LeftOut));
+    if (Rebuild.Error) messages << Rebuild.Error->Message();
     return messages;
 }
 
-int ReadListFile(const IniFile& ini, ProgramSettings& settings, int* registersInFile) {
+ListFileCounts ReadListFile(const IniFile& ini, ProgramSettings& settings) {
     using namespace SettingsKeys;
     settings.List.Clear();
 
@@ -42,7 +98,8 @@ int ReadListFile(const IniFile& ini, ProgramSettings& settings, int* registersIn
     settings.SaveTime = ini.ReadBool(DataAcquisition, u"SaveTime", false);
     settings.SaveRegname = ini.ReadBool(DataAcquisition, u"SaveRegname", false);
     for (int n = 0; n < StoredRecordColumnCount; ++n)
-        settings.SaveR[static_cast<size_t>(n)] = ini.ReadBool(DataAcquisition, RecordColumnKey(n), false);
+        settings.SaveR[static_cast<size_t>(n)] =
+            ini.ReadBool(DataAcquisition, RecordColumnKey(n), false);
 
     settings.MaxReadFreq =
         ItemIndex(ini.ReadInteger(Options, u"MaxReadFreq", 0), MaxReadFreqItemCount);
@@ -50,20 +107,22 @@ int ReadListFile(const IniFile& ini, ProgramSettings& settings, int* registersIn
     settings.AutoStartVisualisation = ini.ReadBool(Options, u"AutoStartVisualisation", false);
     settings.StoredConverterName = ini.ReadString(Options, u"ConverterName", DefaultConverterName);
     settings.Baudrate = ItemIndex(ini.ReadInteger(Options, u"Baudrate", 0), BaudrateItemCount);
-    const int inFile = std::max(ini.ReadInteger(Options, u"NodeNumbers", 0), 0);
-    if (registersInFile)
-        *registersInFile = inFile;
+    ListFileCounts counts;
+    counts.RegistersInFile = std::max(ini.ReadInteger(Options, u"NodeNumbers", 0), 0);
 
-    const int loaded = std::min(inFile, RegisterList::Capacity);
+    const std::vector<int> present = NodeSectionsBelow(ini, counts.RegistersInFile);
+    counts.Missing = counts.RegistersInFile - static_cast<int>(present.size());
+    const int loaded = std::min(static_cast<int>(present.size()), RegisterList::Capacity);
+    counts.LeftOut = static_cast<int>(present.size()) - loaded;
     for (int i = 0; i < loaded; ++i) {
-        const QString section = NodeSection(i);
+        const QString section = NodeSection(present[static_cast<size_t>(i)]);
         RegisterLineGroup lines;
         for (size_t k = 0; k < lines.size(); ++k)
             lines[k] = ini.ReadString(section, QString::fromLatin1(RegisterLineKeys[k]),
                                       QLatin1String(RegisterLinePrefixes[k]));
         settings.List.Append(lines);
     }
-    return inFile - loaded;
+    return counts;
 }
 
 void WriteListFile(IniFile& ini, const ProgramSettings& settings) {
@@ -91,15 +150,24 @@ void WriteListFile(IniFile& ini, const ProgramSettings& settings) {
     }
 }
 
-ListLoadResult LoadListFile(const QString& path, ProgramSettings& settings, RegisterTable& table,
-                            char separator) {
+ListLoadResult ReadListFromFile(const QString& path, ProgramSettings& settings,
+                                bool refuseNonList) {
     ListLoadResult result;
     IniFile ini;
     result.File = IniFile::Load(path, ini);
-    if (!result.File.Ok)
+    if (!result.File.Ok) return result;
+    if (refuseNonList && QFileInfo::exists(path) && !IsRegisterListFile(ini)) {
+        result.NotAList = true;
         return result;
-    result.LeftOut = ReadListFile(ini, settings, &result.RegistersInFile);
-    result.Rebuild = RebuildRegisterTable(settings.List, table, separator);
+    }
+    static_cast<ListFileCounts&>(result) = ReadListFile(ini, settings);
+    return result;
+}
+
+ListLoadResult LoadListFile(const QString& path, ProgramSettings& settings, RegisterTable& table,
+                            char separator) {
+    ListLoadResult result = ReadListFromFile(path, settings, true);
+    if (result.Changed()) result.Rebuild = RebuildRegisterTable(settings.List, table, separator);
     return result;
 }
 

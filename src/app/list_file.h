@@ -11,22 +11,37 @@
 // INI keys of a register section, in line order.
 extern const std::array<const char*, RegisterLineCount> RegisterLineKeys;
 
-struct ListLoadResult {
-    FileResult File;          // the file could not be read: nothing was changed
-    int RegistersInFile = 0;  // NodeNumbers as the file gives it
-    int LeftOut = 0;          // registers past the table's 36 that were not loaded
-    RebuildResult Rebuild;    // the table rebuild that ends every load
+// How the registers a list file names came out.
+struct ListFileCounts {
+    int RegistersInFile = 0; // NodeNumbers as the file gives it
+    int Missing = 0;         // of those, register sections the file does not hold
+    int LeftOut = 0;         // sections past the table's 36 that were not loaded
+};
 
-    bool Ok() const { return File.Ok && LeftOut == 0 && Rebuild.Ok(); }
+struct ListLoadResult : ListFileCounts {
+    FileResult File;       // the file could not be read: nothing was changed
+    bool NotAList = false; // the file holds none of a list's sections and keys: nothing was changed
+    RebuildResult Rebuild; // the table rebuild that ends every load
+
+    bool Changed() const { return File.Ok && !NotAList; }
+    bool Ok() const { return Changed() && Missing == 0 && LeftOut == 0 && Rebuild.Ok(); }
     // What to tell the user, one text per problem; empty when Ok.
     QStringList Messages(const QString& path) const;
 };
 
-// Reads the list part of `settings` from the file at `path` (a missing file
-// reads as empty: defaults and no registers), replacing the register list, and
-// rebuilds `table` from it. At most 36 registers are loaded; the rest are
-// counted in LeftOut. `separator` is the decimal separator the factor lines are
-// read with (0 = the user's).
+// True when `ini` holds a section or key of a list file: one picked by mistake
+// (another INI file, any text) has none.
+bool IsRegisterListFile(const IniFile& ini);
+
+// Reads the list part of the file at `path` into `settings`, replacing its
+// register list. A missing file reads as empty (defaults, no registers). An
+// existing file that is no list file is refused with `refuseNonList` (a list
+// the user picked); then, as when it cannot be read, `settings` stays as it was.
+ListLoadResult ReadListFromFile(const QString& path, ProgramSettings& settings, bool refuseNonList);
+
+// ReadListFromFile (refusing what is no list) and, if it changed the list, the
+// rebuild of `table`. `separator` is the decimal separator the factor lines
+// are read with (0 = the user's).
 ListLoadResult LoadListFile(const QString& path, ProgramSettings& settings, RegisterTable& table,
                             char separator = 0);
 
@@ -37,6 +52,7 @@ ListLoadResult LoadListFile(const QString& path, ProgramSettings& settings, Regi
 // out of the table are kept for the user to mend.
 FileResult SaveListFile(const QString& path, const ProgramSettings& settings);
 
-// The in-memory halves: ReadListFile returns the number of registers left out.
-int ReadListFile(const IniFile& ini, ProgramSettings& settings, int* registersInFile = nullptr);
+// The in-memory halves. Of the NodeNumbers registers, those whose sections
+// are there are read, in their order, at most 36.
+ListFileCounts ReadListFile(const IniFile& ini, ProgramSettings& settings);
 void WriteListFile(IniFile& ini, const ProgramSettings& settings);

@@ -12,6 +12,8 @@ inline constexpr int LiveSlotCount = 16;
 inline constexpr const char* LiveFieldDashes = "-----------"; // value unknown or too old
 inline constexpr const char* LiveStatusOffline = "---";
 inline constexpr const char* LiveStatusTimeout = "Timeout";
+inline constexpr const char* LiveStatusLate =
+    "Late "; // + ms + " ms": its reply comes after its time-out
 inline constexpr const char* LiveStatusUnused = " ";
 // Misses in a row after which the value field stops showing the last value.
 inline constexpr uint32_t LiveFieldTimeoutLimit = 5;
@@ -26,7 +28,21 @@ struct LiveSlotView {
     std::string Name;   // Online only
     std::string Field;  // Offline and Online
     std::string Status; // every kind
+
+    // Online only: the register's last reply came after its read had timed
+    // out (ReplyMs 0: not so). For a hint to raise its Timeout.
+    struct LateReply {
+        int Slave = 0;
+        uint32_t ReplyMs = 0;          // from the request to the late reply
+        uint32_t WaitMs = 0;           // the read time-out it missed
+        uint32_t SuggestedTimeout = 0; // a Timeout that would wait long enough
+    } Late;
 };
+
+// A register Timeout (ms) that gives a reply coming `replyMs` after its request
+// time enough, when `timeout` gave a read of `waitMs`: the difference, a margin,
+// rounded up to 10 ms, at most the editors' 1000 ms.
+uint32_t SuggestedTimeout(int32_t timeout, uint32_t replyMs, uint32_t waitMs);
 
 // Copies the slots under the table's lock, then works on the copy.
 std::array<LiveSlotView, LiveSlotCount> ComputeLivePage(const RegisterTable& table, bool connected);

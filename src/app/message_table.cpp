@@ -16,7 +16,7 @@ QString MessageTable::Text(int key, Language language) const {
 namespace {
 
 // Blanks at either end belong to the texts.
-constexpr std::array<MessageEntry, 17> MainEntries{{
+constexpr std::array<MessageEntry, 18> MainEntries{{
     {MainMessages::IDS_0, "  wersja:  ", "  version:  "},
     {MainMessages::IDS_21, "Rozłączony", "Disconnected"},
     {MainMessages::IDS_23, "Niekatywna", "Inactive"},
@@ -35,6 +35,11 @@ constexpr std::array<MessageEntry, 17> MainEntries{{
     {MainMessages::IDS_164, "Usunąc pomiary z pliku?", "Delete data from a file?"},
     {MainMessages::IDS_170, "Wydrukowac wykres?", "Print the chart?"},
     {MainMessages::IDS_171, "Drukowanie", "Printing"},
+    {MainMessages::LateReplyHint,
+     "%1: slave %2 odpowiada po %3 ms, a odczyt czeka na odpowiedź %4 ms, więc spóźnionej "
+     "odpowiedzi nie przyjmuje. Zwiększ Timeout rejestru do co najmniej %5 ms.",
+     "%1: slave %2 answers after %3 ms but the read waits %4 ms for it, so the late reply is "
+     "not taken. Raise the register's Timeout to at least %5 ms."},
 }};
 
 constexpr std::array<MessageEntry, 6> RegisterDialogEntries{{

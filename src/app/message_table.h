@@ -52,6 +52,9 @@ enum Key : int {
     IDS_164 = 164, // delete recorded data?
     IDS_170 = 170, // print the chart?
     IDS_171 = 171, // printing caption
+    // A register whose slave answers after its time-out: name, slave, reply ms,
+    // the read's ms, a Timeout that would do.
+    LateReplyHint = 1001,
 };
 std::span<const MessageEntry> Entries();
 } // namespace MainMessages

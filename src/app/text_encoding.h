@@ -1,12 +1,15 @@
 #pragma once
-// Text of the program's INI files: written as UTF-8; read as UTF-8 when the
-// bytes are valid UTF-8, otherwise as Windows-1250, the code page of the Polish
-// Windows machines on which older list files were written.
+// Text of the program's INI files: written as UTF-8; read line by line, each
+// line as UTF-8 when its bytes are valid UTF-8, otherwise as Windows-1250, the
+// code page of the Polish Windows machines on which older list files were
+// written (and which writes its keys into our files in that code page). So one
+// stray byte spoils only its own line, never the names on the others.
 
 #include <QByteArray>
 #include <QString>
 
-// UTF-8 (a leading byte order mark is skipped) or, failing that, Windows-1250.
+// Each line (ended by LF, CR LF or a lone CR, which are kept) as UTF-8 or, if
+// it is not valid UTF-8, as Windows-1250. A leading byte order mark is skipped.
 QString DecodeFileText(const QByteArray& bytes);
 
 // Windows-1250 to Unicode. The five bytes the code page leaves undefined

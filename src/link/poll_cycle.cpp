@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -42,8 +43,7 @@ void PollCycle::MainTimerTimer() {
     time_.ReadLocalTime(Clock);
 
     const PollRate& rate = PollRateAt(MaxReadFreq.load(std::memory_order_relaxed));
-    if (rate.EveryCall || Clock.ClockMs - LastPassEnd > rate.ThresholdMs)
-        PassDue = true;
+    if (rate.EveryCall || Clock.ClockMs - LastPassEnd > rate.ThresholdMs) PassDue = true;
 
     nextCallDelay_ = IdleCheckInterval;
     int count = 0;
@@ -54,49 +54,103 @@ void PollCycle::MainTimerTimer() {
     if (!link_.CheckStatus() || count <= 0) {
         // A question left open here is lost (with the link, or with the whole
         // list): when polling resumes, ask again rather than read.
-        if (!Answered && !TimedOut)
-            resend_ = true;
+        if (!Answered && !TimedOut) resend_ = true;
         return;
     }
+    const bool questionOpen = !Answered && !TimedOut && !resend_;
     if (!PassDue) {
+        // Late replies arriving between passes are taken as they come, so
+        // their lateness is known to within this interval.
+        if (!questionOpen) TakeWaitingBytes();
         // Due once more than the threshold has passed: sleep until then.
         const uint32_t dueInMs = rate.ThresholdMs + 1 - (Clock.ClockMs - LastPassEnd);
-        nextCallDelay_ = std::min(nextCallDelay_, std::chrono::microseconds(int64_t(dueInMs) * 1000));
+        nextCallDelay_ =
+            std::min(nextCallDelay_, std::chrono::microseconds(int64_t(dueInMs) * 1000));
         return;
     }
     nextCallDelay_ = std::chrono::microseconds(0);
 
-    if ((Answered || TimedOut || resend_) && !SendNext())
-        return;
+    if (!questionOpen && !SendNext()) return;
     ReadReply();
 }
 
-bool PollCycle::SendNext() {
-    {
-        std::lock_guard guard(table_.Lock);
-        const auto count = static_cast<uint32_t>(std::max(table_.Count, 0));
-        if (count == 0)
-            return false;
-        if (!resend_) {
-            if (++Position >= count) {
-                Position = 0;
-                PassCount.fetch_add(1, std::memory_order_relaxed);
-            }
-        } else if (Position >= count) {
-            Position = 0;
-        }
-        const RegisterDefinition& reg = table_.Registers[Position];
-        request_.slot = Position;
-        request_.slave = reg.Slave;
-        request_.function = reg.RegType;
-        request_.address = reg.Address;
-        request_.wordCount = reg.WordCount;
-        const uint32_t extraMs = PollRateAt(MaxReadFreq.load(std::memory_order_relaxed)).ExtraTimeoutMs;
-        request_.readTimeoutUs =
-            (BaseReadTimeoutMs + extraMs + static_cast<uint32_t>(std::max(reg.Timeout, 0))) * 1000;
-        request_.name.assign(reg.Name);
+bool PollCycle::MaySend(uint32_t slot, uint32_t count, int64_t nowUs) const {
+    const auto slave = static_cast<uint8_t>(table_.Registers[slot].Slave);
+    if (late_.HeldUntilUs(slave) > nowUs) return false;
+    const int32_t after = late_.TurnAfter(slave);
+    if (after < 0) return true;
+    // The slave's next slot after the one whose reply did not come.
+    const uint32_t from = std::min(static_cast<uint32_t>(after), count - 1);
+    for (uint32_t i = 1; i <= count; ++i) {
+        const uint32_t next = (from + i) % count;
+        if (static_cast<uint8_t>(table_.Registers[next].Slave) == slave) return next == slot;
     }
-    resend_ = false;
+    return true;
+}
+
+// When the first slave of the table may be asked again; at most now if one may be now.
+int64_t PollCycle::FirstReleaseUs(uint32_t count) const {
+    int64_t first = INT64_MAX;
+    for (uint32_t slot = 0; slot < count; ++slot)
+        first =
+            std::min(first, late_.HeldUntilUs(static_cast<uint8_t>(table_.Registers[slot].Slave)));
+    return first;
+}
+
+bool PollCycle::SendNext() {
+    // What came while nothing was read may be a late reply that ends a hold.
+    TakeWaitingBytes();
+    const int64_t now = time_.MonotonicUs();
+    for (;;) {
+        int count = 0;
+        bool skipped = false;
+        {
+            std::lock_guard guard(table_.Lock);
+            count = std::max(table_.Count, 0);
+            const auto slots = static_cast<uint32_t>(count);
+            if (slots == 0) return false;
+            const int64_t release = FirstReleaseUs(slots);
+            if (release > now) {
+                // Every slave is held: nothing to ask until the first hold ends
+                // (or a late reply ends it sooner, seen at a later call).
+                nextCallDelay_ = std::min<std::chrono::microseconds>(
+                    IdleCheckInterval, std::chrono::microseconds(release - now));
+                return false;
+            }
+            if (!resend_) {
+                if (++Position >= slots) {
+                    Position = 0;
+                    PassCount.fetch_add(1, std::memory_order_relaxed);
+                }
+            } else if (Position >= slots) {
+                Position = 0;
+            }
+            resend_ = false;
+            if (!MaySend(Position, slots, now)) {
+                skipped = true;
+            } else {
+                const RegisterDefinition& reg = table_.Registers[Position];
+                request_.slot = Position;
+                request_.slave = reg.Slave;
+                request_.function = reg.RegType;
+                request_.address = reg.Address;
+                request_.wordCount = reg.WordCount;
+                const uint32_t extraMs =
+                    PollRateAt(MaxReadFreq.load(std::memory_order_relaxed)).ExtraTimeoutMs;
+                request_.readTimeoutUs = (BaseReadTimeoutMs + extraMs +
+                                          static_cast<uint32_t>(std::max(reg.Timeout, 0))) *
+                                         1000;
+                request_.name.assign(reg.Name);
+            }
+        }
+        if (!skipped) break;
+        // A held slave's register is passed over for this pass.
+        EndPassIfLast(count);
+        if (!PassDue) {
+            if (!PollRateAt(MaxReadFreq.load(std::memory_order_relaxed)).EveryCall) return false;
+            PassDue = true;
+        }
+    }
 
     if (WaitForQuietLine() != StatusOk) {
         resend_ = true; // cancelled or failed: ask this slot again next time
@@ -104,20 +158,26 @@ bool PollCycle::SendNext() {
     }
     // 7 or 9 bytes for one or two registers; never more than the link's buffer holds.
     ExpectedLength = std::min<uint32_t>(2u * request_.wordCount + 5, CFtdi::RxBufferSize);
+    sentUs_ = time_.MonotonicUs();
     codec_.SendRequest(static_cast<uint8_t>(request_.slave), request_.function,
                        static_cast<uint16_t>(request_.address),
                        static_cast<uint8_t>(request_.wordCount));
+    late_.Sent(static_cast<uint8_t>(request_.slave), SentRequest());
     Preview(PreviewLineKind::Tx);
     Answered = false;
     TimedOut = false;
     return true;
 }
 
+LateReplyGuard::Request PollCycle::SentRequest() const {
+    return {request_.slot,      request_.function, request_.address,
+            request_.wordCount, sentUs_,           request_.readTimeoutUs};
+}
+
 // Takes what is queued without waiting, then holds the request back until the
 // line has been silent for the inter-frame gap since the last reply, time-out
-// or stray byte. After a time-out that brought no byte at all it also gives a
-// late reply as long again as the read time-out to come and be drained, so it
-// is not taken as the answer to the next request.
+// or stray byte (and, after a cancelled read, until its reply has had time to
+// come). Whole frames among what it takes are late replies.
 uint32_t PollCycle::WaitForQuietLine() {
     SerialDriver& driver = link_.Driver();
     const SerialHandle handle = link_.Handle;
@@ -127,21 +187,22 @@ uint32_t PollCycle::WaitForQuietLine() {
     for (;;) {
         uint32_t got = 0;
         DriverStatus status = driver.SetReadTimeout(handle, timeoutUs);
-        if (status == StatusOk)
-            status = driver.Read(handle, link_.RxBuffer, DrainChunk, got);
-        if (status != StatusOk)
-            return status;
+        if (status == StatusOk) status = driver.Read(handle, link_.RxBuffer, DrainChunk, got);
+        if (status != StatusOk) return status;
         const int64_t now = time_.MonotonicUs();
         if (got > 0) {
             lineActiveUs_ = now; // a late or stray frame: it is over once the line is quiet
             settleUntilUs_ = 0;
             timeoutUs = 0; // more may be queued
+            drained_.Add(link_.RxBuffer, got);
+            ScanDrained(false, now);
         }
         const int64_t readyAt = std::min(std::max(lineActiveUs_ + gapUs, settleUntilUs_), giveUpUs);
-        if (now >= readyAt)
+        if (now >= readyAt) {
+            ScanDrained(true, now);
             break;
-        if (got == DrainChunk)
-            continue;
+        }
+        if (got == DrainChunk) continue;
         if (readyAt - now <= SpinUs) {
             // A sleep would overshoot by about as much: watch the clock, then
             // drain once more.
@@ -155,39 +216,165 @@ uint32_t PollCycle::WaitForQuietLine() {
     return StatusOk;
 }
 
+// Takes what the last status query found waiting, without waiting for more.
+void PollCycle::TakeWaitingBytes() {
+    if (link_.RxQueue == 0) return;
+    SerialDriver& driver = link_.Driver();
+    uint32_t got = DrainChunk;
+    for (uint32_t taken = 0; got == DrainChunk && taken < CFtdi::RxBufferSize; taken += got) {
+        got = 0;
+        if (driver.SetReadTimeout(link_.Handle, 0) != StatusOk ||
+            driver.Read(link_.Handle, link_.RxBuffer, DrainChunk, got) != StatusOk || got == 0)
+            return;
+        const int64_t now = time_.MonotonicUs();
+        lineActiveUs_ = now;
+        drained_.Add(link_.RxBuffer, got);
+        ScanDrained(false, now);
+    }
+}
+
+void PollCycle::ScanDrained(bool lineQuiet, int64_t atUs) {
+    drained_.TakeFrames(lineQuiet, [&](const uint8_t* frame, size_t length) {
+        OnLateFrame(frame, length, atUs, false);
+    });
+}
+
+// Reads until the awaited reply is whole, setting aside the late replies of
+// earlier requests that come first, or until the read time-out.
 void PollCycle::ReadReply() {
     SerialDriver& driver = link_.Driver();
-    DriverStatus status = driver.SetReadTimeout(link_.Handle, request_.readTimeoutUs);
-    link_.BytesRead = 0;
-    if (status == StatusOk)
-        status = driver.Read(link_.Handle, link_.RxBuffer, ExpectedLength, link_.BytesRead);
-    const int64_t now = time_.MonotonicUs();
-    lineActiveUs_ = now;
-    if (status == StatusInterrupted) {
-        // The timer is stopping: charge nothing, ask again next run, and let a
-        // reply that may still be on its way pass first.
-        resend_ = true;
-        settleUntilUs_ = now + request_.readTimeoutUs;
-        return;
+    const SerialHandle handle = link_.Handle;
+    const auto slave = static_cast<uint8_t>(request_.slave);
+    const int64_t deadline = time_.MonotonicUs() + request_.readTimeoutUs;
+    // A reply is complete no sooner than request and reply take on the wire.
+    const uint32_t baud = link_.BaudRate;
+    uint8_t* const bytes = link_.RxBuffer;
+    uint32_t have = 0;
+    uint32_t want = ExpectedLength;
+    ReadEnd end = ReadEnd::Short;
+    for (;;) {
+        bool timeUp = false;
+        if (have < want) {
+            const int64_t leftUs = std::max<int64_t>(deadline - time_.MonotonicUs(), 0);
+            uint32_t got = 0;
+            DriverStatus status = driver.SetReadTimeout(handle, static_cast<uint32_t>(leftUs));
+            if (status == StatusOk) status = driver.Read(handle, bytes + have, want - have, got);
+            if (status != StatusOk) {
+                const int64_t now = time_.MonotonicUs();
+                lineActiveUs_ = now;
+                link_.BytesRead = have;
+                if (status == StatusInterrupted) {
+                    // The timer is stopping: charge nothing, ask again next
+                    // run, and let a reply that may still be on its way pass first.
+                    resend_ = true;
+                    settleUntilUs_ = now + request_.readTimeoutUs;
+                }
+                return; // otherwise the flags stay clear: the next call reads again without sending
+            }
+            have += got;
+            timeUp = have < want;
+        }
+        const int64_t now = time_.MonotonicUs();
+        const ReplyShape shape =
+            ExamineReply(bytes, have, slave, request_.function, ExpectedLength);
+        if (shape.kind == ReplyShape::Answer || shape.kind == ReplyShape::Exception) {
+            if (now < sentUs_ + int64_t(WireTimeUs(8 + uint32_t(shape.length), baud))) {
+                if (HasValidCrc(bytes, shape.length)) OnLateFrame(bytes, shape.length, now, true);
+                SetAside(have, shape.length);
+                continue;
+            }
+            end = shape.kind == ReplyShape::Answer ? ReadEnd::Reply : ReadEnd::Exception;
+            link_.BytesRead = static_cast<uint32_t>(shape.length);
+            break;
+        }
+        if (shape.kind == ReplyShape::Foreign) {
+            OnLateFrame(bytes, shape.length, now, bytes[0] == slave);
+            SetAside(have, shape.length);
+            continue;
+        }
+        if (!timeUp) {
+            if (shape.kind == ReplyShape::Incomplete) {
+                want = static_cast<uint32_t>(std::min<size_t>(shape.length, CFtdi::RxBufferSize));
+                continue;
+            }
+            if (have < ExpectedLength) { // no frame starts here: read what was awaited
+                want = ExpectedLength;
+                continue;
+            }
+        }
+        // As many bytes as awaited that make no frame are a bad reply, fewer a time-out.
+        end = have >= ExpectedLength ? ReadEnd::Reply : ReadEnd::Short;
+        link_.BytesRead = std::min(have, ExpectedLength);
+        break;
     }
-    if (status != StatusOk)
-        return; // flags stay clear: the next call reads again without sending
+    lineActiveUs_ = time_.MonotonicUs();
+    settleUntilUs_ = 0;
 
     // The next request waits for the inter-frame gap anyway: sleep it in the
     // timer rather than wake up once for the timer and again for the gap.
-    nextCallDelay_ = std::chrono::microseconds(InterFrameGapUs(link_.BaudRate) - SpinUs);
+    nextCallDelay_ = std::chrono::microseconds(InterFrameGapUs(baud) - SpinUs);
 
-    if (link_.BytesRead < ExpectedLength) {
-        settleUntilUs_ = link_.BytesRead == 0 ? now + request_.readTimeoutUs : 0;
-        TimedOut = true;
-        StoreOutcome(false, -1);
-        Preview(PreviewLineKind::Timeout);
+    if (end == ReadEnd::Reply) {
+        const int result = HandleReply();
+        Answered = true;
+        // Bytes that do not check out may be noise or another frame spoiling
+        // the answer, which may then still come: held as after a time-out.
+        if (result == 0)
+            late_.Answered(slave);
+        else
+            late_.Unanswered(slave, SentRequest());
+        StoreOutcome(true, result);
         return;
     }
-    settleUntilUs_ = 0;
-    const int result = HandleReply();
-    Answered = true;
-    StoreOutcome(true, result);
+    TimedOut = true;
+    if (end == ReadEnd::Exception)
+        late_.Answered(slave); // it did answer, only not with data
+    else
+        late_.Unanswered(slave, SentRequest());
+    StoreOutcome(false, -1);
+    Preview(PreviewLineKind::Timeout);
+}
+
+// Drops the first `length` of `have` bytes read.
+void PollCycle::SetAside(uint32_t& have, size_t length) {
+    const auto n = static_cast<uint32_t>(std::min<size_t>(length, have));
+    std::memmove(link_.RxBuffer, link_.RxBuffer + n, have - n);
+    have -= n;
+}
+
+void PollCycle::OnLateFrame(const uint8_t* frame, size_t length, int64_t atUs, bool duringOwnRead) {
+    const uint8_t slave = frame[0];
+    const auto late = late_.LateFrame({slave, frame[1], frame[2]}, atUs, duringOwnRead);
+    const bool previewing = preview_ && preview_->PreviewActive();
+    uint32_t afterMs = 0;
+    bool named = false;
+    if (late) {
+        afterMs = static_cast<uint32_t>((late->afterUs + 999) / 1000);
+        const LateReplyGuard::Request& r = late->answers;
+        std::lock_guard guard(table_.Lock);
+        RegisterDefinition& reg =
+            table_.Registers[std::min<size_t>(r.slot, RegisterTable::Capacity - 1)];
+        if (r.slot < static_cast<uint32_t>(std::max(table_.Count, 0)) &&
+            AsksSame(reg, slave, r.function, r.address, r.wordCount) && reg.Slave == slave) {
+            if (late->afterUs > int64_t(r.readTimeoutUs)) {
+                reg.LateReplyMs = afterMs;
+                reg.LateTimeoutMs = r.readTimeoutUs / 1000;
+            }
+            if (previewing) {
+                lateName_.assign(reg.Name);
+                named = true;
+            }
+        }
+    }
+    if (!previewing) return;
+    if (!named) {
+        char digits[4];
+        const auto end = std::to_chars(digits, digits + sizeof digits, slave).ptr;
+        lateName_.assign("Slave ");
+        lateName_.append(digits, end);
+    }
+    BuildLateLine(line_, lateName_, frame, length, afterMs);
+    preview_->AddPreviewLine(PreviewLineKind::RxLate, line_);
 }
 
 int PollCycle::HandleReply() {
@@ -216,7 +403,8 @@ void PollCycle::StoreOutcome(bool complete, int result) {
         count = table_.Count;
         RegisterDefinition& reg = table_.Registers[request_.slot];
         if (request_.slot < static_cast<uint32_t>(std::max(count, 0)) &&
-            AsksSame(reg, request_.slave, request_.function, request_.address, request_.wordCount)) {
+            AsksSame(reg, request_.slave, request_.function, request_.address,
+                     request_.wordCount)) {
             if (!complete) {
                 ++reg.TimeoutCount;
             } else {
@@ -224,6 +412,8 @@ void PollCycle::StoreOutcome(bool complete, int result) {
                 if (result == 0) {
                     std::copy_n(replyData_, reg.RawData.size(), reg.RawData.begin());
                     DecodeValue(reg, DecimalSeparator);
+                    reg.LateReplyMs = 0;
+                    reg.LateTimeoutMs = 0;
                 }
             }
         }
@@ -233,23 +423,19 @@ void PollCycle::StoreOutcome(bool complete, int result) {
 
 // A pass ends when the read of the last register concludes, answered or timed out.
 void PollCycle::EndPassIfLast(int count) {
-    if (count <= 0 || Position + 1 != static_cast<uint32_t>(count))
-        return;
+    if (count <= 0 || Position + 1 != static_cast<uint32_t>(count)) return;
     PassDue = false;
     LastPassEnd = Clock.ClockMs;
-    if (RecordingActive.load(std::memory_order_relaxed) && recordStep_)
-        recordStep_(Clock);
+    if (RecordingActive.load(std::memory_order_relaxed) && recordStep_) recordStep_(Clock);
     if (ChartRunning.load(std::memory_order_relaxed)) {
-        if (chartStep_)
-            chartStep_(Clock);
+        if (chartStep_) chartStep_(Clock);
     } else {
         ChartLastTick.store(Clock.ClockMs, std::memory_order_relaxed);
     }
 }
 
 void PollCycle::Preview(PreviewLineKind kind) {
-    if (!preview_ || !preview_->PreviewActive())
-        return;
+    if (!preview_ || !preview_->PreviewActive()) return;
     if (kind == PreviewLineKind::Tx)
         BuildTxLine(line_, request_.name, codec_.TxBuffer, codec_.TxLength);
     else
@@ -259,7 +445,8 @@ void PollCycle::Preview(PreviewLineKind kind) {
 
 std::string PollCycle::FreqMesTimerTimer(uint32_t intervalMs) {
     const uint32_t passes = PassCount.exchange(0, std::memory_order_relaxed);
-    const uint32_t rate = intervalMs == 0 ? 0 : static_cast<uint32_t>(uint64_t(passes) * 1000 / intervalMs);
+    const uint32_t rate =
+        intervalMs == 0 ? 0 : static_cast<uint32_t>(uint64_t(passes) * 1000 / intervalMs);
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, rate).ptr;
     return "data/sec: " + std::string(digits, end);

@@ -5,12 +5,34 @@
 //
 // Bus timing. A request never goes out sooner than the inter-frame gap
 // (bus_timing.h) after the end of the last reply, time-out or stray byte;
-// what is queued is drained without waiting first. After a time-out that
-// brought no byte at all, the line is also given as long again as that read's
-// time-out for a late reply to arrive and be drained (it ends as soon as such
-// a reply is over), so a late answer is never taken for the next register's.
-// Replies whose slave, function or byte count do not answer the request are
-// bad replies, like CRC errors.
+// what is queued is drained without waiting first. After a cancelled read the
+// line is also given as long again as that read's time-out for its reply to
+// arrive and be drained (it ends as soon as such a reply is over).
+//
+// Late replies. A read reply does not name its register, so a reply that
+// comes after its time-out would pass for the answer to the next request to
+// the same slave. Time and order keep them apart (late_replies.h):
+// - A read takes only the awaited reply: that slave, function and length. A
+//   whole frame with a good CRC that is not (another slave, function or
+//   length) is a late reply: it is set aside and the read goes on for the
+//   answer. So is a reply complete sooner than the request and it could have
+//   crossed the wire (8 + its bytes at 10 bits a byte after the request was
+//   written): it was on its way before the request.
+// - Whole frames among the bytes drained before a request, or waiting between
+//   passes or while every slave is held (taken as soon as the status query
+//   reports them), are late replies too.
+// - A read that ends without its reply (nothing, too little, or a bad reply:
+//   bytes that do not check out, which may be noise spoiling the answer)
+//   holds its slave: no request goes to it until that reply has come and gone
+//   or can no longer come, while the other slaves' registers are asked. A
+//   register skipped this way is charged nothing and concludes like a read
+//   for the end of a pass; afterwards the slave's registers are asked in
+//   turn. While every slave in the table is held, calls send nothing and
+//   sleep until the first hold ends.
+// - A late reply is never decoded. It shows in the frame monitor (RxLate) and
+//   sets LateReplyMs / LateTimeoutMs of the register whose request it answers.
+// An exception reply of the slave asked ends the read as a time-out, without
+// a hold: the slave did answer.
 //
 // ---------------------------------------------------------------------------
 // Sharing between the poll thread and the GUI thread (the one place this is
@@ -26,14 +48,13 @@
 // Count. It is held only for short work that never waits: the poll thread
 // takes it to read Count at the gate, to copy the request fields of the next
 // register (Slave, RegType, Address, WordCount, Timeout, Name) before
-// sending, and to store TimeoutCount / RawData / Value / ValueText after the
-// read (DecodeValue runs under it). It is never held across a write to or a
-// read from the port, so a reader waits microseconds, never for the bus.
-// Readers (DisplayTimer, the visualisation, RecordStep, ChartStep) copy what
-// they need under the lock (RegisterTable::Reading), so they never see a
-// half-written ValueText. A rebuild parses the list first and takes the lock
-// for the copy into the slots and Count, so the poll thread sees the old table
-// or the new one, never a mix.
+// sending, and to store TimeoutCount / RawData / Value / ValueText /
+// LateReplyMs / LateTimeoutMs after the read (DecodeValue runs under it). It is never held across a
+// write to or a read from the port, so a reader waits microseconds, never for the bus. Readers
+// (DisplayTimer, the visualisation, RecordStep, ChartStep) copy what they need under the lock
+// (RegisterTable::Reading), so they never see a half-written ValueText. A rebuild parses the list
+// first and takes the lock for the copy into the slots and Count, so the poll thread sees the old
+// table or the new one, never a mix.
 //
 // Rebuilds while a request is out. The GUI may rebuild the table between this
 // cycle's send and its read. The outcome is then stored only if the slot
@@ -60,8 +81,8 @@
 // BaudRate are atomics, safe to read anywhere. ListConverters touches no
 // handle and may run at any time.
 //
-// Poll state. Position, the flags, LastPassEnd, ExpectedLength and Clock
-// belong to the poll thread (and to the end-of-pass steps it runs). PassCount
+// Poll state. Position, the flags, LastPassEnd, ExpectedLength, Clock and the
+// late-reply guard belong to the poll thread (and to the end-of-pass steps it runs). PassCount
 // is atomic: the GUI takes and zeroes it in FreqMesTimerTimer. MaxReadFreq,
 // RecordingActive, ChartRunning and ChartLastTick are atomics the GUI may set
 // at any time; they are read at every call.
@@ -105,8 +126,10 @@
 // or under MainTimer::Pause (TelmaroSession::SetFramePreview).
 // ---------------------------------------------------------------------------
 
+#include "link/late_replies.h"
 #include "link/poll_clock.h"
 #include "link/preview_lines.h"
+#include "link/reply_frames.h"
 
 #include <atomic>
 #include <chrono>
@@ -164,6 +187,8 @@ public:
     // request sent, keeps its data for the store, adds the Rx preview line.
     // Returns 0 for a good reply, ParseReply's other results, or MismatchedReply.
     int HandleReply();
+    // What is known of slaves answering after their time-out.
+    const LateReplyGuard& LateReplies() const { return late_; }
     // "data/sec: " + passes started per second over the timer interval; restarts the count.
     std::string FreqMesTimerTimer(uint32_t intervalMs = 1000);
 
@@ -178,9 +203,18 @@ private:
         std::string name;
     };
 
+    enum class ReadEnd { Reply, Short, Exception };
+
     bool SendNext();
+    bool MaySend(uint32_t slot, uint32_t count, int64_t nowUs) const;
+    int64_t FirstReleaseUs(uint32_t count) const;
     uint32_t WaitForQuietLine();
+    void TakeWaitingBytes();
+    void ScanDrained(bool lineQuiet, int64_t atUs);
     void ReadReply();
+    void SetAside(uint32_t& have, size_t length);
+    void OnLateFrame(const uint8_t* frame, size_t length, int64_t atUs, bool duringOwnRead);
+    LateReplyGuard::Request SentRequest() const;
     void StoreOutcome(bool complete, int result);
     void EndPassIfLast(int count);
     void Preview(PreviewLineKind kind);
@@ -193,10 +227,14 @@ private:
     PassStep chartStep_;
     PreviewSink* preview_ = nullptr;
 
-    Request request_;         // the request last sent, copied under the table lock
-    bool resend_ = true;      // ask request_'s slot again without advancing (start of a run)
+    Request request_;    // the request last sent, copied under the table lock
+    bool resend_ = true; // ask request_'s slot again without advancing (start of a run)
+    int64_t sentUs_ = 0; // when request_ was written
     int64_t lineActiveUs_ = INT64_MIN / 2; // last time bytes were seen or a read ended
-    int64_t settleUntilUs_ = 0;            // after a silent time-out: wait for a late reply
+    int64_t settleUntilUs_ = 0;            // after a cancelled read: wait for its reply
+    LateReplyGuard late_;
+    ReplyFrameScanner drained_; // bytes taken off the line outside a read
+    std::string lateName_;      // name for a late reply's preview line, reused
     uint8_t replyData_[64] = {};
     std::string line_; // preview line being built, reused
     std::chrono::microseconds nextCallDelay_{0};

@@ -1,5 +1,7 @@
 #include "link/preview_lines.h"
 
+#include <charconv>
+
 namespace {
 
 // Appends into `out` as it stands; a reused string keeps its capacity, so a
@@ -31,6 +33,21 @@ void BuildRxLine(std::string& out, std::string_view name, const uint8_t* bytes, 
     out.assign(name);
     out.append(" Rx:");
     AppendBytes(out, bytes, count);
-    if (bad)
-        out.append("  (ERR)");
+    if (bad) out.append("  (ERR)");
+}
+
+void BuildLateLine(std::string& out, std::string_view name, const uint8_t* bytes, size_t count,
+                   uint32_t afterMs) {
+    out.assign(name);
+    out.append(" Rx:");
+    AppendBytes(out, bytes, count);
+    out.append("  (LATE");
+    if (afterMs > 0) {
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof digits, afterMs).ptr;
+        out.push_back(' ');
+        out.append(digits, end);
+        out.append(" ms");
+    }
+    out.push_back(')');
 }

@@ -13,6 +13,7 @@ enum class PreviewLineKind {
     Timeout, // a read that ended short
     RxValid, // a complete reply that passed the checks
     RxBad,   // a complete reply that failed them
+    RxLate,  // a whole frame answering an earlier request: a slave answering after its time-out
 };
 
 // Receives the lines of the poll cycle, on the poll thread, in order. Lines are
@@ -34,3 +35,7 @@ void BuildTimeoutLine(std::string& out, std::string_view name);
 // Name + " Rx:" + the bytes; a bad reply ends in "  (ERR)".
 void BuildRxLine(std::string& out, std::string_view name, const uint8_t* bytes, size_t count,
                  bool bad);
+// Name + " Rx:" + the bytes + "  (LATE " + the time since its request + " ms)";
+// "  (LATE)" when that request is not known.
+void BuildLateLine(std::string& out, std::string_view name, const uint8_t* bytes, size_t count,
+                   uint32_t afterMs);

@@ -19,6 +19,11 @@ struct RegisterDefinition {
     uint32_t TimeoutCount = 0;
     std::string ValueText;
     float Value = 0.0f;
+    // The last late reply to this register (one that came after its read had
+    // timed out, so it was not taken): ms from the request to it, and the read
+    // time-out it missed. 0 since its last reply in time.
+    uint32_t LateReplyMs = 0;
+    uint32_t LateTimeoutMs = 0;
 
     // Definition, rebuilt from the register list.
     int32_t Slave = 1;

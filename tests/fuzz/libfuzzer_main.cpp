@@ -1,4 +1,4 @@
-// libFuzzer entry: `make fuzz` builds it with clang and runs it over tests/data.
+// libFuzzer entry of the list files: `make fuzz` builds it with clang and runs it over tests/data.
 #include "fuzz/list_fuzz_target.h"
 
 #include <cstdio>

@@ -6,7 +6,9 @@
 
 namespace {
 
-std::string Text(const QString& s) { return s.toStdString(); }
+std::string Text(const QString& s) {
+    return s.toStdString();
+}
 
 // Lines the program builds must read back, and building from what was read
 // must give the same lines again (an edit-save cycle changes nothing). The
@@ -17,8 +19,7 @@ std::string CheckLinesAreStable(const RegisterDefinition& reg, char separator) {
     QString name = QString::fromStdString(reg.Name);
     while (name.endsWith(QLatin1Char(' ')))
         name.chop(1);
-    if (name.size() > 16 || QString::number(reg.Slave).size() > 4)
-        return {};
+    if (name.size() > 16 || QString::number(reg.Slave).size() > 4) return {};
     const RegisterLineGroup first = BuildRegisterLines(reg, separator);
     RegisterDefinition again;
     RegisterLineError error;
@@ -43,13 +44,11 @@ std::string CheckRebuild(const RegisterList& list, char separator) {
     if (!result.Ok()) {
         const RegisterLineError& e = *result.Error;
         static constexpr int numericLines[] = {1, 2, 4, 9, 10, 11, 12};
-        if (e.Register != table.Count || std::find(std::begin(numericLines),
-                                                   std::end(numericLines),
+        if (e.Register != table.Count || std::find(std::begin(numericLines), std::end(numericLines),
                                                    e.Line) == std::end(numericLines))
             return "error names register " + std::to_string(e.Register) + " line " +
                    std::to_string(e.Line);
-        if (e.LineText != list.Line(e.Register, e.Line))
-            return "error quotes another line";
+        if (e.LineText != list.Line(e.Register, e.Line)) return "error quotes another line";
     }
     for (int k = 0; k < table.Count; ++k) {
         const RegisterDefinition& r = table.Registers[static_cast<size_t>(k)];
@@ -70,14 +69,14 @@ std::string CheckListInput(const uint8_t* data, size_t size) {
     // The INI text is stable once read: reading what was written gives it again.
     const IniFile ini = IniFile::FromBytes(bytes);
     const QString text = ini.ToText();
-    if (IniFile::FromText(text).ToText() != text)
-        return "INI text not stable";
+    if (IniFile::FromText(text).ToText() != text) return "INI text not stable";
 
     // The list part, with both separators.
     ProgramSettings settings;
-    int inFile = 0;
-    const int leftOut = ReadListFile(ini, settings, &inFile);
-    if (inFile < 0 || leftOut < 0 || settings.List.RegisterCount() + leftOut != inFile ||
+    const ListFileCounts counts = ReadListFile(ini, settings);
+    if (counts.RegistersInFile < 0 || counts.LeftOut < 0 || counts.Missing < 0 ||
+        int64_t(settings.List.RegisterCount()) + counts.LeftOut + counts.Missing !=
+            counts.RegistersInFile ||
         settings.List.RegisterCount() > RegisterList::Capacity)
         return "register counts do not add up";
     if (settings.MaxReadFreq < -1 || settings.MaxReadFreq >= MaxReadFreqItemCount ||
@@ -96,12 +95,10 @@ std::string CheckListInput(const uint8_t* data, size_t size) {
     ReadProgramSettings(written, programAfter);
     programAfter.AutoConnect = programBefore.AutoConnect; // list keys too, rewritten on purpose
     programAfter.AutoStartVisualisation = programBefore.AutoStartVisualisation;
-    if (!(programAfter == programBefore))
-        return "saving the list changed a program key";
+    if (!(programAfter == programBefore)) return "saving the list changed a program key";
     ProgramSettings reread;
     ReadListFile(IniFile::FromText(written.ToText()), reread);
-    if (!(reread.List == settings.List))
-        return "list not the same after a save";
+    if (!(reread.List == settings.List)) return "list not the same after a save";
 
     // The raw input as register lines, 14 to a register, straight into the parser.
     RegisterList raw;
@@ -110,13 +107,11 @@ std::string CheckListInput(const uint8_t* data, size_t size) {
     for (const QString& l : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
         group[static_cast<size_t>(line++)] = l;
         if (line == RegisterLineCount) {
-            if (!raw.Append(group))
-                break;
+            if (!raw.Append(group)) break;
             line = 0;
         }
     }
     for (const char separator : {'.', ','})
-        if (std::string failure = CheckRebuild(raw, separator); !failure.empty())
-            return failure;
+        if (std::string failure = CheckRebuild(raw, separator); !failure.empty()) return failure;
     return {};
 }

@@ -1,5 +1,6 @@
 #include "support/fake_serial_driver.h"
 
+#include "link/bus_timing.h"
 #include "link/modbus_codec.h"
 
 #include <algorithm>
@@ -42,10 +43,12 @@ void FakeSerialDriver::SetResponder(Responder responder) {
     responder_ = std::move(responder);
 }
 
-void FakeSerialDriver::QueueIncoming(const ByteVector& bytes, int64_t atUs) {
+void FakeSerialDriver::QueueIncoming(const ByteVector& bytes, int64_t atUs, int64_t spacingUs) {
     std::lock_guard guard(mutex_);
-    for (uint8_t b : bytes)
+    for (uint8_t b : bytes) {
         incoming_.push_back({atUs, b});
+        atUs += spacingUs;
+    }
     std::stable_sort(incoming_.begin(), incoming_.end(),
                      [](const Incoming& a, const Incoming& b) { return a.atUs < b.atUs; });
 }
@@ -109,8 +112,7 @@ bool FakeSerialDriver::LineConfigured() const {
 
 uint32_t FakeSerialDriver::DeviceCount(std::string_view description) {
     std::lock_guard guard(mutex_);
-    if (unplugged_)
-        return 0;
+    if (unplugged_) return 0;
     const bool listed = std::find(devices_.begin(), devices_.end(), description) != devices_.end();
     const bool path = !description.empty() && description.front() == '/';
     return static_cast<uint32_t>(devices_.size()) + (!listed && path);
@@ -118,13 +120,12 @@ uint32_t FakeSerialDriver::DeviceCount(std::string_view description) {
 
 DriverStatus FakeSerialDriver::DeviceDescriptions(std::vector<std::string>& out) {
     std::lock_guard guard(mutex_);
-    if (listStatus_ == StatusOk)
-        out = devices_;
+    if (listStatus_ == StatusOk) out = devices_;
     return listStatus_;
 }
 
-DriverStatus FakeSerialDriver::OpenByDescription(std::string_view description,
-                                                 SerialHandle& handle, OpenFailure& failure) {
+DriverStatus FakeSerialDriver::OpenByDescription(std::string_view description, SerialHandle& handle,
+                                                 OpenFailure& failure) {
     std::lock_guard guard(mutex_);
     handle = InvalidSerialHandle;
     failure = {};
@@ -147,42 +148,36 @@ DriverStatus FakeSerialDriver::OpenByDescription(std::string_view description,
 
 DriverStatus FakeSerialDriver::SetBaudRate(SerialHandle handle, uint32_t baudRate) {
     std::lock_guard guard(mutex_);
-    if (!Usable(handle))
-        return StatusInvalidHandle;
-    if (configStatus_ != StatusOk)
-        return configStatus_;
+    if (!Usable(handle)) return StatusInvalidHandle;
+    if (configStatus_ != StatusOk) return configStatus_;
     baudRate_ = baudRate;
     return StatusOk;
 }
 
 DriverStatus FakeSerialDriver::SetLineFormat8N1(SerialHandle handle) {
     std::lock_guard guard(mutex_);
-    if (!Usable(handle))
-        return StatusInvalidHandle;
+    if (!Usable(handle)) return StatusInvalidHandle;
     eightN1_ = true;
     return StatusOk;
 }
 
 DriverStatus FakeSerialDriver::SetNoFlowControl(SerialHandle handle) {
     std::lock_guard guard(mutex_);
-    if (!Usable(handle))
-        return StatusInvalidHandle;
+    if (!Usable(handle)) return StatusInvalidHandle;
     noFlow_ = true;
     return StatusOk;
 }
 
 DriverStatus FakeSerialDriver::SetReadTimeout(SerialHandle handle, uint32_t timeoutUs) {
     std::lock_guard guard(mutex_);
-    if (!Usable(handle))
-        return StatusInvalidHandle;
+    if (!Usable(handle)) return StatusInvalidHandle;
     readTimeoutUs_ = timeoutUs;
     return StatusOk;
 }
 
 DriverStatus FakeSerialDriver::Purge(SerialHandle handle) {
     std::lock_guard guard(mutex_);
-    if (!Usable(handle))
-        return StatusInvalidHandle;
+    if (!Usable(handle)) return StatusInvalidHandle;
     const int64_t now = clock_.MonotonicUs();
     std::erase_if(incoming_, [now](const Incoming& in) { return in.atUs <= now; });
     return StatusOk;
@@ -191,10 +186,8 @@ DriverStatus FakeSerialDriver::Purge(SerialHandle handle) {
 DriverStatus FakeSerialDriver::QueryStatus(SerialHandle handle, uint32_t& rxQueue,
                                            uint32_t& txQueue, uint32_t& eventStatus) {
     std::lock_guard guard(mutex_);
-    if (!Usable(handle))
-        return StatusInvalidHandle;
-    if (handleDead_)
-        return StatusIoError;
+    if (!Usable(handle)) return StatusInvalidHandle;
+    if (handleDead_) return StatusIoError;
     const int64_t now = clock_.MonotonicUs();
     rxQueue = static_cast<uint32_t>(std::count_if(
         incoming_.begin(), incoming_.end(), [now](const Incoming& in) { return in.atUs <= now; }));
@@ -208,22 +201,23 @@ DriverStatus FakeSerialDriver::Write(SerialHandle handle, const uint8_t* bytes, 
     written = 0;
     Responder responder;
     ByteVector request(bytes, bytes + count);
+    int64_t byteUs = 0;
     {
         std::lock_guard guard(mutex_);
-        if (!Usable(handle))
-            return StatusInvalidHandle;
-        if (handleDead_)
-            return StatusIoError;
+        if (!Usable(handle)) return StatusInvalidHandle;
+        if (handleDead_) return StatusIoError;
         written = count;
         ++writeCount_;
-        if (recordWrites_)
-            writes_.push_back({request, clock_.MonotonicUs()});
+        if (recordWrites_) writes_.push_back({request, clock_.MonotonicUs()});
         responder = responder_;
+        byteUs = WireTimeUs(1, baudRate_);
     }
     if (responder) {
         const Reply reply = responder(request);
+        // A byte has arrived once its last bit has.
+        const int64_t requestEnd = clock_.MonotonicUs() + int64_t(count) * byteUs;
         if (!reply.bytes.empty())
-            QueueIncoming(reply.bytes, clock_.MonotonicUs() + reply.delayUs);
+            QueueIncoming(reply.bytes, requestEnd + reply.delayUs + byteUs, byteUs);
     }
     return StatusOk;
 }
@@ -232,12 +226,9 @@ DriverStatus FakeSerialDriver::Read(SerialHandle handle, uint8_t* buffer, uint32
                                     uint32_t& read) {
     std::lock_guard guard(mutex_);
     read = 0;
-    if (!Usable(handle))
-        return StatusInvalidHandle;
-    if (cancelled_)
-        return StatusInterrupted;
-    if (handleDead_)
-        return StatusIoError;
+    if (!Usable(handle)) return StatusInvalidHandle;
+    if (cancelled_) return StatusInterrupted;
+    if (handleDead_) return StatusIoError;
     if (failReads_ > 0 && readTimeoutUs_ > 0) {
         --failReads_;
         return failReadStatus_;
@@ -248,15 +239,13 @@ DriverStatus FakeSerialDriver::Read(SerialHandle handle, uint8_t* buffer, uint32
         buffer[read++] = incoming_.front().byte;
         incoming_.pop_front();
     }
-    if (read < count)
-        clock_.AdvanceTo(deadline);
+    if (read < count) clock_.AdvanceTo(deadline);
     return StatusOk;
 }
 
 DriverStatus FakeSerialDriver::Close(SerialHandle handle) {
     std::lock_guard guard(mutex_);
-    if (!Usable(handle))
-        return StatusInvalidHandle;
+    if (!Usable(handle)) return StatusInvalidHandle;
     open_ = false;
     handleDead_ = false;
     ++closes_;

@@ -3,7 +3,10 @@
 // that fail for a given reason, a responder that answers each written frame
 // after a delay (or stays silent), stray bytes, read errors and a device that
 // disappears. Time is a FakeTimeSource: a read that waits moves it on to the
-// last byte taken or to its time-out, so tests see exact bus timing.
+// last byte taken or to its time-out, so tests see exact bus timing. Frames
+// take their wire time at the baud rate set (10 bits a byte): a reply begins
+// its delay after the request has left the wire, and its bytes follow one
+// another as they would on the bus.
 // All members are guarded by one mutex; CancelReads may come from any thread.
 
 #include "link/serial_driver.h"
@@ -26,8 +29,8 @@ ByteVector ModbusReply(uint8_t slave, uint8_t function, const ByteVector& data);
 class FakeSerialDriver final : public SerialDriver {
 public:
     struct Reply {
-        ByteVector bytes; // empty: the slave stays silent
-        int64_t delayUs = 1000;
+        ByteVector bytes;       // empty: the slave stays silent
+        int64_t delayUs = 1000; // from the end of the request on the wire to the reply's start
     };
     using Responder = std::function<Reply(const ByteVector& request)>;
 
@@ -44,7 +47,8 @@ public:
     void RefuseOpens(OpenFailure::Reason reason, int error); // Reason::None accepts again
     void FailConfiguration(DriverStatus status);             // the baud rate call fails
     void SetResponder(Responder responder);
-    void QueueIncoming(const ByteVector& bytes, int64_t atUs);
+    // Bytes that arrive from `atUs` on, each `spacingUs` after the one before.
+    void QueueIncoming(const ByteVector& bytes, int64_t atUs, int64_t spacingUs = 0);
     // The next `count` reads that wait (time-out above 0, not drains) fail.
     void FailReads(int count, DriverStatus status = StatusIoError);
     void Unplug(); // the open handle breaks for good; nothing is listed or opened

@@ -11,18 +11,19 @@ const char* const BusSimUsage =
     "  --slaves LIST        slave ids to serve, e.g. 1,2,5-7 (default 1)\n"
     "  --silent LIST        slave ids that never answer\n"
     "  --exception LIST     slave ids that answer every read with exception 4\n"
-    "  --baud N             delay replies by their wire time at N baud (default: at once)\n"
+    "  --baud N             delay replies by their wire time at N baud\n"
+    "                       (default: at the baud rate the master set on the terminal)\n"
     "  --bad-crc-every N    spoil the CRC of every Nth reply\n"
-    "  --late-every N       send every Nth reply late ...\n"
+    "  --late-every N       send every Nth reply of a slave late (1: every reply) ...\n"
     "  --late-ms D          ... by D ms after the request (default 100)\n"
+    "  --late-slaves LIST   ... only for these slave ids (default: all)\n"
     "  --close-after T      close the device after T seconds (an unplugged converter)\n"
     "  --duration T         stop after T seconds\n"
     "  --verbose            print each frame on stderr\n";
 
 namespace {
 
-template <typename T>
-bool ParseNumber(std::string_view text, T& value) {
+template <typename T> bool ParseNumber(std::string_view text, T& value) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();
 }
@@ -36,15 +37,13 @@ bool ParseIdList(std::string_view text, std::set<int>& ids) {
         int first = 0;
         int last = 0;
         if (dash == std::string_view::npos) {
-            if (!ParseNumber(item, first))
-                return false;
+            if (!ParseNumber(item, first)) return false;
             last = first;
         } else if (!ParseNumber(item.substr(0, dash), first) ||
                    !ParseNumber(item.substr(dash + 1), last)) {
             return false;
         }
-        if (first < 0 || last > 255 || first > last)
-            return false;
+        if (first < 0 || last > 255 || first > last) return false;
         for (int id = first; id <= last; ++id)
             ids.insert(id);
         text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
@@ -87,6 +86,8 @@ bool ParseBusSimOptions(int argc, char** argv, BusSimOptions& options, std::stri
             ok = ParseNumber(value, options.lateEvery);
         else if (name == "--late-ms")
             ok = ParseNumber(value, options.lateMs);
+        else if (name == "--late-slaves")
+            ok = ParseIdList(value, options.lateSlaves);
         else if (name == "--close-after")
             ok = ParseNumber(value, options.closeAfterS) && options.closeAfterS >= 0;
         else if (name == "--duration")

@@ -10,10 +10,11 @@ struct BusSimOptions {
     std::set<int> slaves = {1};    // --slaves
     std::set<int> silent;          // --silent: served ids that never answer
     std::set<int> exceptionSlaves; // --exception: ids that answer every read with an exception
-    uint32_t baudRate = 0;         // --baud: emulate wire time; 0 answers at once
+    uint32_t baudRate = 0;         // --baud: wire time at this rate; 0: the rate the master set
     uint32_t badCrcEvery = 0;      // --bad-crc-every N
-    uint32_t lateEvery = 0;        // --late-every N
+    uint32_t lateEvery = 0;        // --late-every N (counted per slave)
     uint32_t lateMs = 100;         // --late-ms D
+    std::set<int> lateSlaves;      // --late-slaves: ids the late replies apply to (empty: all)
     double closeAfterS = 0;        // --close-after T (0: never)
     double durationS = 0;          // --duration T (0: until a signal)
     bool verbose = false;          // --verbose: one line per frame on stderr

@@ -1,7 +1,9 @@
 // telmaro-bussim: a Modbus RTU slave on a pseudo-terminal, for the demo, the
 // end-to-end tests and the benchmarks. libmodbus builds the replies from a
 // register map; this program frames the requests, times the replies (wire
-// time, late replies) and spoils them on request (bad CRC, silence).
+// time, late replies) and spoils them on request (bad CRC, silence). Each
+// slave id is a device of its own: it answers its requests in order, one
+// after the other, whatever the other slaves do.
 
 #include "bussim_options.h"
 #include "register_map.h"
@@ -19,7 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <deque>
+#include <map>
 #include <vector>
 
 #include <fcntl.h>
@@ -35,7 +37,9 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 constexpr int64_t SpinNs = 150'000;
 
-void OnStopSignal(int) { stopRequested = 1; }
+void OnStopSignal(int) {
+    stopRequested = 1;
+}
 
 int64_t NowNs() {
     timespec ts{};
@@ -45,17 +49,45 @@ int64_t NowNs() {
 
 struct PendingReply {
     int64_t dueNs;
+    int slave;
+    bool late; // sent after the master's time-out on purpose
     std::vector<uint8_t> bytes;
 };
+
+// The baud rate a terminal is set to, 0 if it is none of the usual ones.
+uint32_t TerminalBaudRate(int fd) {
+    termios tio{};
+    if (tcgetattr(fd, &tio) != 0) return 0;
+    switch (cfgetospeed(&tio)) {
+    case B1200:
+        return 1200;
+    case B2400:
+        return 2400;
+    case B4800:
+        return 4800;
+    case B9600:
+        return 9600;
+    case B19200:
+        return 19200;
+    case B38400:
+        return 38400;
+    case B57600:
+        return 57600;
+    case B115200:
+        return 115200;
+    case B230400:
+        return 230400;
+    default:
+        return 0;
+    }
+}
 
 // Length of the request at the start of `buf` once enough of it is there; 0 if
 // more bytes are needed.
 size_t RequestLength(const std::vector<uint8_t>& buf) {
-    if (buf.size() < 2)
-        return 0;
+    if (buf.size() < 2) return 0;
     const uint8_t function = buf[1];
-    if (function >= 1 && function <= 6)
-        return buf.size() >= 8 ? 8 : 0;
+    if (function >= 1 && function <= 6) return buf.size() >= 8 ? 8 : 0;
     if (function == 15 || function == 16)
         return buf.size() >= 7 && buf.size() >= size_t(9) + buf[6] ? size_t(9) + buf[6] : 0;
     return buf.size(); // unknown: take what came as one frame
@@ -74,6 +106,8 @@ private:
     void OnRequest(const std::vector<uint8_t>& frame, int64_t arrivedNs);
     bool BuildReply(const std::vector<uint8_t>& frame, std::vector<uint8_t>& reply);
     void SendDueReplies(int64_t now);
+    int64_t FirstDueNs() const;
+    uint32_t WireBaudRate() const;
     void PrintStatistics() const;
 
     const BusSimOptions& options_;
@@ -86,7 +120,8 @@ private:
     bool linked_ = false;
     int64_t startNs_ = 0;
     int64_t lastReplyEndNs_ = -1;
-    std::deque<PendingReply> pending_;
+    std::vector<PendingReply> pending_; // in the order they were built
+    std::map<int, uint32_t> repliesOf_; // per slave, for --late-every
     bussim::Statistics stats_;
 };
 
@@ -148,15 +183,12 @@ void BusSimulator::Shutdown() {
         linked_ = false;
     }
     for (int* fd : {&master_, &slaveKeepAlive_, &pipe_[0], &pipe_[1]}) {
-        if (*fd >= 0)
-            close(*fd);
+        if (*fd >= 0) close(*fd);
         *fd = -1;
     }
-    if (map_)
-        modbus_mapping_free(map_);
+    if (map_) modbus_mapping_free(map_);
     map_ = nullptr;
-    if (ctx_)
-        modbus_free(ctx_);
+    if (ctx_) modbus_free(ctx_);
     ctx_ = nullptr;
 }
 
@@ -166,23 +198,32 @@ bool BusSimulator::BuildReply(const std::vector<uint8_t>& frame, std::vector<uin
     const double t = double(NowNs() - startNs_) / 1e9;
     bussim::UpdateChangingValues(map_->tab_registers, t, stats_);
     bussim::UpdateChangingValues(map_->tab_input_registers, t, stats_);
-    const int sent = options_.exceptionSlaves.count(slave)
-                         ? modbus_reply_exception(ctx_, frame.data(),
-                                                  MODBUS_EXCEPTION_SLAVE_OR_SERVER_FAILURE)
-                         : modbus_reply(ctx_, frame.data(), int(frame.size()), map_);
+    const int sent =
+        options_.exceptionSlaves.count(slave)
+            ? modbus_reply_exception(ctx_, frame.data(), MODBUS_EXCEPTION_SLAVE_OR_SERVER_FAILURE)
+            : modbus_reply(ctx_, frame.data(), int(frame.size()), map_);
     reply.resize(MODBUS_RTU_MAX_ADU_LENGTH);
     const ssize_t n = read(pipe_[0], reply.data(), reply.size());
     reply.resize(n > 0 ? size_t(n) : 0);
     return sent > 0 && !reply.empty();
 }
 
+uint32_t BusSimulator::WireBaudRate() const {
+    if (options_.baudRate > 0) return options_.baudRate;
+    const uint32_t set = TerminalBaudRate(slaveKeepAlive_);
+    return set > 0 ? set : 9600;
+}
+
 void BusSimulator::OnRequest(const std::vector<uint8_t>& frame, int64_t arrivedNs) {
     ++stats_.requests;
-    const int64_t gapNs = int64_t(InterFrameGapUs(options_.baudRate)) * 1000;
-    // A request that starts before the last reply is out, or within the gap
-    // after it, would be lost on a real bus.
-    if (options_.baudRate > 0 && lastReplyEndNs_ >= 0 &&
-        (!pending_.empty() || arrivedNs - lastReplyEndNs_ < gapNs))
+    const uint32_t baud = WireBaudRate();
+    const int64_t gapNs = int64_t(InterFrameGapUs(baud)) * 1000;
+    // A request that starts before a reply in time is out, or within the gap
+    // after the last reply, would be lost on a real bus. (A master goes on
+    // while a late reply is on its way: it cannot know of it.)
+    const bool replyDue = std::any_of(pending_.begin(), pending_.end(),
+                                      [](const PendingReply& p) { return !p.late; });
+    if (lastReplyEndNs_ >= 0 && (replyDue || arrivedNs - lastReplyEndNs_ < gapNs))
         ++stats_.requestsInGap;
 
     const uint16_t crc = CModbus::Crc16(frame.data(), frame.size() - 2);
@@ -192,31 +233,41 @@ void BusSimulator::OnRequest(const std::vector<uint8_t>& frame, int64_t arrivedN
     if (options_.verbose)
         std::fprintf(stderr, "request slave %d function %d, %zu bytes%s\n", slave, frame[1],
                      frame.size(), crcOk ? "" : " (bad CRC)");
-    if (!crcOk || !options_.slaves.count(slave) || options_.silent.count(slave))
-        return;
+    if (!crcOk || !options_.slaves.count(slave) || options_.silent.count(slave)) return;
 
     std::vector<uint8_t> reply;
-    if (!BuildReply(frame, reply))
-        return;
+    if (!BuildReply(frame, reply)) return;
     ++stats_.replies;
     if (options_.badCrcEvery > 0 && stats_.replies % options_.badCrcEvery == 0)
         reply.back() ^= 0xFF;
 
-    int64_t delayNs = 0;
-    if (options_.lateEvery > 0 && stats_.replies % options_.lateEvery == 0)
-        delayNs = int64_t(options_.lateMs) * 1'000'000;
-    else if (options_.baudRate > 0)
-        delayNs = int64_t(WireTimeUs(uint32_t(frame.size() + reply.size()), options_.baudRate)) * 1000 + gapNs;
-    // One reply at a time, in order, as a real slave answers.
+    const uint32_t nth = ++repliesOf_[slave];
+    const bool late = options_.lateEvery > 0 && nth % options_.lateEvery == 0 &&
+                      (options_.lateSlaves.empty() || options_.lateSlaves.count(slave));
+    const int64_t delayNs =
+        late ? int64_t(options_.lateMs) * 1'000'000
+             : int64_t(WireTimeUs(uint32_t(frame.size() + reply.size()), baud)) * 1000 + gapNs;
+    // One reply at a time and in order, as a real slave answers.
     int64_t due = arrivedNs + delayNs;
-    if (!pending_.empty() && pending_.back().dueNs > due)
-        due = pending_.back().dueNs;
-    pending_.push_back({due, std::move(reply)});
+    for (const PendingReply& p : pending_)
+        if (p.slave == slave) due = std::max(due, p.dueNs);
+    pending_.push_back({due, slave, late, std::move(reply)});
+}
+
+int64_t BusSimulator::FirstDueNs() const {
+    int64_t first = INT64_MAX;
+    for (const PendingReply& p : pending_)
+        first = std::min(first, p.dueNs);
+    return first;
 }
 
 void BusSimulator::SendDueReplies(int64_t now) {
-    while (!pending_.empty() && pending_.front().dueNs <= now) {
-        const std::vector<uint8_t>& bytes = pending_.front().bytes;
+    while (!pending_.empty()) {
+        const auto next = std::min_element(
+            pending_.begin(), pending_.end(),
+            [](const PendingReply& a, const PendingReply& b) { return a.dueNs < b.dueNs; });
+        if (next->dueNs > now) break;
+        const std::vector<uint8_t>& bytes = next->bytes;
         // A pseudo-terminal takes the bytes at once: the reply is out when the
         // write starts. Timing it before the write keeps a preemption right
         // after it from making the next request look early.
@@ -224,11 +275,10 @@ void BusSimulator::SendDueReplies(int64_t now) {
         size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
-            if (n <= 0)
-                break;
+            if (n <= 0) break;
             done += size_t(n);
         }
-        pending_.pop_front();
+        pending_.erase(next);
     }
 }
 
@@ -242,17 +292,14 @@ int BusSimulator::Run() {
     uint8_t chunk[512];
     while (!stopRequested) {
         int64_t now = NowNs();
-        if (now >= stopAt)
-            break;
+        if (now >= stopAt) break;
         if (now >= closeAt) {
             std::fprintf(stderr, "telmaro-bussim: closing the device\n");
             break;
         }
         int64_t wakeAt = std::min({stopAt, closeAt, now + 100'000'000});
-        if (!pending_.empty())
-            wakeAt = std::min(wakeAt, pending_.front().dueNs - SpinNs);
-        if (!buffer.empty())
-            wakeAt = std::min(wakeAt, frameStartNs + 50'000'000);
+        if (!pending_.empty()) wakeAt = std::min(wakeAt, FirstDueNs() - SpinNs);
+        if (!buffer.empty()) wakeAt = std::min(wakeAt, frameStartNs + 50'000'000);
         const int64_t waitNs = std::max<int64_t>(0, wakeAt - now);
         const timespec ts{time_t(waitNs / 1'000'000'000), long(waitNs % 1'000'000'000)};
         pollfd pfd{master_, POLLIN, 0};
@@ -261,24 +308,23 @@ int BusSimulator::Run() {
         if (ready > 0 && (pfd.revents & POLLIN)) {
             const ssize_t n = read(master_, chunk, sizeof chunk);
             if (n > 0) {
-                if (buffer.empty())
-                    frameStartNs = now;
+                if (buffer.empty()) frameStartNs = now;
                 buffer.insert(buffer.end(), chunk, chunk + n);
             }
         }
         // Frames back to back in one read are taken one by one.
         for (size_t length; !buffer.empty() && (length = RequestLength(buffer)) > 0;) {
-            OnRequest(std::vector<uint8_t>(buffer.begin(), buffer.begin() + long(length)), frameStartNs);
+            OnRequest(std::vector<uint8_t>(buffer.begin(), buffer.begin() + long(length)),
+                      frameStartNs);
             buffer.erase(buffer.begin(), buffer.begin() + long(length));
         }
         // A broken frame that never completes is dropped, as a slave would.
-        if (!buffer.empty() && now - frameStartNs > 50'000'000)
-            buffer.clear();
+        if (!buffer.empty() && now - frameStartNs > 50'000'000) buffer.clear();
         // A timer wakes late by tens of microseconds on a busy machine: wait
         // out the last stretch before a reply by watching the clock, so the
         // emulated wire keeps its timing and the master is measured, not us.
-        if (!pending_.empty() && pending_.front().dueNs - NowNs() <= SpinNs)
-            while (NowNs() < pending_.front().dueNs) {
+        if (const int64_t due = FirstDueNs(); due - NowNs() <= SpinNs)
+            while (NowNs() < due) {
             }
         SendDueReplies(NowNs());
     }
@@ -287,8 +333,8 @@ int BusSimulator::Run() {
 }
 
 void BusSimulator::PrintStatistics() const {
-    std::printf("requests: %u\nreplies: %u\nrequests-in-gap: %u\n", stats_.requests,
-                stats_.replies, stats_.requestsInGap);
+    std::printf("requests: %u\nreplies: %u\nrequests-in-gap: %u\n", stats_.requests, stats_.replies,
+                stats_.requestsInGap);
     std::fflush(stdout);
 }
 
@@ -310,7 +356,6 @@ int main(int argc, char** argv) {
     prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0); // replies on time to the microsecond
 
     BusSimulator simulator(options);
-    if (!simulator.Start())
-        return 1;
+    if (!simulator.Start()) return 1;
     return simulator.Run();
 }

@@ -195,6 +195,7 @@ void TFMain::FreqMesTimerTimer() {
 
 void TFMain::DisplayTimerTimer() {
     const auto views = ComputeLivePage(Table, linkConnected_);
+    QStringList lateHints;
     for (int i = 0; i < LiveSlotCount; ++i) {
         const LiveSlotView& v = views[static_cast<size_t>(i)];
         QLabel* name = Lab_DispName[static_cast<size_t>(i)];
@@ -217,12 +218,29 @@ void TFMain::DisplayTimerTimer() {
             break;
         }
         SetStatusLine(i, QString::fromStdString(v.Status));
+        // As paragraphs of rich text, so the tooltip wraps instead of running off the screen.
+        const QString hint = LateReplyHint(v);
+        const QString tip = hint.isEmpty() ? QString() : "<p>" + hint.toHtmlEscaped() + "</p>";
+        if (field->toolTip() != tip) field->setToolTip(tip);
+        lateHints << tip;
     }
+    const QString hints = lateHints.join(QString());
+    if (RichEdit_RegStatus->toolTip() != hints) RichEdit_RegStatus->setToolTip(hints);
     ShowBoundRegisterStatus();
     Recording->DisplayTimerTimer();
 }
 
 // ---- Status column --------------------------------------------------------
+
+QString TFMain::LateReplyHint(const LiveSlotView& view) const {
+    if (view.State != LiveSlotView::Kind::Online || view.Late.ReplyMs == 0) return {};
+    return Messages.Text(MainMessages::LateReplyHint)
+        .arg(QString::fromStdString(view.Name).trimmed())
+        .arg(view.Late.Slave)
+        .arg(view.Late.ReplyMs)
+        .arg(view.Late.WaitMs)
+        .arg(view.Late.SuggestedTimeout);
+}
 
 void TFMain::SetStatusLine(int slot, const QString& text) {
     QString& shown = statusLines_[static_cast<size_t>(slot)];

@@ -4,6 +4,7 @@
 // the converter link or the register list leave it as signals; link reactions
 // come back through ShowLink*(), which any thread may call.
 
+#include "app/live_values.h"
 #include "app/message_table.h"
 #include "link/register_definition.h"
 #include "registers/register_list.h"
@@ -205,7 +206,7 @@ public slots:
     void BitBtn3Click(); // "Zapisz"
     void Btn_DeleteListClick();
     void Btn_RegDeleteClick();
-    void NewBtrnClick(); // "Zwiń listę"
+    void NewBtrnClick();      // "Zwiń listę"
     void TreeView1DblClick(); // also the tree's single click
     void TreeView1KeyUp();
     void Btn_RegAddClick();
@@ -258,6 +259,8 @@ private:
     void PostLinkView(LinkView view);
     void ApplyLinkView(LinkView view);
     void SetStatusLine(int slot, const QString& text);
+    // Tooltip of a register whose slave answers after its time-out; empty otherwise.
+    QString LateReplyHint(const LiveSlotView& view) const;
     void UpdateCaption();
 
     bool linkConnected_ = false;

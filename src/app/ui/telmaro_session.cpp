@@ -82,7 +82,7 @@ void TelmaroSession::SetFramePreview(FramePreviewSink* sink) {
 
 void TelmaroSession::FormCreate() {
     RunReportingErrors([this] {
-        if (!LoadList(configPath_)) return;
+        if (!LoadList(configPath_, false)) return;
         ProgramSettings settings = SettingsFromControls(window_);
         if (const FileResult read = ReadProgramSettings(configPath_, settings); !read.Ok) {
             window_.WarnUser(read.Message());

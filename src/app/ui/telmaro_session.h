@@ -59,7 +59,9 @@ public slots:
     void Btn_DisconnectClick();
     void ListConverters(); // refills the converter list; nothing selected afterwards
     // The "Lista" group and deleting; every change ends in TFMain::ApplyRegisterList.
-    bool LoadList(const QString& path);
+    // A file the user picked that is no list file is refused; config.ini at
+    // start-up is read whatever it holds.
+    bool LoadList(const QString& path, bool pickedByUser = true);
     bool SaveList(const QString& path);
     void DeleteWholeList();
     void DeleteRegister(int registerIndex);

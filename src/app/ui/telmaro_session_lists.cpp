@@ -5,13 +5,10 @@
 #include "app/ui/main_window.h"
 #include "app/ui/settings_controls.h"
 
-bool TelmaroSession::LoadList(const QString& path) {
-    ListLoadResult result;
-    IniFile ini;
-    result.File = IniFile::Load(path, ini);
-    if (result.File.Ok) {
-        ProgramSettings settings = SettingsFromControls(window_);
-        result.LeftOut = ReadListFile(ini, settings, &result.RegistersInFile);
+bool TelmaroSession::LoadList(const QString& path, bool pickedByUser) {
+    ProgramSettings settings = SettingsFromControls(window_);
+    ListLoadResult result = ReadListFromFile(path, settings, pickedByUser);
+    if (result.Changed()) {
         ShowListSettings(window_, settings);
         StoredConverterName = settings.StoredConverterName;
         window_.List = std::move(settings.List);
@@ -19,8 +16,8 @@ bool TelmaroSession::LoadList(const QString& path) {
     }
     if (const QStringList problems = result.Messages(path); !problems.isEmpty())
         window_.WarnUser(problems.join("\n\n"));
-    // Registers left out past the table's end are told, not a failure.
-    return result.File.Ok && result.Rebuild.Ok();
+    // Registers missing or left out past the table's end are told, not a failure.
+    return result.Changed() && result.Rebuild.Ok();
 }
 
 bool TelmaroSession::SaveList(const QString& path) {

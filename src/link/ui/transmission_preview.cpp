@@ -19,6 +19,8 @@ QColor LineColour(PreviewLineKind kind) {
         return {0, 165, 255};
     case PreviewLineKind::RxValid:
         return {2, 123, 38};
+    case PreviewLineKind::RxLate:
+        return {176, 96, 0}; // neither good nor a fault of the line: a slave too slow
     case PreviewLineKind::Timeout:
     case PreviewLineKind::RxBad:
         break;
