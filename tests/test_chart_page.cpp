@@ -458,8 +458,8 @@ protected:
         EXPECT_TRUE(WriteConfig(dir.filePath("config.ini"), settings).Ok);
         auto driver = std::make_unique<FakeSerialDriver>(clock);
         line = driver.get();
-        auto program =
-            std::make_unique<TelmaroProgram>(dir.filePath("config.ini"), std::move(driver));
+        auto program = std::make_unique<TelmaroProgram>(dir.filePath("config.ini"),
+                                                        std::move(driver), QString(), &clock);
         program->Main().show();
         return program;
     }

@@ -26,9 +26,9 @@ void ShowAndRaise(QWidget* window) {
 } // namespace
 
 TelmaroProgram::TelmaroProgram(const QString& configPath, std::unique_ptr<SerialDriver> driver,
-                               const QString& defaultProjectPath) {
+                               const QString& defaultProjectPath, PollTimeSource* time) {
     main_ = std::make_unique<TFMain>();
-    session_ = std::make_unique<TelmaroSession>(*main_, configPath, std::move(driver));
+    session_ = std::make_unique<TelmaroSession>(*main_, configPath, std::move(driver), time);
     // Its creation sets the working copy's defaults, which the editor panel relies on.
     formAddReg_ = std::make_unique<TFormAddReg>(main_->GroupBox8->EditedRegister, main_.get());
     main_->AttachRegisterDialog(*formAddReg_);

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class PollTimeSource;
 class TelmaroSession;
 class TFComPreview;
 class TFEditDispBargraph;
@@ -28,9 +29,10 @@ public:
     // program; a temporary folder in tests). `driver` defaults to the
     // system's serial ports. `defaultProjectPath`: the visualisation's
     // default project; empty means Visualisation/default.tvp beside config.ini.
+    // `time`: the clock a scripted line moves (tests); the system's by default.
     explicit TelmaroProgram(const QString& configPath,
                             std::unique_ptr<SerialDriver> driver = nullptr,
-                            const QString& defaultProjectPath = {});
+                            const QString& defaultProjectPath = {}, PollTimeSource* time = nullptr);
     ~TelmaroProgram();
     TelmaroProgram(const TelmaroProgram&) = delete;
     TelmaroProgram& operator=(const TelmaroProgram&) = delete;

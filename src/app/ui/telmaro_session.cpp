@@ -27,10 +27,10 @@ std::unique_ptr<SerialDriver> OrSystemPorts(std::unique_ptr<SerialDriver> driver
 } // namespace
 
 TelmaroSession::TelmaroSession(TFMain& window, const QString& configPath,
-                               std::unique_ptr<SerialDriver> driver)
+                               std::unique_ptr<SerialDriver> driver, PollTimeSource* time)
     : window_(window), configPath_(configPath), driver_(OrSystemPorts(std::move(driver))),
-      link_(*driver_, this), poll_(window.Table, codec_, link_, time_),
-      timer_([this] {
+      link_(*driver_, this), time_(time ? *time : systemTime_),
+      poll_(window.Table, codec_, link_, time_), timer_([this] {
           poll_.MainTimerTimer();
           return poll_.NextCallDelay();
       }) {

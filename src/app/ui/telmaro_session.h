@@ -31,9 +31,10 @@ public:
     // The first half of the start-up: wires the link to the window, loads
     // `configPath` as a register-list file, then the program keys; a step that fails is
     // reported and the steps after it are skipped. `driver` defaults to the
-    // system's serial ports.
+    // system's serial ports, `time` to the system's clocks (a scripted line
+    // comes with the clock it moves, so the poll cycle sees its bus timing).
     TelmaroSession(TFMain& window, const QString& configPath,
-                   std::unique_ptr<SerialDriver> driver = nullptr);
+                   std::unique_ptr<SerialDriver> driver = nullptr, PollTimeSource* time = nullptr);
     ~TelmaroSession() override;
     TelmaroSession(const TelmaroSession&) = delete;
     TelmaroSession& operator=(const TelmaroSession&) = delete;
@@ -79,7 +80,8 @@ private:
     std::unique_ptr<SerialDriver> driver_;
     CFtdi link_;
     CModbus codec_;
-    SystemTimeSource time_;
+    SystemTimeSource systemTime_;
+    PollTimeSource& time_;
     PollCycle poll_;
     MainTimer timer_; // last: it stops before anything it calls goes
 };
