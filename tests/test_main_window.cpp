@@ -5,6 +5,7 @@
 #include "link/number_format.h"
 #include "recording/ui/recording_page.h"
 #include "registers/ui/register_editor_panel.h"
+#include "support/message_box_recorder.h"
 #include "support/modal_answer.h"
 
 #include <QAction>
@@ -542,21 +543,13 @@ TEST_P(DeleteList, AsksFirst) {
     w.ShowLinkConnected();
     w.DisplayTimerTimer();
     QSignalSpy confirmed(&w, &TFMain::deleteListConfirmed);
-    QString text, caption;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    ModalAnswer answer([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        text = box->text();
-        caption = box->windowTitle();
-        icon = box->icon();
-        box->button(GetParam().answer)->click();
-    });
+    ShownMessageBox shown;
+    ModalAnswer answer(AnswerMessageBox(GetParam().answer, shown));
     QTest::mouseClick(w.Btn_DeleteList, Qt::LeftButton);
     ASSERT_TRUE(answer.Answered());
-    EXPECT_EQ(text, "Usunac wszystkie");
-    EXPECT_EQ(caption, "Uwaga");
-    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(shown.Text, "Usunac wszystkie");
+    EXPECT_EQ(shown.Caption, "Uwaga");
+    EXPECT_EQ(shown.Icon, QMessageBox::Warning);
     EXPECT_EQ(confirmed.count(), GetParam().deletes ? 1 : 0);
     EXPECT_EQ(w.StatusLine(0), GetParam().deletes ? QString() : QString("1"));
     EXPECT_EQ(w.RichEdit_RegStatus->document()->blockCount(), 16);

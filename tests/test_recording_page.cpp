@@ -12,6 +12,7 @@
 #include "recording/ui/recording_page.h"
 #include "registers/ui/field_feedback.h"
 #include "support/fake_serial_driver.h"
+#include "support/message_box_recorder.h"
 #include "support/modal_answer.h"
 #include "support/program_config.h"
 
@@ -257,21 +258,13 @@ TEST_P(Reset, AsksThenEmptiesFileAndGridButKeepsHeadings) {
     Show();
     ASSERT_EQ(grid.DataRowCount(), 2);
 
-    QString text, caption;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    ModalAnswer answer([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        text = box->text();
-        caption = box->windowTitle();
-        icon = box->icon();
-        box->button(GetParam().answer)->click();
-    });
+    ShownMessageBox shown;
+    ModalAnswer answer(AnswerMessageBox(GetParam().answer, shown));
     reset->click();
     ASSERT_TRUE(answer.Answered());
-    EXPECT_EQ(text, "Usunąc pomiary z pliku?");
-    EXPECT_EQ(caption, "Uwaga");
-    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(shown.Text, "Usunąc pomiary z pliku?");
+    EXPECT_EQ(shown.Caption, "Uwaga");
+    EXPECT_EQ(shown.Icon, QMessageBox::Warning);
     Show();
 
     if (!GetParam().resets) {

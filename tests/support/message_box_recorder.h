@@ -8,7 +8,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWidget>
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <vector>
 
 struct ShownMessageBox {
@@ -17,6 +21,23 @@ struct ShownMessageBox {
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     int ButtonCount = 0;
 };
+
+// For ModalAnswer: answers the message box with `button` and keeps what it
+// said in `shown`; any other modal window fails the test and is closed.
+inline std::function<void(QWidget*)> AnswerMessageBox(QMessageBox::StandardButton button,
+                                                      ShownMessageBox& shown) {
+    return [button, &shown](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            ADD_FAILURE() << "a message box was expected";
+            modal->close();
+            return;
+        }
+        shown = {box->text(), box->windowTitle(), box->icon(),
+                 static_cast<int>(box->buttons().size())};
+        box->button(button)->click();
+    };
+}
 
 class MessageBoxRecorder {
 public:
