@@ -14,6 +14,7 @@
 #include "recording/ui/chart_page.h"
 #include "recording/ui/recording_page.h"
 #include "visualisation/ui/display_gauge.h"
+#include "visualisation/ui/edit_display_gauge.h"
 #include "visualisation/ui/visualisation_window.h"
 
 #include <QCheckBox>
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -170,8 +172,13 @@ int main(int argc, char** argv) {
     vis.move(20, 20);
     shots.Grab(&vis, "visualisation");
     vis.SetEditMode(true);
-    if (auto* gauge = vis.findChild<TDisplayGAUGE*>())
+    // A gauge of a kind the editor offers, so the picture shows its own settings.
+    for (TDisplayGAUGE* gauge : vis.findChildren<TDisplayGAUGE*>()) {
+        const auto& kinds = TFEditDispGauge::GaugeKindTable;
+        if (std::find(kinds.begin(), kinds.end(), gauge->Kind()) == kinds.end()) continue;
         shots.GrabModal([&] { vis.EditGaugeWidget(gauge); }, "visualisation-gauge-editor");
+        break;
+    }
     vis.SetEditMode(false);
 
     main.Recording->Btn_AcqStartPause->click();
