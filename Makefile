@@ -8,11 +8,15 @@ DEB_PACKAGES := build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools
 # Only for `make fuzz`: clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_TIME ?= 60
+# Only for `make manual-screenshots`: a virtual X server (ImageMagick and
+# xdotool are not needed: the pictures are grabbed by the program itself).
+SCREENSHOT_PACKAGES := xvfb
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CMAKE_FLAGS ?=
 
-.PHONY: run test deps build build-asan build-tsan test-plain test-asan test-tsan fuzz clean
+.PHONY: run test deps build build-asan build-tsan test-plain test-asan test-tsan fuzz \
+        manual-screenshots clean
 
 deps:
 	@missing=""; for p in $(DEB_PACKAGES) $(EXTRA_PACKAGES); do \
@@ -71,6 +75,14 @@ fuzz:
 	  -max_total_time=$(FUZZ_TIME) build-fuzz/corpus tests/data
 	./build-fuzz/tests/fuzz_replies -max_len=$(REPLY_MAX_LEN) -max_total_time=$(FUZZ_TIME) \
 	  build-fuzz/corpus-replies
+
+# Remakes the manual's screenshots (docs/manual/<pl|en>/images/) from the real
+# program on the bus simulator under Xvfb; commit them with the window change.
+manual-screenshots:
+	$(MAKE) deps EXTRA_PACKAGES="$(SCREENSHOT_PACKAGES)"
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	cmake --build build -j $(JOBS) --target telmaro-manualshots telmaro-bussim
+	./tools/manual-screenshots.sh build
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz

@@ -14,6 +14,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -724,11 +725,57 @@ TEST_F(Help, FallsBackToTheProgramFolder) {
     EXPECT_EQ(catcher.opened.at(0), QUrl::fromLocalFile(beside));
 }
 
-TEST_F(Help, NoFileNoMessage) {
+// An installed copy: the program in <work>/bin, the manual under <work>/share.
+class HelpManual : public Help {
+protected:
+    void SetUp() override {
+        Help::SetUp();
+        ASSERT_TRUE(QDir(work.path()).mkpath("bin"));
+        w.ProgramDir = work.filePath("bin");
+        w.OpenHelpFile = [this](const QString& path) { opened << path; };
+    }
+    QString Page(const QString& relative) {
+        const QString path = work.filePath(relative);
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        Touch(path);
+        return QDir::cleanPath(path);
+    }
     TFMain w;
+    QStringList opened;
+};
+
+TEST_F(HelpManual, OpensTheManualInTheActiveLanguage) {
+    const QString pl = Page("share/telmaro/manual/pl/index.html");
+    const QString en = Page("share/telmaro/manual/en/index.html");
+    w.SetLanguage(Language::English);
     QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    w.SetLanguage(Language::Polish);
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList({en, pl}));
     EXPECT_TRUE(catcher.opened.isEmpty());
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(HelpManual, ChmInTheCurrentFolderStillWins) {
+    Page("share/telmaro/manual/pl/index.html");
+    Touch(work.filePath("telmaro.chm"));
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList({QDir::cleanPath(work.filePath("telmaro.chm"))}));
+}
+
+TEST_F(HelpManual, NothingFoundTellsTheUserWhereItLooked) {
+    w.SetLanguage(Language::English);
+    MessageBoxRecorder boxes;
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    const ShownMessageBox& box = boxes.Boxes().front();
+    EXPECT_EQ(box.Caption, "Warning");
+    EXPECT_EQ(box.Icon, QMessageBox::Warning);
+    EXPECT_TRUE(box.Text.startsWith("The user manual was not found.")) << box.Text.toStdString();
+    EXPECT_TRUE(box.Text.contains(QDir::cleanPath(work.filePath("share/telmaro/manual/en"))))
+        << box.Text.toStdString();
+    EXPECT_TRUE(box.Text.contains(QDir::cleanPath(work.filePath("bin/manual/en"))))
+        << box.Text.toStdString();
 }
 
 } // namespace

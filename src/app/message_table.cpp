@@ -16,7 +16,7 @@ QString MessageTable::Text(int key, Language language) const {
 namespace {
 
 // Blanks at either end belong to the texts.
-constexpr std::array<MessageEntry, 18> MainEntries{{
+constexpr std::array<MessageEntry, 19> MainEntries{{
     {MainMessages::IDS_0, "  wersja:  ", "  version:  "},
     {MainMessages::IDS_21, "Rozłączony", "Disconnected"},
     {MainMessages::IDS_23, "Niekatywna", "Inactive"},
@@ -40,6 +40,11 @@ constexpr std::array<MessageEntry, 18> MainEntries{{
      "odpowiedzi nie przyjmuje. Zwiększ Timeout rejestru do co najmniej %5 ms.",
      "%1: slave %2 answers after %3 ms but the read waits %4 ms for it, so the late reply is "
      "not taken. Raise the register's Timeout to at least %5 ms."},
+    {MainMessages::ManualMissing,
+     "Nie znaleziono instrukcji obsługi. Program szuka pliku telmaro.chm w bieżącym folderze "
+     "i obok programu, a instrukcji w %1 oraz w %2.",
+     "The user manual was not found. The program looks for telmaro.chm in the current folder "
+     "and beside the program, and for the manual in %1 and in %2."},
 }};
 
 constexpr std::array<MessageEntry, 6> RegisterDialogEntries{{

@@ -55,6 +55,9 @@ enum Key : int {
     // A register whose slave answers after its time-out: name, slave, reply ms,
     // the read's ms, a Timeout that would do.
     LateReplyHint = 1001,
+    // Neither telmaro.chm nor the manual was found: the manual's installed
+    // folder and the one beside the executable, in the active language.
+    ManualMissing = 1002,
 };
 std::span<const MessageEntry> Entries();
 } // namespace MainMessages

@@ -1,5 +1,6 @@
 #include "app/ui/main_window.h"
 
+#include "app/help_file.h"
 #include "app/live_values.h"
 #include "app/main_window_texts.h"
 #include "app/ui/lamp.h"
@@ -62,6 +63,10 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent, Qt::Window) {
     setFont(QFont("Tahoma", 8));
     setWindowIcon(Pictures::Application());
     setFixedSize(ClientWidth, ClientHeight);
+    ProgramDir = QCoreApplication::applicationDirPath();
+    OpenHelpFile = [](const QString& path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -299,13 +304,19 @@ void TFMain::TrayIcon1DblClick() {
 }
 
 void TFMain::BitBtn1Click() {
-    const QString name = "telmaro.chm";
-    QString path = QDir::current().absoluteFilePath(name);
-    if (!QFileInfo::exists(path)) {
-        path = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(name);
-        if (!QFileInfo::exists(path)) return;
+    const HelpFileInputs inputs{QDir::currentPath(), ProgramDir, ActiveLanguage(),
+                                [](const QString& path) { return QFileInfo::exists(path); }};
+    const QString found = FindHelpFile(inputs);
+    if (!found.isEmpty()) {
+        OpenHelpFile(found);
+        return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const auto folder = [](const QString& page) {
+        return QDir::toNativeSeparators(QFileInfo(page).path());
+    };
+    WarnUser(Messages.Text(MainMessages::ManualMissing)
+                 .arg(folder(InstalledManualPage(ProgramDir, ActiveLanguage())),
+                      folder(BesideManualPage(ProgramDir, ActiveLanguage()))));
 }
 
 // ---- Languages ------------------------------------------------------------

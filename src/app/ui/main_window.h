@@ -106,6 +106,11 @@ public:
     void SetLanguage(Language language);
     Language ActiveLanguage() const { return Messages.ActiveLanguage(); }
 
+    // ---- Help: the folder the manual is looked for from (the executable's),
+    // and how a found file is opened (the desktop's viewer). Tests replace them.
+    QString ProgramDir;
+    std::function<void(const QString& path)> OpenHelpFile;
+
     // ---- File dialogs of the "Lista" group; they return the chosen path, empty
     // when the user cancels. Tests replace them.
     std::function<QString()> ChooseListFileToOpen;
