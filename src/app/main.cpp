@@ -23,10 +23,11 @@ int main(int argc, char* argv[]) {
         return choice.ExitCode;
     }
 
+    CatchQuitSignals(); // from here on a quit signal writes the settings
     TelmaroApplication app(argc, argv);
     QApplication::setApplicationName("TELMARO");
     // Ties the windows to the menu entry and its icon (Wayland, task bars).
-    QGuiApplication::setDesktopFileName(QStringLiteral("telmaro"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TELMARO_APP_ID));
 
     // A configuration of its own keeps its visualisation projects beside it
     // (an empty project path means that); otherwise the usual places.

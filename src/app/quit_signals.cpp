@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,20 +22,25 @@ void OnQuitSignal(int) {
 
 } // namespace
 
-void CloseOnQuitSignals(QObject* owner, std::function<void()> close) {
-    if (wakePipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, wakePipe) != 0)
+void CatchQuitSignals() {
+    if (wakePipe[0] >= 0) return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, wakePipe) != 0)
         return; // without the pair a signal ends the program as before
-    auto* notifier = new QSocketNotifier(wakePipe[1], QSocketNotifier::Read, owner);
-    QObject::connect(notifier, &QSocketNotifier::activated, owner, [close = std::move(close)] {
-        char bytes[16];
-        [[maybe_unused]] const ssize_t n = ::read(wakePipe[1], bytes, sizeof bytes);
-        close();
-    });
-
     struct sigaction action = {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(signal, &action, nullptr);
+}
+
+void CloseOnQuitSignals(QObject* owner, std::function<void()> close) {
+    CatchQuitSignals();
+    if (wakePipe[1] < 0) return;
+    auto* notifier = new QSocketNotifier(wakePipe[1], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [close = std::move(close)] {
+        char bytes[16];
+        [[maybe_unused]] const ssize_t n = ::read(wakePipe[1], bytes, sizeof bytes);
+        close();
+    });
 }

@@ -8,6 +8,10 @@
 
 #include <functional>
 
-// Installs the handlers once per process; `close` runs on each signal. The
-// notifier lives as a child of `owner`.
+// Installs the handlers (once per process). Called early at start-up: a
+// signal that comes before the event loop runs is kept for it, not lost.
+void CatchQuitSignals();
+
+// Runs `close` for each signal caught, from the event loop of `owner`'s
+// thread (the notifier is a child of `owner`). Catches them if not yet done.
 void CloseOnQuitSignals(QObject* owner, std::function<void()> close);
