@@ -8,6 +8,7 @@
 DEB_PACKAGES := build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools \
                 libqt6opengl6-dev libgl-dev libmodbus-dev libgtest-dev \
                 libqcustomplot-dev qt6-image-formats-plugins \
+                qt6-translations-l10n \
                 librsvg2-bin desktop-file-utils appstream xvfb xauth x11-utils
 # Only for `make fuzz`: clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
