@@ -1,10 +1,15 @@
 # Two entry points for a fresh Debian 12 machine:
 #   make run   - install what is missing, build, start TELMARO
 #   make test  - install what is missing, build and run every test (plain and sanitizer builds)
+# and two for installing it:
+#   make install [PREFIX=/usr/local] [DESTDIR=...] - the program, menu entry, icon, demo files
+#   make package - telmaro_<version>_<arch>.deb in this folder (apt install ./telmaro_*.deb)
 
 DEB_PACKAGES := build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools \
                 libqt6opengl6-dev libgl-dev libmodbus-dev libgtest-dev \
-                libqcustomplot-dev qt6-image-formats-plugins
+                libqcustomplot-dev qt6-image-formats-plugins \
+                qt6-translations-l10n \
+                librsvg2-bin desktop-file-utils appstream xvfb xauth x11-utils
 # Only for `make fuzz`: clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_TIME ?= 60
@@ -14,9 +19,10 @@ SCREENSHOT_PACKAGES := xvfb
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
 .PHONY: run test deps build build-asan build-tsan test-plain test-asan test-tsan fuzz \
-        manual-screenshots clean
+        manual-screenshots install package clean
 
 deps:
 	@missing=""; for p in $(DEB_PACKAGES) $(EXTRA_PACKAGES); do \
@@ -42,6 +48,14 @@ build-tsan: deps
 
 run: build
 	./tools/run-telmaro.sh build
+
+# cmake --install also honours DESTDIR from the environment.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+package: build
+	cd build && cpack -G DEB
+	cp build/telmaro_*.deb .
 
 test-plain: build
 	cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
@@ -85,4 +99,4 @@ manual-screenshots:
 	./tools/manual-screenshots.sh build
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz
+	rm -rf build build-asan build-tsan build-fuzz telmaro_*.deb

@@ -549,6 +549,18 @@ TEST(ConfigPath, AnExecutableInAReadOnlyFolderKeepsItInTheUserConfigFolder) {
     ::chmod(QFile::encodeName(exe.path()).constData(), 0755);
 }
 
+TEST(ConfigPath, AnInstalledCopyKeepsItInTheUserConfigFolderEvenInAWritableBin) {
+    // <prefix>/bin/telmaro beside <prefix>/share/telmaro; as root /usr/bin is writable.
+    QTemporaryDir prefix;
+    ASSERT_TRUE(QDir(prefix.path()).mkpath("bin"));
+    const QString bin = prefix.filePath("bin");
+    EXPECT_EQ(ConfigPath({bin, "/xdg", "/home/jan"}), bin + "/config.ini")
+        << "without its data folder it is a portable copy";
+    ASSERT_TRUE(QDir(prefix.path()).mkpath("share/telmaro"));
+    EXPECT_EQ(ConfigPath({bin, "/xdg", "/home/jan"}), "/xdg/telmaro/config.ini");
+    EXPECT_EQ(ConfigPath({bin, "", "/home/jan"}), "/home/jan/.config/telmaro/config.ini");
+}
+
 TEST(ConfigPath, FirstSaveCreatesTheUserConfigFolder) {
     QTemporaryDir home;
     const QString path = ConfigPath({"", "", home.path()});

@@ -278,4 +278,12 @@ TEST(DefaultProjectPath, BesideAWritableExecutableElseInTheUserDataFolder) {
     EXPECT_EQ(DefaultProjectPathBeside("/x/y/config.ini"), "/x/y/Visualisation/default.tvp");
 }
 
+TEST(DefaultProjectPath, AnInstalledCopyKeepsItInTheUserDataFolder) {
+    QTemporaryDir prefix;
+    ASSERT_TRUE(QDir(prefix.path()).mkpath("bin"));
+    ASSERT_TRUE(QDir(prefix.path()).mkpath("share/telmaro"));
+    EXPECT_EQ(DefaultProjectPath({prefix.filePath("bin"), "/xdg", "/home/jan"}),
+              "/xdg/telmaro/Visualisation/default.tvp");
+}
+
 } // namespace

@@ -13,9 +13,18 @@ bool IsWritableFolder(const QString& dir) {
            ::access(QFile::encodeName(dir).constData(), W_OK | X_OK) == 0;
 }
 
+bool IsInstalledCopy(const QString& executableDir) {
+    return !executableDir.isEmpty() &&
+           QFileInfo(QDir(executableDir).filePath(QStringLiteral("../share/telmaro"))).isDir();
+}
+
+bool KeepsFilesBesideExecutable(const QString& executableDir) {
+    return IsWritableFolder(executableDir) && !IsInstalledCopy(executableDir);
+}
+
 QString ConfigPath(const ConfigPathInputs& inputs) {
     static const QString fileName = QStringLiteral("config.ini");
-    if (IsWritableFolder(inputs.ExecutableDir))
+    if (KeepsFilesBesideExecutable(inputs.ExecutableDir))
         return QDir(inputs.ExecutableDir).filePath(fileName);
     const QString base = QDir::isAbsolutePath(inputs.XdgConfigHome)
                              ? inputs.XdgConfigHome

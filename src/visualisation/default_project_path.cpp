@@ -16,7 +16,7 @@ QString InFolder(const QString& base) {
 } // namespace
 
 QString DefaultProjectPath(const DefaultProjectPathInputs& inputs) {
-    if (IsWritableFolder(inputs.ExecutableDir)) return InFolder(inputs.ExecutableDir);
+    if (KeepsFilesBesideExecutable(inputs.ExecutableDir)) return InFolder(inputs.ExecutableDir);
     const QString base = QDir::isAbsolutePath(inputs.XdgDataHome)
                              ? inputs.XdgDataHome
                              : QDir(inputs.Home).filePath(QStringLiteral(".local/share"));

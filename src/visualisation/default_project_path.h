@@ -1,7 +1,7 @@
 #pragma once
 // Where the default visualisation project lives: the folder "Visualisation"
-// beside the executable when the executable's folder may be written (as
-// config.ini, see app/config_path.h), otherwise the same folder under the
+// beside the executable when config.ini is kept there (a writable folder of a
+// copy that is not installed, see app/config_path.h), otherwise the same folder under the
 // user's data folder, where an installed program can keep it. The folder is
 // created by the first save.
 

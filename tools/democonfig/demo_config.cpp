@@ -25,35 +25,35 @@ struct DemoRegister {
 // (about nine characters of the field's font).
 const DemoRegister Registers[] = {
     // 300 with one decimal: 30.0 °C
-    {"Temperatura", 1, 0, ValueType::Word, RegisterKind::Holding, ByteOrder::HiLo,
-     WordOrder::LoHi, 1, "°C"},
+    {"Temperatura", 1, 0, ValueType::Word, RegisterKind::Holding, ByteOrder::HiLo, WordOrder::LoHi,
+     1, "°C"},
     // the ramp 0..999, an input register: 0.0 .. 99.9 %
     {"Poziom", 1, 30, ValueType::Word, RegisterKind::Input, ByteOrder::HiLo, WordOrder::LoHi, 1,
      "%"},
     // the sine -10.00 .. 10.00, scaled (x + 10) * 0.25 + 1: 1.00 .. 6.00 bar
-    {"Ciśnienie", 1, 31, ValueType::Int, RegisterKind::Holding, ByteOrder::HiLo,
-     WordOrder::LoHi, 2, "bar", true, 10.0f, 0.25f, 1.0f},
+    {"Ciśnienie", 1, 31, ValueType::Int, RegisterKind::Holding, ByteOrder::HiLo, WordOrder::LoHi, 2,
+     "bar", true, 10.0f, 0.25f, 1.0f},
     // the REAL sine: -100.0 .. 100.0 kW
     {"Moc", 1, 32, ValueType::Real, RegisterKind::Holding, ByteOrder::HiLo, WordOrder::LoHi, 1,
      "kW"},
     // seconds since the simulator started
-    {"Czas pracy", 1, 34, ValueType::DWord, RegisterKind::Input, ByteOrder::HiLo,
-     WordOrder::LoHi, 0, "s"},
+    {"Czas pracy", 1, 34, ValueType::DWord, RegisterKind::Input, ByteOrder::HiLo, WordOrder::LoHi,
+     0, "s"},
     // -1234 sent low byte first, two decimals: -12.34 mm
-    {"Przesunięcie", 2, 3, ValueType::Int, RegisterKind::Holding, ByteOrder::LoHi,
-     WordOrder::LoHi, 2, "mm"},
+    {"Przesunięcie", 2, 3, ValueType::Int, RegisterKind::Holding, ByteOrder::LoHi, WordOrder::LoHi,
+     2, "mm"},
     // 123456789 high word first, four decimals, x 0.0001: 1.2346 GJ
-    {"Energia", 2, 6, ValueType::DWord, RegisterKind::Holding, ByteOrder::HiLo, WordOrder::HiLo,
-     4, "GJ", true, 0.0f, 0.0001f, 0.0f},
+    {"Energia", 2, 6, ValueType::DWord, RegisterKind::Holding, ByteOrder::HiLo, WordOrder::HiLo, 4,
+     "GJ", true, 0.0f, 0.0001f, 0.0f},
     // -123456789 with both orders swapped, four decimals, x 0.0001: -1.2346 N
-    {"Siła", 2, 18, ValueType::DInt, RegisterKind::Input, ByteOrder::LoHi, WordOrder::HiLo, 4,
-     "N", true, 0.0f, 0.0001f, 0.0f},
+    {"Siła", 2, 18, ValueType::DInt, RegisterKind::Input, ByteOrder::LoHi, WordOrder::HiLo, 4, "N",
+     true, 0.0f, 0.0001f, 0.0f},
     // REAL 123456.0 sent low byte first, x 0.01: 1234.56 l
-    {"Objętość", 3, 24, ValueType::Real, RegisterKind::Input, ByteOrder::LoHi, WordOrder::LoHi,
-     2, "l", true, 0.0f, 0.01f, 0.0f},
+    {"Objętość", 3, 24, ValueType::Real, RegisterKind::Input, ByteOrder::LoHi, WordOrder::LoHi, 2,
+     "l", true, 0.0f, 0.01f, 0.0f},
     // the largest WORD
-    {"Licznik", 3, 28, ValueType::Word, RegisterKind::Holding, ByteOrder::HiLo,
-     WordOrder::LoHi, 0, "szt"},
+    {"Licznik", 3, 28, ValueType::Word, RegisterKind::Holding, ByteOrder::HiLo, WordOrder::LoHi, 0,
+     "szt"},
 };
 
 RegisterDefinition Definition(const DemoRegister& r) {
@@ -100,6 +100,19 @@ bool WriteDemoConfig(const QString& configPath, const QString& devicePath, QStri
     const ProgramSettings settings = DemoSettings(devicePath);
     FileResult written = SaveListFile(configPath, settings);
     if (written.Ok) written = WriteProgramSettings(configPath, settings);
+    message = written.Message();
+    return written.Ok;
+}
+
+bool WriteDemoList(const QString& listPath, QString& message) {
+    if (QFileInfo::exists(listPath)) {
+        message = QStringLiteral("%1 exists already").arg(listPath);
+        return false;
+    }
+    ProgramSettings settings = DemoSettings(QString());
+    settings.AutoConnect = false;
+    settings.AutoStartVisualisation = false;
+    const FileResult written = SaveListFile(listPath, settings);
     message = written.Message();
     return written.Ok;
 }

@@ -9,6 +9,14 @@
 // `devicePath`: the simulator's device (or its --link path).
 ProgramSettings DemoSettings(const QString& devicePath);
 
+// The demo register list's name in the installed program's data folder.
+inline constexpr const char* DemoListFileName = "demo.ini";
+
+// Writes the register list of DemoSettings as a list file (loaded with the
+// registers page's list button): no converter, no automatic connection.
+// Refuses (false, `message` says why) when a file is already there.
+bool WriteDemoList(const QString& listPath, QString& message);
+
 // Writes DemoSettings into `configPath` as the program writes its config.ini
 // at exit. Refuses (false, `message` says why) when a file is already there.
 bool WriteDemoConfig(const QString& configPath, const QString& devicePath, QString& message);

@@ -9,7 +9,6 @@ namespace {
 
 constexpr int PictureWidth = 1000;
 constexpr int PictureHeight = 600;
-const QString PictureName = QStringLiteral("default.png");
 
 const QColor Steel(0x8A, 0x96, 0xA3);
 const QColor SteelDark(0x4A, 0x55, 0x61);
@@ -264,7 +263,8 @@ bool WriteDemoProject(const QString& projectPath, QString& message) {
         return false;
     }
     const QString folder = QFileInfo(projectPath).absolutePath();
-    const QString picture = QDir(folder).filePath(PictureName);
+    const QString picture =
+        QDir(folder).filePath(QFileInfo(projectPath).completeBaseName() + QStringLiteral(".png"));
     if (!QDir().mkpath(folder) || !DemoPlantPicture().save(picture)) {
         message = QStringLiteral("cannot write %1").arg(picture);
         return false;

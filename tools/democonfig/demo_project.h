@@ -14,7 +14,11 @@ QImage DemoPlantPicture();
 // The widgets and the window size; ImageBackground is set when writing.
 VisualisationProject DemoProject();
 
-// Writes the picture and the project at `projectPath` (its folder is created).
+// The demo project's name in the installed program's data folder.
+inline constexpr const char* DemoProjectFileName = "demo.tvp";
+
+// Writes the picture (<project name>.png) and the project at `projectPath`
+// (its folder is created).
 // Refuses (false, `message` says why) when a project is already there.
 // Needs a QGuiApplication (fonts).
 bool WriteDemoProject(const QString& projectPath, QString& message);

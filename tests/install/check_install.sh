@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# check_install.sh BUILD_DIR APP_ID: the install step lays out the program,
+# the menu entry, the icon in every size, the AppStream file and the demo
+# files, and the freedesktop validators accept what it installs.
+set -uo pipefail
+build=$1
+id=$2
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+failed=0
+fail() { echo "FAIL: $*" >&2; failed=1; }
+
+DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null || fail "install to /usr"
+usr=$root/usr
+for f in bin/telmaro share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+         share/icons/hicolor/scalable/apps/telmaro.svg \
+         share/telmaro/demo/demo.ini share/telmaro/demo/demo.tvp; do
+  [ -s "$usr/$f" ] || fail "missing /usr/$f"
+done
+[ -x "$usr/bin/telmaro" ] || fail "/usr/bin/telmaro is not executable"
+
+# PNG width and height are the big-endian words at bytes 16 and 20.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }
+for s in 16 22 24 32 48 64 128 256; do
+  png=$usr/share/icons/hicolor/${s}x${s}/apps/telmaro.png
+  if [ -s "$png" ]; then
+    [ "$(png_size "$png")" = "${s}x${s}" ] || fail "$png is $(png_size "$png"), not ${s}x${s}"
+  else
+    fail "missing icon ${s}x${s}"
+  fi
+done
+
+desktop=$usr/share/applications/$id.desktop
+desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
+for line in 'Exec=telmaro' 'Icon=telmaro' 'Terminal=false' 'Type=Application'; do
+  grep -qx "$line" "$desktop" || fail "$desktop has no line $line"
+done
+for key in 'Name' 'Name\[pl\]' 'Comment' 'Comment\[pl\]'; do
+  grep -q "^$key=." "$desktop" || fail "$desktop has no $key"
+done
+
+metainfo=$usr/share/metainfo/$id.metainfo.xml
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate $metainfo"
+grep -q "<id>$id</id>" "$metainfo" || fail "metainfo id is not $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+  fail "metainfo does not launch the installed $id.desktop"
+grep -q '<screenshot type="default">' "$metainfo" || fail "metainfo has no screenshot"
+release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo")
+[ "$("$usr/bin/telmaro" --version)" = "TELMARO $release" ] ||
+  fail "telmaro --version does not name the release $release of the metainfo"
+
+# The demo project finds its background beside it; the list is a register list.
+demo=$usr/share/telmaro/demo
+background=$(sed -n 's/^ImageBackground=//p' "$demo/demo.tvp" | tr -d '\r')
+[ -n "$background" ] && [ -s "$demo/$background" ] || fail "demo background '$background' not installed"
+grep -q '^\[Node0\]' "$demo/demo.ini" || fail "demo.ini holds no register"
+grep -q '^AutoConnect=0' "$demo/demo.ini" || fail "demo.ini would connect by itself"
+
+# Another prefix: the same layout under it.
+DESTDIR="$root/opt" cmake --install "$build" --prefix /opt/telmaro >/dev/null || fail "install to /opt/telmaro"
+for f in bin/telmaro share/applications/$id.desktop share/telmaro/demo/demo.ini; do
+  [ -e "$root/opt/opt/telmaro/$f" ] || fail "missing /opt/telmaro/$f"
+done
+exit $failed
