@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # check_install.sh BUILD_DIR APP_ID: the install step lays out the program,
 # the menu entry, the icon in every size, the AppStream file and the demo
-# files, and the freedesktop validators accept what it installs.
+# files and the manual, and the freedesktop validators accept what it installs.
 set -uo pipefail
 build=$1
 id=$2
@@ -14,7 +14,8 @@ DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null || fail "insta
 usr=$root/usr
 for f in bin/telmaro share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
          share/icons/hicolor/scalable/apps/telmaro.svg \
-         share/telmaro/demo/demo.ini share/telmaro/demo/demo.tvp; do
+         share/telmaro/demo/demo.ini share/telmaro/demo/demo.tvp \
+         share/telmaro/manual/pl/index.html share/telmaro/manual/en/index.html; do
   [ -s "$usr/$f" ] || fail "missing /usr/$f"
 done
 [ -x "$usr/bin/telmaro" ] || fail "/usr/bin/telmaro is not executable"
@@ -55,6 +56,14 @@ background=$(sed -n 's/^ImageBackground=//p' "$demo/demo.tvp" | tr -d '\r')
 [ -n "$background" ] && [ -s "$demo/$background" ] || fail "demo background '$background' not installed"
 grep -q '^\[Node0\]' "$demo/demo.ini" || fail "demo.ini holds no register"
 grep -q '^AutoConnect=0' "$demo/demo.ini" || fail "demo.ini would connect by itself"
+
+# Every picture the manual shows is installed beside it.
+for lang in pl en; do
+  manual=$usr/share/telmaro/manual/$lang
+  for img in $(sed -n 's/.*<img[^>]* src="\([^"]*\)".*/\1/p' "$manual/index.html" 2>/dev/null); do
+    [ -s "$manual/$img" ] || fail "manual/$lang shows $img, which is not installed"
+  done
+done
 
 # Another prefix: the same layout under it.
 DESTDIR="$root/opt" cmake --install "$build" --prefix /opt/telmaro >/dev/null || fail "install to /opt/telmaro"
