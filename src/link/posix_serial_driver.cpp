@@ -72,15 +72,14 @@ template <class Change> DriverStatus ChangeSettings(int fd, Change change) {
 
 } // namespace
 
-PosixSerialDriver::PosixSerialDriver(SerialPortRoots roots)
-    : roots_(std::move(roots)), wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+PosixSerialDriver::PosixSerialDriver(SerialPortRoots roots, SerialInfoCalls serialInfo)
+    : roots_(std::move(roots)), serialInfo_(std::move(serialInfo)),
+      wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 PosixSerialDriver::~PosixSerialDriver() {
     for (Port& port : ports_)
-        if (port.fd >= 0)
-            ::close(port.fd);
-    if (wakeFd_ >= 0)
-        ::close(wakeFd_);
+        if (port.fd >= 0) CloseFd(port);
+    if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
 PosixSerialDriver::Port* PosixSerialDriver::Find(SerialHandle handle) {
@@ -92,15 +91,20 @@ PosixSerialDriver::Port* PosixSerialDriver::Find(SerialHandle handle) {
 uint32_t PosixSerialDriver::DeviceCount(std::string_view description) {
     const auto ports = ListSerialPorts(roots_);
     const bool listed = std::any_of(ports.begin(), ports.end(), [&](const SerialPortInfo& p) {
-        return p.description == description || p.devicePath == description;
+        return p.description == description || p.devicePath == description ||
+               p.byIdPath == description;
     });
     return static_cast<uint32_t>(ports.size()) + (!listed && IsCharacterDevice(description));
 }
 
 DriverStatus PosixSerialDriver::DeviceDescriptions(std::vector<std::string>& out) {
     out.clear();
-    for (SerialPortInfo& port : ListSerialPorts(roots_))
+    // Each converter by its product text (what stored configurations name),
+    // then by its stable by-id path.
+    for (SerialPortInfo& port : ListSerialPorts(roots_)) {
         out.push_back(std::move(port.description));
+        if (!port.byIdPath.empty()) out.push_back(std::move(port.byIdPath));
+    }
     return StatusOk;
 }
 
@@ -114,15 +118,15 @@ DriverStatus PosixSerialDriver::OpenByDescription(std::string_view description,
             break;
         }
     }
-    if (failure.device.empty() && IsCharacterDevice(description))
-        failure.device = description;
+    if (failure.device.empty() && IsCharacterDevice(description)) failure.device = description;
     if (failure.device.empty()) {
         failure.reason = OpenFailure::Reason::NotFound;
         failure.error = ENOENT;
         return StatusDeviceNotOpened;
     }
 
-    const auto slot = std::find_if(ports_.begin(), ports_.end(), [](const Port& p) { return p.fd < 0; });
+    const auto slot =
+        std::find_if(ports_.begin(), ports_.end(), [](const Port& p) { return p.fd < 0; });
     if (slot == ports_.end()) {
         failure.reason = OpenFailure::Reason::Other;
         failure.error = EMFILE;
@@ -132,29 +136,25 @@ DriverStatus PosixSerialDriver::OpenByDescription(std::string_view description,
     // TIOCEXCL keeps other programs out; the lock also catches a second open by
     // root (which TIOCEXCL lets through) or by another TELMARO.
     int error = fd < 0 ? errno : 0;
-    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        error = EBUSY;
-    if (fd >= 0 && error == 0 && ::ioctl(fd, TIOCEXCL) != 0)
-        error = errno;
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) error = EBUSY;
+    if (fd >= 0 && error == 0 && ::ioctl(fd, TIOCEXCL) != 0) error = errno;
     if (error != 0) {
-        if (fd >= 0)
-            ::close(fd);
+        if (fd >= 0) ::close(fd);
         failure.reason = ReasonOf(error);
         failure.error = error;
         return StatusDeviceNotOpened;
     }
-    *slot = Port{fd, 0};
+    // Without it a USB converter holds every reply for its latency timer.
+    *slot = Port{fd, 0, RequestLowLatency(fd, serialInfo_)};
     handle = static_cast<SerialHandle>(slot - ports_.begin());
     return StatusOk;
 }
 
 DriverStatus PosixSerialDriver::SetBaudRate(SerialHandle handle, uint32_t baudRate) {
     Port* port = Find(handle);
-    if (!port)
-        return StatusInvalidHandle;
+    if (!port) return StatusInvalidHandle;
     const speed_t speed = SpeedOf(baudRate);
-    if (speed == B0)
-        return StatusInvalidBaudRate;
+    if (speed == B0) return StatusInvalidBaudRate;
     return ChangeSettings(port->fd, [speed](termios& tio) {
         return ::cfsetispeed(&tio, speed) == 0 && ::cfsetospeed(&tio, speed) == 0;
     });
@@ -162,8 +162,7 @@ DriverStatus PosixSerialDriver::SetBaudRate(SerialHandle handle, uint32_t baudRa
 
 DriverStatus PosixSerialDriver::SetLineFormat8N1(SerialHandle handle) {
     Port* port = Find(handle);
-    if (!port)
-        return StatusInvalidHandle;
+    if (!port) return StatusInvalidHandle;
     return ChangeSettings(port->fd, [](termios& tio) {
         const speed_t in = ::cfgetispeed(&tio);
         const speed_t out = ::cfgetospeed(&tio);
@@ -182,8 +181,7 @@ DriverStatus PosixSerialDriver::SetLineFormat8N1(SerialHandle handle) {
 
 DriverStatus PosixSerialDriver::SetNoFlowControl(SerialHandle handle) {
     Port* port = Find(handle);
-    if (!port)
-        return StatusInvalidHandle;
+    if (!port) return StatusInvalidHandle;
     return ChangeSettings(port->fd, [](termios& tio) {
         tio.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
         tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
@@ -193,24 +191,21 @@ DriverStatus PosixSerialDriver::SetNoFlowControl(SerialHandle handle) {
 
 DriverStatus PosixSerialDriver::SetReadTimeout(SerialHandle handle, uint32_t timeoutUs) {
     Port* port = Find(handle);
-    if (!port)
-        return StatusInvalidHandle;
+    if (!port) return StatusInvalidHandle;
     port->readTimeoutUs = timeoutUs;
     return StatusOk;
 }
 
 DriverStatus PosixSerialDriver::Purge(SerialHandle handle) {
     Port* port = Find(handle);
-    if (!port)
-        return StatusInvalidHandle;
+    if (!port) return StatusInvalidHandle;
     return ::tcflush(port->fd, TCIOFLUSH) == 0 ? StatusOk : StatusIoError;
 }
 
 DriverStatus PosixSerialDriver::QueryStatus(SerialHandle handle, uint32_t& rxQueue,
                                             uint32_t& txQueue, uint32_t& eventStatus) {
     Port* port = Find(handle);
-    if (!port)
-        return StatusInvalidHandle;
+    if (!port) return StatusInvalidHandle;
     // An unplugged USB converter or a closed pseudo-terminal master shows up as
     // a hang-up or error on poll(); the ioctls fail with EIO/ENODEV on USB.
     pollfd pfd{port->fd, POLLIN, 0};
@@ -230,8 +225,7 @@ DriverStatus PosixSerialDriver::Write(SerialHandle handle, const uint8_t* bytes,
                                       uint32_t& written) {
     written = 0;
     Port* port = Find(handle);
-    if (!port)
-        return StatusInvalidHandle;
+    if (!port) return StatusInvalidHandle;
     // A serial port takes a frame at once unless its queue is full; wait for
     // room at most a second rather than for ever.
     const int64_t deadline = MonotonicNs() + 1'000'000'000;
@@ -241,13 +235,10 @@ DriverStatus PosixSerialDriver::Write(SerialHandle handle, const uint8_t* bytes,
             written += static_cast<uint32_t>(n);
             continue;
         }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno != EAGAIN)
-            return StatusIoError;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) return StatusIoError;
         const int64_t left = deadline - MonotonicNs();
-        if (left <= 0)
-            return StatusIoError;
+        if (left <= 0) return StatusIoError;
         pollfd pfd{port->fd, POLLOUT, 0};
         const timespec ts{0, static_cast<long>(std::min<int64_t>(left, 999'999'999))};
         ::ppoll(&pfd, 1, &ts, nullptr);
@@ -258,16 +249,13 @@ DriverStatus PosixSerialDriver::Write(SerialHandle handle, const uint8_t* bytes,
 DriverStatus PosixSerialDriver::WaitReadable(int fd, int64_t deadlineNs) {
     for (;;) {
         const int64_t left = deadlineNs - MonotonicNs();
-        if (left <= 0)
-            return StatusOk; // time-out: the caller returns what it has
+        if (left <= 0) return StatusOk; // time-out: the caller returns what it has
         pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         const timespec ts{static_cast<time_t>(left / 1'000'000'000),
                           static_cast<long>(left % 1'000'000'000)};
         const int n = ::ppoll(fds, 2, &ts, nullptr);
-        if (n < 0 && errno != EINTR)
-            return StatusIoError;
-        if (fds[1].revents || cancelled_.load(std::memory_order_acquire))
-            return StatusInterrupted;
+        if (n < 0 && errno != EINTR) return StatusIoError;
+        if (fds[1].revents || cancelled_.load(std::memory_order_acquire)) return StatusInterrupted;
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))
             return StatusOk; // the read that follows tells data from failure
     }
@@ -277,10 +265,8 @@ DriverStatus PosixSerialDriver::Read(SerialHandle handle, uint8_t* buffer, uint3
                                      uint32_t& read) {
     read = 0;
     Port* port = Find(handle);
-    if (!port)
-        return StatusInvalidHandle;
-    if (cancelled_.load(std::memory_order_acquire))
-        return StatusInterrupted;
+    if (!port) return StatusInvalidHandle;
+    if (cancelled_.load(std::memory_order_acquire)) return StatusInterrupted;
     const int64_t deadline = MonotonicNs() + int64_t(port->readTimeoutUs) * 1000;
     while (read < count) {
         const ssize_t n = ::read(port->fd, buffer + read, count - read);
@@ -288,32 +274,32 @@ DriverStatus PosixSerialDriver::Read(SerialHandle handle, uint8_t* buffer, uint3
             read += static_cast<uint32_t>(n);
             continue;
         }
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n == 0 || (n < 0 && errno != EAGAIN))
             return StatusIoError; // hang-up (EIO) or a vanished device
-        if (MonotonicNs() >= deadline)
-            break;
+        if (MonotonicNs() >= deadline) break;
         const DriverStatus waited = WaitReadable(port->fd, deadline);
-        if (waited != StatusOk)
-            return waited;
+        if (waited != StatusOk) return waited;
     }
     return StatusOk;
 }
 
 DriverStatus PosixSerialDriver::Close(SerialHandle handle) {
     Port* port = Find(handle);
-    if (!port)
-        return StatusInvalidHandle;
-    ::close(port->fd); // also drops the flock
-    *port = Port{};
+    if (!port) return StatusInvalidHandle;
+    CloseFd(*port);
     return StatusOk;
+}
+
+void PosixSerialDriver::CloseFd(Port& port) {
+    RestoreLatency(port.fd, port.lowLatencySet, serialInfo_);
+    ::close(port.fd); // also drops the flock
+    port = Port{};
 }
 
 void PosixSerialDriver::CancelReads(bool on) {
     cancelled_.store(on, std::memory_order_release);
-    if (wakeFd_ < 0)
-        return;
+    if (wakeFd_ < 0) return;
     if (on) {
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof one);

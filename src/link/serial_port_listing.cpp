@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <fcntl.h>
 #include <linux/serial.h>
@@ -27,16 +28,14 @@ std::string DriverOf(const fs::path& deviceDir) {
     std::ifstream in(deviceDir / "uevent");
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind("DRIVER=", 0) == 0)
-            return line.substr(7);
+        if (line.rfind("DRIVER=", 0) == 0) return line.substr(7);
     return {};
 }
 
 // The legacy 8250 driver registers many ports that have no UART behind them.
 bool Is8250PortReal(const std::string& devicePath) {
     const int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     serial_struct info{};
     const bool real = ::ioctl(fd, TIOCGSERIAL, &info) == 0 && info.type != PORT_UNKNOWN;
     ::close(fd);
@@ -70,6 +69,22 @@ bool NaturalLess(const std::string& a, const std::string& b) {
     return split(a) < split(b);
 }
 
+// The by-id links by the device they lead to; the first name wins when two
+// lead to one device.
+std::map<fs::path, std::string> ByIdLinks(const fs::path& dev) {
+    std::map<fs::path, std::string> links;
+    std::error_code ec;
+    std::vector<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(dev / "serial" / "by-id", ec))
+        names.push_back(entry.path());
+    std::sort(names.begin(), names.end());
+    for (const fs::path& name : names) {
+        const fs::path target = fs::canonical(name, ec);
+        if (!ec) links.emplace(target, name.string());
+    }
+    return links;
+}
+
 } // namespace
 
 std::vector<SerialPortInfo> ListSerialPorts(const SerialPortRoots& roots) {
@@ -81,24 +96,23 @@ std::vector<SerialPortInfo> ListSerialPorts(const SerialPortRoots& roots) {
     for (const auto& entry : fs::directory_iterator(classDir, ec))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end(), NaturalLess);
+    const auto byId = ByIdLinks(roots.dev);
 
     for (const std::string& name : names) {
         const fs::path link = classDir / name / "device";
-        if (!fs::exists(link, ec))
-            continue; // virtual terminals, pseudo-terminals
+        if (!fs::exists(link, ec)) continue; // virtual terminals, pseudo-terminals
         const fs::path deviceDir = fs::canonical(link, ec);
-        if (ec || deviceDir.string().find("/virtual/") != std::string::npos)
-            continue;
+        if (ec || deviceDir.string().find("/virtual/") != std::string::npos) continue;
         const std::string driver = DriverOf(deviceDir);
-        if (driver.empty())
-            continue;
+        if (driver.empty()) continue;
         SerialPortInfo port;
         port.devicePath = (fs::path(roots.dev) / name).string();
-        if (driver == "serial8250" && !Is8250PortReal(port.devicePath))
-            continue;
+        if (driver == "serial8250" && !Is8250PortReal(port.devicePath)) continue;
         FillUsbAttributes(deviceDir, root, port);
-        if (port.description.empty())
-            port.description = port.devicePath;
+        if (port.description.empty()) port.description = port.devicePath;
+        if (const auto link = byId.find(fs::canonical(port.devicePath, ec));
+            !ec && link != byId.end())
+            port.byIdPath = link->second;
         ports.push_back(std::move(port));
     }
     return ports;
