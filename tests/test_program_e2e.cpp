@@ -12,6 +12,7 @@
 #include "support/bus_simulator_process.h"
 #include "support/program_config.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -86,7 +87,8 @@ TEST_F(ProgramOnTheBus, AutomaticConnectionShowsTheValuesWithTheirUnits) {
         for (int i = 0; i < 4; ++i)
             if (w.StatusLine(i) != expected[i]) return false;
         return true;
-    })) << w.StatusLine(0).toStdString() << " " << w.StatusLine(3).toStdString();
+    })) << w.StatusLine(0).toStdString()
+        << " " << w.StatusLine(3).toStdString();
     ASSERT_TRUE(WaitFor([&] { return w.Edit_Disp[3]->text() == expected[3] + " imp"; }));
     EXPECT_EQ(w.Edit_Disp[0]->text(), expected[0] + " °C");
     EXPECT_EQ(w.Edit_Disp[1]->text(), expected[1] + " mm");
@@ -102,6 +104,34 @@ TEST_F(ProgramOnTheBus, AutomaticConnectionShowsTheValuesWithTheirUnits) {
     EXPECT_EQ(w.ComboB_FTConnectionType->currentText(), settings.SelectedConverterName);
     EXPECT_TRUE(WaitFor([&] { return w.StatusBar_CommFreq->text() != "data/sec: 0"; }))
         << "the pass rate reaches the status group";
+}
+
+// No converter is listed; the user types the simulator's pseudo-terminal into
+// the converter box, connects, and the path is what config.ini keeps.
+TEST_F(ProgramOnTheBus, ATypedDevicePathConnectsAndIsSaved) {
+    BusSimulatorProcess sim({"--baud", "115200"});
+    ASSERT_TRUE(sim.Started());
+    const QString path = QString::fromStdString(sim.DevicePath());
+    ProgramSettings settings;
+    settings.Baudrate = 4;
+    settings.List.Append(TestRegister("Temperatura", 1, 0, ValueType::Word, 1, "°C"));
+    {
+        auto program = Start(settings);
+        TFMain& w = program->Main();
+        QComboBox* list = w.ComboB_FTConnectionType;
+        EXPECT_EQ(list->count(), 0);
+        QApplication::setActiveWindow(&w);
+        w.PageControl1->setCurrentWidget(w.TabSheet3);
+        list->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(list, path);
+        QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return w.Edit_Disp[0]->text() == Number(30, 1) + " °C"; }));
+        EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Połączony");
+        EXPECT_EQ(list->currentText(), path);
+        w.close();
+    }
+    auto program = Start();
+    EXPECT_EQ(program->Session().StoredConverterName, path);
 }
 
 TEST_F(ProgramOnTheBus, ASilentSlaveShowsTimeoutAtOnceAndDashesFromTheFifthMiss) {
@@ -242,11 +272,10 @@ TEST_F(ProgramOnTheBus, TheDemoConfigurationReadsEveryRegisterOfTheSimulator) {
     for (const auto& [slot, text] : fixed)
         EXPECT_EQ(w.Edit_Disp[size_t(slot)]->text(), text) << slot;
     // The moving ones stay within their ranges: the pressure is scaled to 1 .. 6 bar.
-    const double pressure = w.Table.Reading(2).ValueText.empty()
-                                ? -1
-                                : QString::fromStdString(w.Table.Reading(2).ValueText)
-                                      .replace(',', '.')
-                                      .toDouble();
+    const double pressure =
+        w.Table.Reading(2).ValueText.empty()
+            ? -1
+            : QString::fromStdString(w.Table.Reading(2).ValueText).replace(',', '.').toDouble();
     EXPECT_GE(pressure, 1.0);
     EXPECT_LE(pressure, 6.0);
     EXPECT_TRUE(w.Edit_Disp[1]->text().endsWith(" %"));

@@ -58,6 +58,13 @@ void TFMain::BuildConnectionGroup() {
     GroupBox9->setObjectName("GroupBox9");
     auto* form = new QFormLayout(GroupBox9);
     ComboB_FTConnectionType = MakeList("ComboB_FTConnectionType", {}, GroupBox9);
+    // Also takes a typed device path, as serial terminals do, for a converter
+    // the listing does not show. No completion: it would turn a typed
+    // /dev/pts/3 into a listed /dev/pts/31.
+    ComboB_FTConnectionType->setEditable(true);
+    ComboB_FTConnectionType->setInsertPolicy(QComboBox::NoInsert);
+    ComboB_FTConnectionType->setCompleter(nullptr);
+    ComboB_FTConnectionType->setCurrentIndex(-1);
     ComboB_FTConnectionType->installEventFilter(this); // refilled when it gets the focus
     ComboB_FTConnectionType->setMinimumWidth(170);
     ComboBox_Baudrate =
