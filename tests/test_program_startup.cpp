@@ -10,6 +10,7 @@
 #include "support/program_config.h"
 #include "support/qt_printers.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -321,6 +322,10 @@ TEST_F(Program, EnteringTheConverterListRefillsItAndKeepsTheChoice) {
     focus(Qt::TabFocusReason);
     EXPECT_EQ(Items(list), (QStringList{"USB-RS485 Cable", "USB-RS485 Kotłownia"}));
     EXPECT_EQ(list->currentIndex(), 0);
+    // The drop-down shows every item whole, however narrow the box.
+    for (const QString& item : Items(list))
+        EXPECT_GE(list->view()->minimumWidth(),
+                  list->view()->fontMetrics().horizontalAdvance(item));
 
     line->SetDevices({});
     list->setCurrentIndex(1);
