@@ -235,6 +235,18 @@ INSTANTIATE_TEST_SUITE_P(Ports, LowLatency,
                                            LatencyCase{"SetRefused", 0, 0, EINVAL, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(LowLatency, APortLeftOpenIsGivenBackWhenTheDriverGoes) {
+    {
+        PosixSerialDriver seamed(SerialPortRoots{"/nonexistent-sysfs", "/dev"},
+                                 Recording({"", 0, 0, 0, true}));
+        SerialHandle h = InvalidSerialHandle;
+        OpenFailure failure;
+        ASSERT_EQ(seamed.OpenByDescription(path, h, failure), StatusOk);
+        ASSERT_EQ(flags, ASYNC_LOW_LATENCY);
+    }
+    EXPECT_EQ(flags, 0);
+}
+
 TEST_F(PseudoTerminalTest, TheSystemsLowLatencyRequestLeavesAPseudoTerminalWorking) {
     // A pseudo-terminal has no serial_struct: the real ioctls refuse it.
     serial_struct info{};

@@ -327,12 +327,39 @@ TEST_F(Program, EnteringTheConverterListRefillsItAndKeepsTheChoice) {
         EXPECT_GE(list->view()->minimumWidth(),
                   list->view()->fontMetrics().horizontalAdvance(item));
 
+    // Shown again from the tray: refilled, and the converter picked stays.
+    line->SetDevices({"USB-RS485 Cable", "USB-RS485 Kotłownia"});
+    list->setCurrentIndex(1);
+    program->Session().FormShow();
+    EXPECT_EQ(list->currentText(), "USB-RS485 Kotłownia");
+
     line->SetDevices({});
     list->setCurrentIndex(1);
     focus(Qt::TabFocusReason);
     EXPECT_EQ(Items(list), (QStringList{"USB-RS485 Cable", "USB-RS485 Kotłownia"}))
         << "none found: the list stays";
     EXPECT_EQ(list->currentIndex(), 1);
+}
+
+// Without automatic connection the list shows what is attached, with the
+// stored converter chosen if it is among them.
+TEST_F(Program, WithoutAutomaticConnectionTheStoredConverterIsPreselected) {
+    const struct {
+        const char* stored;
+        const char* chosen;
+    } cases[] = {{"USB-RS485 Cable", "USB-RS485 Cable"},
+                 {"USB-RS485 Kotłownia", "FT232R USB UART"}};
+    for (const auto& c : cases) {
+        ProgramSettings settings;
+        settings.SelectedConverterName = QString::fromUtf8(c.stored);
+        ASSERT_TRUE(WriteConfig(ConfigFile(), settings).Ok);
+        auto program = Start(false);
+        line->SetDevices({"FT232R USB UART", "USB-RS485 Cable"});
+        program->Main().show();
+        EXPECT_EQ(Items(program->Main().ComboB_FTConnectionType),
+                  (QStringList{"FT232R USB UART", "USB-RS485 Cable"}));
+        EXPECT_EQ(program->Main().SelectedConverter(), QString::fromUtf8(c.chosen)) << c.stored;
+    }
 }
 
 // The stored converter is not attached; the user enters the list (a refill
