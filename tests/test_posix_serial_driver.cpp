@@ -31,8 +31,10 @@ protected:
         path = ptsname(master);
     }
     void TearDown() override {
-        if (handle != InvalidSerialHandle) driver.Close(handle);
-        if (master >= 0) close(master);
+        if (handle != InvalidSerialHandle)
+            driver.Close(handle);
+        if (master >= 0)
+            close(master);
     }
     void OpenConfigured() {
         OpenFailure failure;

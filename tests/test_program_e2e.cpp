@@ -87,8 +87,7 @@ TEST_F(ProgramOnTheBus, AutomaticConnectionShowsTheValuesWithTheirUnits) {
         for (int i = 0; i < 4; ++i)
             if (w.StatusLine(i) != expected[i]) return false;
         return true;
-    })) << w.StatusLine(0).toStdString()
-        << " " << w.StatusLine(3).toStdString();
+    })) << w.StatusLine(0).toStdString() << " " << w.StatusLine(3).toStdString();
     ASSERT_TRUE(WaitFor([&] { return w.Edit_Disp[3]->text() == expected[3] + " imp"; }));
     EXPECT_EQ(w.Edit_Disp[0]->text(), expected[0] + " °C");
     EXPECT_EQ(w.Edit_Disp[1]->text(), expected[1] + " mm");
@@ -272,10 +271,11 @@ TEST_F(ProgramOnTheBus, TheDemoConfigurationReadsEveryRegisterOfTheSimulator) {
     for (const auto& [slot, text] : fixed)
         EXPECT_EQ(w.Edit_Disp[size_t(slot)]->text(), text) << slot;
     // The moving ones stay within their ranges: the pressure is scaled to 1 .. 6 bar.
-    const double pressure =
-        w.Table.Reading(2).ValueText.empty()
-            ? -1
-            : QString::fromStdString(w.Table.Reading(2).ValueText).replace(',', '.').toDouble();
+    const double pressure = w.Table.Reading(2).ValueText.empty()
+                                ? -1
+                                : QString::fromStdString(w.Table.Reading(2).ValueText)
+                                      .replace(',', '.')
+                                      .toDouble();
     EXPECT_GE(pressure, 1.0);
     EXPECT_LE(pressure, 6.0);
     EXPECT_TRUE(w.Edit_Disp[1]->text().endsWith(" %"));

@@ -46,7 +46,8 @@ protected:
         Write(usb / "idProduct", "6001");
         Write(usb / "manufacturer", "FTDI");
         Write(usb / "serial", "A50285BI");
-        if (!product.empty()) Write(usb / "product", product);
+        if (!product.empty())
+            Write(usb / "product", product);
     }
     // The device node and a /dev/serial/by-id link to it, as udev makes them.
     void AddById(const std::string& linkName, const std::string& node) {

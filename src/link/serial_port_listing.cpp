@@ -28,14 +28,16 @@ std::string DriverOf(const fs::path& deviceDir) {
     std::ifstream in(deviceDir / "uevent");
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind("DRIVER=", 0) == 0) return line.substr(7);
+        if (line.rfind("DRIVER=", 0) == 0)
+            return line.substr(7);
     return {};
 }
 
 // The legacy 8250 driver registers many ports that have no UART behind them.
 bool Is8250PortReal(const std::string& devicePath) {
     const int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     serial_struct info{};
     const bool real = ::ioctl(fd, TIOCGSERIAL, &info) == 0 && info.type != PORT_UNKNOWN;
     ::close(fd);
@@ -80,7 +82,8 @@ std::map<fs::path, std::string> ByIdLinks(const fs::path& dev) {
     std::sort(names.begin(), names.end());
     for (const fs::path& name : names) {
         const fs::path target = fs::canonical(name, ec);
-        if (!ec) links.emplace(target, name.string());
+        if (!ec)
+            links.emplace(target, name.string());
     }
     return links;
 }
@@ -100,19 +103,24 @@ std::vector<SerialPortInfo> ListSerialPorts(const SerialPortRoots& roots) {
 
     for (const std::string& name : names) {
         const fs::path link = classDir / name / "device";
-        if (!fs::exists(link, ec)) continue; // virtual terminals, pseudo-terminals
+        if (!fs::exists(link, ec))
+            continue; // virtual terminals, pseudo-terminals
         const fs::path deviceDir = fs::canonical(link, ec);
-        if (ec || deviceDir.string().find("/virtual/") != std::string::npos) continue;
+        if (ec || deviceDir.string().find("/virtual/") != std::string::npos)
+            continue;
         const std::string driver = DriverOf(deviceDir);
-        if (driver.empty()) continue;
+        if (driver.empty())
+            continue;
         SerialPortInfo port;
         port.devicePath = (fs::path(roots.dev) / name).string();
-        if (driver == "serial8250" && !Is8250PortReal(port.devicePath)) continue;
+        if (driver == "serial8250" && !Is8250PortReal(port.devicePath))
+            continue;
         FillUsbAttributes(deviceDir, root, port);
-        if (port.description.empty()) port.description = port.devicePath;
-        if (const auto link = byId.find(fs::canonical(port.devicePath, ec));
-            !ec && link != byId.end())
-            port.byIdPath = link->second;
+        if (port.description.empty())
+            port.description = port.devicePath;
+        const auto byIdLink = byId.find(fs::canonical(port.devicePath, ec));
+        if (!ec && byIdLink != byId.end())
+            port.byIdPath = byIdLink->second;
         ports.push_back(std::move(port));
     }
     return ports;

@@ -55,5 +55,6 @@ void ShowProgramSettings(TFMain& w, const ProgramSettings& s) {
     w.Cb_AutoShowVisualisation->setChecked(s.AutoStartVisualisation);
     w.Cb_ChartTimeWindow->setCurrentIndex(s.ChartPeriod);
     w.Edit_ChartTitle->setText(s.ChartTitle);
-    if (s.Language >= 0) w.SetLanguage(s.Language == 1 ? Language::English : Language::Polish);
+    if (s.Language >= 0)
+        w.SetLanguage(s.Language == 1 ? Language::English : Language::Polish);
 }

@@ -155,9 +155,7 @@ void TelmaroSession::BtnConnectClick() {
     Connect(window_.SelectedConverter());
 }
 
-void TelmaroSession::Btn_DisconnectClick() {
-    StopPolling();
-}
+void TelmaroSession::Btn_DisconnectClick() { StopPolling(); }
 
 void TelmaroSession::ListConverters() {
     std::vector<std::string> found;
@@ -174,12 +172,6 @@ void TelmaroSession::ListConverters() {
     window_.SelectConverter(chosen);
 }
 
-void TelmaroSession::ShowLinkConnected() {
-    window_.ShowLinkConnected();
-}
-void TelmaroSession::ShowLinkDisconnected() {
-    window_.ShowLinkDisconnected();
-}
-void TelmaroSession::ShowLinkNotFound() {
-    window_.ShowLinkNotFound();
-}
+void TelmaroSession::ShowLinkConnected() { window_.ShowLinkConnected(); }
+void TelmaroSession::ShowLinkDisconnected() { window_.ShowLinkDisconnected(); }
+void TelmaroSession::ShowLinkNotFound() { window_.ShowLinkNotFound(); }
