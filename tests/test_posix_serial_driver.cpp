@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <thread>
 
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -159,6 +162,107 @@ TEST_F(PseudoTerminalTest, RefusesWhatIsNotADeviceAndBadBaudRates) {
     EXPECT_EQ(driver.Close(handle), StatusOk);
     EXPECT_EQ(driver.Close(handle), StatusInvalidHandle);
     handle = InvalidSerialHandle;
+}
+
+// The low-latency request through a recording pair of serial_struct calls, on
+// a real pseudo-terminal so the open itself is the real one.
+struct LatencyCase {
+    const char* name;
+    int flags;     // what the port reports
+    int getError;  // errno of TIOCGSERIAL, 0: it answers
+    int setError;  // errno of TIOCSSERIAL, 0: it takes the flags
+    bool switched; // the flag goes on at open and comes back off at close
+};
+
+class LowLatency : public PseudoTerminalTest, public ::testing::WithParamInterface<LatencyCase> {
+protected:
+    int flags = 0;
+    std::vector<int> setCalls; // the flags of each TIOCSSERIAL
+
+    SerialInfoCalls Recording(const LatencyCase& c) {
+        flags = c.flags;
+        return {[this, c](int fd, serial_struct& info) {
+                    EXPECT_GE(fd, 0);
+                    if (c.getError != 0) {
+                        errno = c.getError;
+                        return -1;
+                    }
+                    info.flags = flags;
+                    info.type = PORT_16550A;
+                    return 0;
+                },
+                [this, c](int fd, const serial_struct& info) {
+                    EXPECT_GE(fd, 0);
+                    EXPECT_EQ(info.type, PORT_16550A) << "the rest is written back as read";
+                    setCalls.push_back(info.flags);
+                    if (c.setError != 0) {
+                        errno = c.setError;
+                        return -1;
+                    }
+                    flags = info.flags;
+                    return 0;
+                }};
+    }
+};
+
+TEST_P(LowLatency, IsRequestedAtOpenAndGivenBackAtClose) {
+    const LatencyCase& c = GetParam();
+    PosixSerialDriver seamed(SerialPortRoots{"/nonexistent-sysfs", "/dev"}, Recording(c));
+    SerialHandle h = InvalidSerialHandle;
+    OpenFailure failure;
+    ASSERT_EQ(seamed.OpenByDescription(path, h, failure), StatusOk) << "a refusal is no error";
+    if (c.switched) {
+        ASSERT_EQ(setCalls.size(), 1u);
+        EXPECT_EQ(setCalls[0], c.flags | ASYNC_LOW_LATENCY);
+        flags |= ASYNC_SPD_HI; // another flag changes while the port is open
+    }
+    ASSERT_EQ(seamed.SetBaudRate(h, 115200), StatusOk) << "the port works as usual";
+
+    const size_t callsAtOpen = setCalls.size();
+    EXPECT_EQ(seamed.Close(h), StatusOk);
+    if (c.switched) {
+        ASSERT_EQ(setCalls.size(), 2u);
+        EXPECT_EQ(setCalls[1], c.flags | ASYNC_SPD_HI) << "only the flag it set goes back";
+    } else {
+        EXPECT_EQ(setCalls.size(), callsAtOpen) << "nothing to give back";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, LowLatency,
+                         ::testing::Values(LatencyCase{"UsbConverter", ASYNC_SKIP_TEST, 0, 0, true},
+                                           LatencyCase{"AlreadyLowLatency", ASYNC_LOW_LATENCY, 0, 0,
+                                                       false},
+                                           LatencyCase{"NoSerialStruct", 0, ENOTTY, 0, false},
+                                           LatencyCase{"UnknownIoctl", 0, EINVAL, 0, false},
+                                           LatencyCase{"SetRefused", 0, 0, EINVAL, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LowLatency, APortLeftOpenIsGivenBackWhenTheDriverGoes) {
+    {
+        PosixSerialDriver seamed(SerialPortRoots{"/nonexistent-sysfs", "/dev"},
+                                 Recording({"", 0, 0, 0, true}));
+        SerialHandle h = InvalidSerialHandle;
+        OpenFailure failure;
+        ASSERT_EQ(seamed.OpenByDescription(path, h, failure), StatusOk);
+        ASSERT_EQ(flags, ASYNC_LOW_LATENCY);
+    }
+    EXPECT_EQ(flags, 0);
+}
+
+TEST_F(PseudoTerminalTest, TheSystemsLowLatencyRequestLeavesAPseudoTerminalWorking) {
+    // A pseudo-terminal has no serial_struct: the real ioctls refuse it.
+    serial_struct info{};
+    const int slave = open(path.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    EXPECT_NE(ioctl(slave, TIOCGSERIAL, &info), 0);
+    close(slave);
+    OpenConfigured();
+    MasterWrite({7, 8});
+    ASSERT_EQ(driver.SetReadTimeout(handle, 2'000'000), StatusOk);
+    uint8_t got[2];
+    uint32_t n = 0;
+    EXPECT_EQ(driver.Read(handle, got, 2, n), StatusOk);
+    EXPECT_EQ(n, 2u);
 }
 
 } // namespace

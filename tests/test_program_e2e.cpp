@@ -12,6 +12,7 @@
 #include "support/bus_simulator_process.h"
 #include "support/program_config.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -102,6 +103,34 @@ TEST_F(ProgramOnTheBus, AutomaticConnectionShowsTheValuesWithTheirUnits) {
     EXPECT_EQ(w.ComboB_FTConnectionType->currentText(), settings.SelectedConverterName);
     EXPECT_TRUE(WaitFor([&] { return w.StatusBar_CommFreq->text() != "data/sec: 0"; }))
         << "the pass rate reaches the status group";
+}
+
+// No converter is listed; the user types the simulator's pseudo-terminal into
+// the converter box, connects, and the path is what config.ini keeps.
+TEST_F(ProgramOnTheBus, ATypedDevicePathConnectsAndIsSaved) {
+    BusSimulatorProcess sim({"--baud", "115200"});
+    ASSERT_TRUE(sim.Started());
+    const QString path = QString::fromStdString(sim.DevicePath());
+    ProgramSettings settings;
+    settings.Baudrate = 4;
+    settings.List.Append(TestRegister("Temperatura", 1, 0, ValueType::Word, 1, "°C"));
+    {
+        auto program = Start(settings);
+        TFMain& w = program->Main();
+        QComboBox* list = w.ComboB_FTConnectionType;
+        EXPECT_EQ(list->count(), 0);
+        QApplication::setActiveWindow(&w);
+        w.PageControl1->setCurrentWidget(w.TabSheet3);
+        list->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(list, path);
+        QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return w.Edit_Disp[0]->text() == Number(30, 1) + " °C"; }));
+        EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Połączony");
+        EXPECT_EQ(list->currentText(), path);
+        w.close();
+    }
+    auto program = Start();
+    EXPECT_EQ(program->Session().StoredConverterName, path);
 }
 
 TEST_F(ProgramOnTheBus, ASilentSlaveShowsTimeoutAtOnceAndDashesFromTheFifthMiss) {

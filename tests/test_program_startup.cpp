@@ -8,8 +8,11 @@
 #include "support/fake_serial_driver.h"
 #include "support/modal_answer.h"
 #include "support/program_config.h"
+#include "support/qt_printers.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -291,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       "Rozłączony", "Nie wybrano"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Program, EnteringTheConverterListRefillsIt) {
+TEST_F(Program, EnteringTheConverterListRefillsItAndKeepsTheChoice) {
     auto program = Start(false);
     line->SetDevices({"FT232R USB UART", "USB-RS485 Cable"});
     TFMain& w = program->Main();
@@ -300,24 +303,114 @@ TEST_F(Program, EnteringTheConverterListRefillsIt) {
     EXPECT_EQ(Items(list), (QStringList{"FT232R USB UART", "USB-RS485 Cable"}));
     EXPECT_EQ(list->currentIndex(), 0);
 
-    line->SetDevices({"USB-RS485 Cable"});
     const auto focus = [&](Qt::FocusReason reason) {
         QFocusEvent in(QEvent::FocusIn, reason);
         QCoreApplication::sendEvent(list, &in);
     };
-    // Focus coming back from its own drop-down keeps the converter just picked.
+    // Focus coming back from its own drop-down is no refill.
+    line->SetDevices({"USB-RS485 Cable", "USB-RS485 Kotłownia"});
     list->setCurrentIndex(1);
     focus(Qt::PopupFocusReason);
     EXPECT_EQ(list->count(), 2);
     EXPECT_EQ(list->currentIndex(), 1);
 
+    // Still attached: chosen among the new items; gone: kept on top.
     focus(Qt::MouseFocusReason);
-    EXPECT_EQ(Items(list), QStringList{"USB-RS485 Cable"});
-    EXPECT_EQ(list->currentIndex(), -1) << "the previous selection is lost";
+    EXPECT_EQ(Items(list), (QStringList{"USB-RS485 Cable", "USB-RS485 Kotłownia"}));
+    EXPECT_EQ(list->currentText(), "USB-RS485 Cable");
+    line->SetDevices({"USB-RS485 Kotłownia"});
+    focus(Qt::TabFocusReason);
+    EXPECT_EQ(Items(list), (QStringList{"USB-RS485 Cable", "USB-RS485 Kotłownia"}));
+    EXPECT_EQ(list->currentIndex(), 0);
+    // The drop-down shows every item whole, however narrow the box.
+    for (const QString& item : Items(list))
+        EXPECT_GE(list->view()->minimumWidth(),
+                  list->view()->fontMetrics().horizontalAdvance(item));
+
+    // Shown again from the tray: refilled, and the converter picked stays.
+    line->SetDevices({"USB-RS485 Cable", "USB-RS485 Kotłownia"});
+    list->setCurrentIndex(1);
+    program->Session().FormShow();
+    EXPECT_EQ(list->currentText(), "USB-RS485 Kotłownia");
 
     line->SetDevices({});
+    list->setCurrentIndex(1);
     focus(Qt::TabFocusReason);
-    EXPECT_EQ(Items(list), QStringList{"USB-RS485 Cable"}) << "none found: the list stays";
+    EXPECT_EQ(Items(list), (QStringList{"USB-RS485 Cable", "USB-RS485 Kotłownia"}))
+        << "none found: the list stays";
+    EXPECT_EQ(list->currentIndex(), 1);
+}
+
+// Without automatic connection the list shows what is attached, with the
+// stored converter chosen if it is among them.
+TEST_F(Program, WithoutAutomaticConnectionTheStoredConverterIsPreselected) {
+    const struct {
+        const char* stored;
+        const char* chosen;
+    } cases[] = {{"USB-RS485 Cable", "USB-RS485 Cable"},
+                 {"USB-RS485 Kotłownia", "FT232R USB UART"}};
+    for (const auto& c : cases) {
+        ProgramSettings settings;
+        settings.SelectedConverterName = QString::fromUtf8(c.stored);
+        ASSERT_TRUE(WriteConfig(ConfigFile(), settings).Ok);
+        auto program = Start(false);
+        line->SetDevices({"FT232R USB UART", "USB-RS485 Cable"});
+        program->Main().show();
+        EXPECT_EQ(Items(program->Main().ComboB_FTConnectionType),
+                  (QStringList{"FT232R USB UART", "USB-RS485 Cable"}));
+        EXPECT_EQ(program->Main().SelectedConverter(), QString::fromUtf8(c.chosen)) << c.stored;
+    }
+}
+
+// The stored converter is not attached; the user enters the list (a refill
+// with what is attached) and leaves it without a choice in each way there is.
+TEST_F(Program, LeavingTheConverterListWithoutAChoiceKeepsTheStoredConverter) {
+    const QString stored = "USB-RS485 Kotłownia";
+    ProgramSettings settings;
+    settings.AutoConnect = true;
+    settings.SelectedConverterName = stored;
+    ASSERT_TRUE(WriteConfig(ConfigFile(), settings).Ok);
+    {
+        auto program = Start(false);
+        line->SetDevices({});
+        TFMain& w = program->Main();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.PageControl1->setCurrentWidget(w.TabSheet3);
+        QComboBox* list = w.ComboB_FTConnectionType;
+        ASSERT_EQ(w.StatusBar_ConnectionStatus->text(), "Brak konwertera");
+        line->SetDevices({"FT232R USB UART", "USB-RS485 Cable"});
+
+        const auto enter = [&] {
+            w.ComboBox_Baudrate->setFocus(Qt::TabFocusReason);
+            list->setFocus(Qt::MouseFocusReason);
+            ASSERT_TRUE(list->hasFocus());
+            EXPECT_EQ(Items(list), (QStringList{stored, "FT232R USB UART", "USB-RS485 Cable"}));
+            EXPECT_EQ(w.SelectedConverter(), stored);
+        };
+        // The drop-down opened and closed with Escape.
+        enter();
+        list->showPopup();
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QTest::keyClick(popup, Qt::Key_Escape);
+        EXPECT_EQ(w.SelectedConverter(), stored);
+        // Typing, then Escape.
+        enter();
+        QTest::keyClicks(list, "/dev/tty");
+        EXPECT_EQ(w.SelectedConverter(), stored + "/dev/tty");
+        QTest::keyClick(list, Qt::Key_Escape);
+        EXPECT_EQ(w.SelectedConverter(), stored);
+        // Emptied, then a click elsewhere.
+        enter();
+        list->lineEdit()->clear();
+        w.ComboBox_Baudrate->setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(w.SelectedConverter(), stored);
+        EXPECT_EQ(list->currentIndex(), 0);
+        w.close();
+    }
+    auto program = Start(false);
+    EXPECT_EQ(program->Session().StoredConverterName, stored) << "written back at exit";
 }
 
 // ---- The "Lista" group and deleting ---------------------------------------------

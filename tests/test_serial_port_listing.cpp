@@ -49,6 +49,12 @@ protected:
         if (!product.empty())
             Write(usb / "product", product);
     }
+    // The device node and a /dev/serial/by-id link to it, as udev makes them.
+    void AddById(const std::string& linkName, const std::string& node) {
+        Write(root / "dev" / node, "");
+        fs::create_directories(root / "dev/serial/by-id");
+        fs::create_symlink("../../" + node, root / "dev/serial/by-id" / linkName);
+    }
 };
 
 TEST_F(FakeSysfs, ListsRealPortsByUsbProductOrDevicePath) {
@@ -94,6 +100,40 @@ TEST_F(FakeSysfs, NoPortsGivesAnEmptyList) {
     EXPECT_TRUE(ListSerialPorts(roots).empty());
     roots.sysfs = (root / "missing").string();
     EXPECT_TRUE(ListSerialPorts(roots).empty());
+}
+
+} // namespace
+
+namespace {
+
+// Two converters of one kind, told apart by their by-id names; a stale link
+// to a node that is gone and a port without a link get no name.
+TEST_F(FakeSysfs, UsbConvertersAlsoOfferTheirStableByIdName) {
+    AddUsbDevice("pci0/usb1/1-2", "FT232R USB UART");
+    AddTty("ttyUSB0", "pci0/usb1/1-2/1-2:1.0/ttyUSB0", "ftdi_sio");
+    AddUsbDevice("pci0/usb1/1-3", "FT232R USB UART");
+    AddTty("ttyUSB1", "pci0/usb1/1-3/1-3:1.0/ttyUSB1", "ftdi_sio");
+    AddTty("ttyAMA0", "platform/fe201000.serial", "uart-pl011");
+    const std::string first = "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    const std::string second = "usb-FTDI_FT232R_USB_UART_B7729QX1-if00-port0";
+    AddById(second, "ttyUSB1");
+    AddById(first, "ttyUSB0");
+    fs::create_symlink("../../ttyUSB7", root / "dev/serial/by-id/usb-gone-if00-port0");
+
+    const std::string byId = roots.dev + "/serial/by-id/";
+    const auto ports = ListSerialPorts(roots);
+    ASSERT_EQ(ports.size(), 3u);
+    EXPECT_EQ(ports[0].byIdPath, "");
+    EXPECT_EQ(ports[1].byIdPath, byId + first);
+    EXPECT_EQ(ports[2].byIdPath, byId + second);
+
+    // The list keeps the product text first (stored names still match) and
+    // offers each by-id name after its converter.
+    PosixSerialDriver driver(roots);
+    std::vector<std::string> listed;
+    EXPECT_EQ(driver.DeviceDescriptions(listed), StatusOk);
+    EXPECT_EQ(listed, (std::vector<std::string>{roots.dev + "/ttyAMA0", "FT232R USB UART",
+                                                byId + first, "FT232R USB UART", byId + second}));
 }
 
 } // namespace

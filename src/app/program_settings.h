@@ -39,8 +39,8 @@ struct ProgramSettings {
     bool AutoStartVisualisation = false;  // Cb_AutoShowVisualisation (also a program key)
     // Read from ConverterName: the converter the automatic connection opens.
     QString StoredConverterName = DefaultConverterName;
-    // Written as ConverterName: the selected item of ComboB_FTConnectionType,
-    // empty when none is selected.
+    // Written as ConverterName: the converter ComboB_FTConnectionType shows
+    // (a listed item or a typed path), empty when none.
     QString SelectedConverterName;
     int Baudrate = 0;                     // ComboBox_Baudrate
     // CheckBox_DispHEX: written by SaveListFile as [Options] DisplayHEX (never

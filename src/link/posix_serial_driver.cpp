@@ -72,13 +72,14 @@ template <class Change> DriverStatus ChangeSettings(int fd, Change change) {
 
 } // namespace
 
-PosixSerialDriver::PosixSerialDriver(SerialPortRoots roots)
-    : roots_(std::move(roots)), wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+PosixSerialDriver::PosixSerialDriver(SerialPortRoots roots, SerialInfoCalls serialInfo)
+    : roots_(std::move(roots)), serialInfo_(std::move(serialInfo)),
+      wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 PosixSerialDriver::~PosixSerialDriver() {
     for (Port& port : ports_)
         if (port.fd >= 0)
-            ::close(port.fd);
+            CloseFd(port);
     if (wakeFd_ >= 0)
         ::close(wakeFd_);
 }
@@ -92,15 +93,21 @@ PosixSerialDriver::Port* PosixSerialDriver::Find(SerialHandle handle) {
 uint32_t PosixSerialDriver::DeviceCount(std::string_view description) {
     const auto ports = ListSerialPorts(roots_);
     const bool listed = std::any_of(ports.begin(), ports.end(), [&](const SerialPortInfo& p) {
-        return p.description == description || p.devicePath == description;
+        return p.description == description || p.devicePath == description ||
+               p.byIdPath == description;
     });
     return static_cast<uint32_t>(ports.size()) + (!listed && IsCharacterDevice(description));
 }
 
 DriverStatus PosixSerialDriver::DeviceDescriptions(std::vector<std::string>& out) {
     out.clear();
-    for (SerialPortInfo& port : ListSerialPorts(roots_))
+    // Each converter by its product text (what stored configurations name),
+    // then by its stable by-id path.
+    for (SerialPortInfo& port : ListSerialPorts(roots_)) {
         out.push_back(std::move(port.description));
+        if (!port.byIdPath.empty())
+            out.push_back(std::move(port.byIdPath));
+    }
     return StatusOk;
 }
 
@@ -143,7 +150,8 @@ DriverStatus PosixSerialDriver::OpenByDescription(std::string_view description,
         failure.error = error;
         return StatusDeviceNotOpened;
     }
-    *slot = Port{fd, 0};
+    // Without it a USB converter holds every reply for its latency timer.
+    *slot = Port{fd, 0, RequestLowLatency(fd, serialInfo_)};
     handle = static_cast<SerialHandle>(slot - ports_.begin());
     return StatusOk;
 }
@@ -305,9 +313,14 @@ DriverStatus PosixSerialDriver::Close(SerialHandle handle) {
     Port* port = Find(handle);
     if (!port)
         return StatusInvalidHandle;
-    ::close(port->fd); // also drops the flock
-    *port = Port{};
+    CloseFd(*port);
     return StatusOk;
+}
+
+void PosixSerialDriver::CloseFd(Port& port) {
+    RestoreLatency(port.fd, port.lowLatencySet, serialInfo_);
+    ::close(port.fd); // also drops the flock
+    port = Port{};
 }
 
 void PosixSerialDriver::CancelReads(bool on) {

@@ -1,9 +1,11 @@
 #pragma once
-// Serial ports through termios: ports listed from sysfs, opened exclusively,
-// raw 8N1 without flow control, reads that wait with ppoll() and can be
-// cancelled from another thread through an eventfd.
+// Serial ports through termios: ports listed from sysfs, opened exclusively
+// in the driver's low-latency mode where it has one, raw 8N1 without flow
+// control, reads that wait with ppoll() and can be cancelled from another
+// thread through an eventfd.
 
 #include "link/serial_driver.h"
+#include "link/serial_low_latency.h"
 #include "link/serial_port_listing.h"
 
 #include <array>
@@ -11,7 +13,8 @@
 
 class PosixSerialDriver final : public SerialDriver {
 public:
-    explicit PosixSerialDriver(SerialPortRoots roots = {});
+    explicit PosixSerialDriver(SerialPortRoots roots = {},
+                               SerialInfoCalls serialInfo = SerialInfoCalls::System());
     ~PosixSerialDriver() override;
     PosixSerialDriver(const PosixSerialDriver&) = delete;
     PosixSerialDriver& operator=(const PosixSerialDriver&) = delete;
@@ -38,13 +41,16 @@ private:
     struct Port {
         int fd = -1;
         uint32_t readTimeoutUs = 0;
+        bool lowLatencySet = false; // switched on at open, off again at close
     };
     static constexpr size_t MaxPorts = 8;
 
     Port* Find(SerialHandle handle);
+    void CloseFd(Port& port);
     DriverStatus WaitReadable(int fd, int64_t deadlineNs);
 
     SerialPortRoots roots_;
+    SerialInfoCalls serialInfo_;
     std::array<Port, MaxPorts> ports_{}; // a handle is an index here
     int wakeFd_ = -1;                    // eventfd, readable while reads are cancelled
     std::atomic<bool> cancelled_{false};

@@ -45,7 +45,8 @@ public:
     // character device (a path) counts as one more when it is not listed, so a
     // pseudo-terminal or a /dev/serial/by-id link can be opened by its path.
     virtual uint32_t DeviceCount(std::string_view description) = 0;
-    // Descriptions of the attached converters, in list order.
+    // What the converter list offers, in list order: each attached converter's
+    // description, and after it any other name that opens it (a stable path).
     virtual DriverStatus DeviceDescriptions(std::vector<std::string>& out) = 0;
     // Opens the first converter with this description (or the device at this path).
     virtual DriverStatus OpenByDescription(std::string_view description, SerialHandle& handle,

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <fcntl.h>
 #include <linux/serial.h>
@@ -70,6 +71,23 @@ bool NaturalLess(const std::string& a, const std::string& b) {
     return split(a) < split(b);
 }
 
+// The by-id links by the device they lead to; the first name wins when two
+// lead to one device.
+std::map<fs::path, std::string> ByIdLinks(const fs::path& dev) {
+    std::map<fs::path, std::string> links;
+    std::error_code ec;
+    std::vector<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(dev / "serial" / "by-id", ec))
+        names.push_back(entry.path());
+    std::sort(names.begin(), names.end());
+    for (const fs::path& name : names) {
+        const fs::path target = fs::canonical(name, ec);
+        if (!ec)
+            links.emplace(target, name.string());
+    }
+    return links;
+}
+
 } // namespace
 
 std::vector<SerialPortInfo> ListSerialPorts(const SerialPortRoots& roots) {
@@ -81,6 +99,7 @@ std::vector<SerialPortInfo> ListSerialPorts(const SerialPortRoots& roots) {
     for (const auto& entry : fs::directory_iterator(classDir, ec))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end(), NaturalLess);
+    const auto byId = ByIdLinks(roots.dev);
 
     for (const std::string& name : names) {
         const fs::path link = classDir / name / "device";
@@ -99,6 +118,9 @@ std::vector<SerialPortInfo> ListSerialPorts(const SerialPortRoots& roots) {
         FillUsbAttributes(deviceDir, root, port);
         if (port.description.empty())
             port.description = port.devicePath;
+        const auto byIdLink = byId.find(fs::canonical(port.devicePath, ec));
+        if (!ec && byIdLink != byId.end())
+            port.byIdPath = byIdLink->second;
         ports.push_back(std::move(port));
     }
     return ports;

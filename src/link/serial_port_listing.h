@@ -2,7 +2,8 @@
 // Lists the serial ports a converter may be on, from sysfs: USB serial
 // converters are described by their USB product text ("FT232R USB UART"),
 // other real ports (on-board UARTs, ports without a product text) by their
-// /dev path.
+// /dev path. A USB converter also gets its /dev/serial/by-id/ name, which
+// tells two converters of one kind apart and stays the same when replugged.
 
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ struct SerialPortInfo {
     std::string serialNumber;
     std::string vendorId; // idVendor as sysfs writes it (4 hex digits), empty if not USB
     std::string productId;
+    std::string byIdPath; // <dev>/serial/by-id/... link to devicePath, empty if none
 };
 
 struct SerialPortRoots {

@@ -16,6 +16,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -275,15 +276,53 @@ void TFMain::closeEvent(QCloseEvent* event) {
 }
 
 bool TFMain::eventFilter(QObject* watched, QEvent* event) {
-    // Only when the user enters the list: focus also comes back to it when its
-    // own drop-down closes and when the window is activated again, and a
-    // refill then would drop the converter just picked.
-    if (watched == ComboB_FTConnectionType && event->type() == QEvent::FocusIn) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            emit converterListFocused();
-    }
+    if (watched == ComboB_FTConnectionType)
+        return ConverterListEvent(event) || QWidget::eventFilter(watched, event);
     return QWidget::eventFilter(watched, event);
+}
+
+bool TFMain::ConverterListEvent(QEvent* event) {
+    // Focus also comes back to the list when its own drop-down closes and when
+    // the window is activated again: that is no entering nor leaving.
+    const auto byUser = [event] {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+    };
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (byUser()) {
+            converterOnEntry_ = SelectedConverter();
+            emit converterListFocused(); // the refill keeps that choice
+        }
+        return false;
+    case QEvent::FocusOut:
+        if (byUser() && SelectedConverter().isEmpty()) SelectConverter(converterOnEntry_);
+        return false;
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
+        SelectConverter(converterOnEntry_); // the typing is dropped
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString TFMain::SelectedConverter() const {
+    return ComboB_FTConnectionType->currentText().trimmed();
+}
+
+void TFMain::SelectConverter(const QString& converter) {
+    QComboBox* box = ComboB_FTConnectionType;
+    if (converter.isEmpty()) {
+        box->setCurrentIndex(-1);
+        return;
+    }
+    int index = box->findText(converter, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) {
+        box->insertItem(0, converter);
+        index = 0;
+    }
+    box->setCurrentIndex(index);
 }
 
 void TFMain::BtnMinimizeClick() {

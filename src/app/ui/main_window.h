@@ -99,6 +99,13 @@ public:
     // Line `slot` of the status column.
     QString StatusLine(int slot) const;
 
+    // ---- Converter list: the converter is what the box shows, a listed name
+    // or a device path typed in (/dev/serial/by-id/..., a pseudo-terminal).
+    QString SelectedConverter() const;
+    // Shows `converter` as the choice, picking its item or adding it at the top
+    // when not listed; empty leaves nothing chosen.
+    void SelectConverter(const QString& converter);
+
     // A warning box captioned IDS_37 ("Uwaga"), for errors the user must see.
     void WarnUser(const QString& text);
 
@@ -243,6 +250,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool ConverterListEvent(QEvent* event); // true: taken
     enum class LinkView : int { Connected, Disconnected, NotFound };
 
     void BuildTopBar();
@@ -268,6 +276,9 @@ private:
     QString LateReplyHint(const LiveSlotView& view) const;
     void UpdateCaption();
 
+    // The converter chosen when the user entered the converter list: Escape,
+    // or leaving it emptied, goes back to it.
+    QString converterOnEntry_;
     bool linkConnected_ = false;
     std::atomic<int> pendingLinkView_{-1}; // a reaction posted to the GUI thread, not yet shown
     std::function<uint32_t()> takePassCount_;

@@ -4,6 +4,7 @@
 #include "app/ui/pictures.h"
 #include "recording/ui/chart_page.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,8 +60,27 @@ void TFMain::BuildConnectionGroup() {
     GroupBox9->setObjectName("GroupBox9");
     auto* form = new QFormLayout(GroupBox9);
     ComboB_FTConnectionType = MakeList("ComboB_FTConnectionType", {}, GroupBox9);
+    // Also takes a typed device path, as serial terminals do, for a converter
+    // the listing does not show. No completion: it would turn a typed
+    // /dev/pts/3 into a listed /dev/pts/31.
+    ComboB_FTConnectionType->setEditable(true);
+    ComboB_FTConnectionType->setInsertPolicy(QComboBox::NoInsert);
+    ComboB_FTConnectionType->setCompleter(nullptr);
+    ComboB_FTConnectionType->setCurrentIndex(-1);
     ComboB_FTConnectionType->installEventFilter(this); // refilled when it gets the focus
     ComboB_FTConnectionType->setMinimumWidth(170);
+    // The drop-down as wide as its longest item: by-id names differ at their
+    // end (the serial number), where a cut would fall.
+    QAbstractItemView* popup = ComboB_FTConnectionType->view();
+    const auto fitPopup = [popup] {
+        popup->setMinimumWidth(popup->sizeHintForColumn(0) + 2 * popup->frameWidth() +
+                               popup->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    };
+    connect(ComboB_FTConnectionType->model(), &QAbstractItemModel::rowsInserted, popup, fitPopup);
+    connect(ComboB_FTConnectionType->model(), &QAbstractItemModel::rowsRemoved, popup, fitPopup);
+    // A long path shows its end in the box; the whole of it in the tooltip.
+    connect(ComboB_FTConnectionType, &QComboBox::currentTextChanged, ComboB_FTConnectionType,
+            &QComboBox::setToolTip);
     ComboBox_Baudrate =
         MakeList("ComboBox_Baudrate", {"9600", "19200", "38400", "57600", "115200"}, GroupBox9);
     ComboBox_MaxReadFreq = MakeList(

@@ -18,9 +18,7 @@ ProgramSettings SettingsFromControls(const TFMain& w) {
     s.MaxReadFreq = w.ComboBox_MaxReadFreq->currentIndex();
     s.AutoConnect = w.CheckB_AutoConnect->isChecked();
     s.AutoStartVisualisation = w.Cb_AutoShowVisualisation->isChecked();
-    s.SelectedConverterName = w.ComboB_FTConnectionType->currentIndex() >= 0
-                                  ? w.ComboB_FTConnectionType->currentText()
-                                  : QString();
+    s.SelectedConverterName = w.SelectedConverter();
     s.Baudrate = w.ComboBox_Baudrate->currentIndex();
     s.DisplayHEX = w.CheckBox_DispHEX->isChecked();
     s.List = w.List;

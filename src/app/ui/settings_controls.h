@@ -10,7 +10,7 @@ class TFMain;
 
 // Everything the files store, as the controls show it now: the list part, the
 // program keys, the register list and the converter chosen in the converter
-// list (SelectedConverterName, empty when none). StoredConverterName keeps
+// list or typed into it (SelectedConverterName, empty when none). StoredConverterName keeps
 // its default: the window does not hold it.
 ProgramSettings SettingsFromControls(const TFMain& window);
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -109,8 +110,11 @@ void TelmaroSession::FormShow() {
             converters->setCurrentIndex(0);
             Connect(StoredConverterName);
         } else {
+            // Shown again from the tray, the converter chosen stays; at start the
+            // stored one is preselected when it is attached, else the first.
             ListConverters();
-            if (converters->count() > 0) converters->setCurrentIndex(0);
+            if (window_.SelectedConverter().isEmpty() && converters->count() > 0)
+                converters->setCurrentIndex(std::max(0, converters->findText(StoredConverterName)));
         }
     });
 }
@@ -148,8 +152,7 @@ void TelmaroSession::Connect(const QString& converterName) {
 }
 
 void TelmaroSession::BtnConnectClick() {
-    QComboBox* converters = window_.ComboB_FTConnectionType;
-    Connect(converters->currentIndex() >= 0 ? converters->currentText() : QString());
+    Connect(window_.SelectedConverter());
 }
 
 void TelmaroSession::Btn_DisconnectClick() { StopPolling(); }
@@ -158,11 +161,15 @@ void TelmaroSession::ListConverters() {
     std::vector<std::string> found;
     // With none found, or no list to be had, the box keeps what it holds.
     if (link_.ListConverters(found) == 0 || found.empty()) return;
+    // The converter chosen stays chosen (added at the top if it is no longer
+    // listed) until the user picks another: leaving the list without a choice
+    // must not leave nothing to connect to, nor an empty ConverterName at exit.
+    const QString chosen = window_.SelectedConverter();
     QComboBox* converters = window_.ComboB_FTConnectionType;
     converters->clear();
     for (const std::string& description : found)
         converters->addItem(QString::fromStdString(description));
-    converters->setCurrentIndex(-1); // the user picks again
+    window_.SelectConverter(chosen);
 }
 
 void TelmaroSession::ShowLinkConnected() { window_.ShowLinkConnected(); }

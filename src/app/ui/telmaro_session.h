@@ -58,7 +58,7 @@ public slots:
     void FormClose(); // shut-down: stop, close, write config.ini
     void BtnConnectClick();
     void Btn_DisconnectClick();
-    void ListConverters(); // refills the converter list; nothing selected afterwards
+    void ListConverters(); // refills the converter list; the converter chosen stays
     // The "Lista" group and deleting; every change ends in TFMain::ApplyRegisterList.
     // A file the user picked that is no list file is refused; config.ini at
     // start-up is read whatever it holds.
