@@ -269,57 +269,112 @@ TEST_F(Editing, ALineThatDoesNotConvertIsReportedAndItsRegisterNotLoaded) {
 struct ListChangeCase {
     const char* name;
     void (*change)(TFMain&);
+    int boundAfter; // register the panel still shows, -1: unbound
 };
 
 class ListChange : public Editing, public ::testing::WithParamInterface<ListChangeCase> {};
 
-TEST_P(ListChange, UnbindsSoASaveOverwritesNothing) {
+// The panel shows B (second of three, value 7.5) and editing is on when the
+// list changes under it.
+TEST_P(ListChange, UnbindsAndLooksUnboundOrFollowsItsRegister) {
     SetList({Definition("A", 1, 1), Definition("B", 2, 2), Definition("C", 3, 3)});
-    Select(1, 0); // B
+    {
+        std::lock_guard guard(w->Table.Lock);
+        w->Table.Registers[1].ValueText = "7.5";
+    }
+    Select(1, 0);
     w->Edytuj2->trigger();
     ASSERT_EQ(Panel().EditedRootIndex, 14);
+    Panel().CheckBox_EditEnable->setChecked(true);
+    w->ShowLinkConnected();
+    w->DisplayTimerTimer();
+    ASSERT_EQ(Panel().Label_RegActualVal->text(), "7.5");
 
     GetParam().change(*w);
     boxes.Clear(); // a confirmation the change asked for
-    EXPECT_FALSE(Panel().IsBound());
+    w->DisplayTimerTimer();
     const RegisterList after = w->List;
-    Panel().Edit_RegDispName->setText("Z panelu");
-    Panel().Btn_EditRegSave->click();
-    EXPECT_EQ(w->List, after);
-    EXPECT_FALSE(Panel().Btn_EditRegSave->isEnabled());
-    EXPECT_TRUE(boxes.Boxes().empty());
+    const int bound = GetParam().boundAfter;
+    if (bound < 0) {
+        EXPECT_FALSE(Panel().IsBound());
+        for (QLineEdit* field :
+             {Panel().Edit_RegDispName, Panel().Edit_RegAddr, Panel().Edit_RegTimeout,
+              Panel().Edit_RegDispUnit, Panel().Edit_RegMathCoef, Panel().Edit_RegMathOffs1,
+              Panel().Edit_RegMathOffs2})
+            EXPECT_TRUE(field->text().isEmpty()) << field->objectName().toStdString();
+        EXPECT_EQ(Panel().ComboBox_SlaveAddr->currentIndex(), 0);
+        EXPECT_TRUE(Panel().Label_RegActualVal->text().isEmpty());
+        EXPECT_FALSE(Panel().Btn_EditRegSave->isEnabled());
+
+        Panel().Edit_RegDispName->setText("Z panelu");
+        Panel().Btn_EditRegSave->click();
+        EXPECT_EQ(w->List, after) << "a save overwrites nothing";
+        EXPECT_FALSE(Panel().Btn_EditRegSave->isEnabled());
+        EXPECT_TRUE(boxes.Boxes().empty());
+    } else {
+        ASSERT_EQ(Panel().EditedRootIndex, bound * 14);
+        EXPECT_EQ(Panel().Edit_RegDispName->text(), "B");
+        EXPECT_EQ(Panel().Label_RegActualVal->text(), w->StatusLine(bound));
+        Panel().Edit_RegDispName->setText("Z panelu");
+        Panel().Btn_EditRegSave->click();
+        EXPECT_TRUE(w->List.Line(bound, 0).startsWith("Z panelu ")) << "saved into B";
+        EXPECT_EQ(w->List.RegisterCount(), after.RegisterCount());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, ListChange,
-    ::testing::Values(
-        // Deleting A moves C to where B was: a save must not write the panel into C.
-        ListChangeCase{"DeleteBefore",
-                       [](TFMain& w) {
-                           w.TreeView1->clearSelection();
-                           w.TreeView1->topLevelItem(0)->child(2)->setSelected(true);
-                           w.Btn_RegDelete->click();
-                           ASSERT_EQ(w.List.RegisterCount(), 2);
-                       }},
-        ListChangeCase{"PopupDelete",
-                       [](TFMain& w) {
-                           w.TreeView1->clearSelection();
-                           w.TreeView1->topLevelItem(1)->setSelected(true);
-                           w.Usu1->trigger();
-                       }},
-        ListChangeCase{"ListLoad",
-                       [](TFMain& w) {
-                           w.ChooseListFileToOpen = [] { return QString("/tmp/inna.ini"); };
-                           w.Btn_LoadList->click();
-                       }},
-        ListChangeCase{"ListDelete",
-                       [](TFMain& w) {
-                           ModalAnswer yes([](QWidget* box) {
-                               qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
-                           });
-                           w.Btn_DeleteList->click();
-                           ASSERT_TRUE(w.List.IsEmpty());
-                       }}),
+    ::testing::Values(ListChangeCase{"DeleteTheBoundOne",
+                                     [](TFMain& w) {
+                                         w.TreeView1->clearSelection();
+                                         w.TreeView1->topLevelItem(1)->child(4)->setSelected(true);
+                                         w.Btn_RegDelete->click();
+                                         ASSERT_EQ(w.List.RegisterCount(), 2);
+                                     },
+                                     -1},
+                      ListChangeCase{"PopupDeleteTheBoundOne",
+                                     [](TFMain& w) {
+                                         w.TreeView1->clearSelection();
+                                         w.TreeView1->topLevelItem(1)->setSelected(true);
+                                         w.Usu1->trigger();
+                                         ASSERT_EQ(w.List.RegisterCount(), 2);
+                                     },
+                                     -1},
+                      // Deleting A moves B up: the panel goes on showing B, now the first.
+                      ListChangeCase{"DeleteBefore",
+                                     [](TFMain& w) {
+                                         w.TreeView1->clearSelection();
+                                         w.TreeView1->topLevelItem(0)->child(2)->setSelected(true);
+                                         w.Btn_RegDelete->click();
+                                         ASSERT_EQ(w.List.RegisterCount(), 2);
+                                     },
+                                     0},
+                      ListChangeCase{"DeleteAfter",
+                                     [](TFMain& w) {
+                                         w.TreeView1->clearSelection();
+                                         w.TreeView1->topLevelItem(2)->setSelected(true);
+                                         w.Btn_RegDelete->click();
+                                         ASSERT_EQ(w.List.RegisterCount(), 2);
+                                     },
+                                     1},
+                      ListChangeCase{"ListLoad",
+                                     [](TFMain& w) {
+                                         w.ChooseListFileToOpen = [] {
+                                             return QString("/tmp/inna.ini");
+                                         };
+                                         w.Btn_LoadList->click();
+                                     },
+                                     -1},
+                      ListChangeCase{
+                          "ListDelete",
+                          [](TFMain& w) {
+                              ModalAnswer yes([](QWidget* box) {
+                                  qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+                              });
+                              w.Btn_DeleteList->click();
+                              ASSERT_TRUE(w.List.IsEmpty());
+                          },
+                          -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The register dialog from the tree ---------------------------------------------

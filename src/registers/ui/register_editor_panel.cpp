@@ -158,6 +158,41 @@ bool TRegisterEditorPanel::LoadRegisterToPanel(int selectedLine, RegisterLineErr
     return true;
 }
 
+void TRegisterEditorPanel::Unbind() {
+    if (!IsBound()) return; // never bound: the start-up texts stay
+    EditedRootIndex = NoRegisterBound;
+    ShowUnbound();
+}
+
+void TRegisterEditorPanel::RegisterDeleted(int rootLine) {
+    if (!IsBound()) return;
+    if (rootLine == EditedRootIndex)
+        Unbind();
+    else if (rootLine < EditedRootIndex)
+        EditedRootIndex -= RegisterLineCount;
+}
+
+void TRegisterEditorPanel::ShowUnbound() {
+    for (QLineEdit* field : {Edit_RegDispName, Edit_RegAddr, Edit_RegTimeout, Edit_RegDispUnit,
+                             Edit_RegMathOffs1, Edit_RegMathCoef, Edit_RegMathOffs2}) {
+        const QSignalBlocker noChange(field);
+        field->clear();
+        SetFieldColour(field, NormalFieldColour()); // a refusal of the old register is gone too
+    }
+    // The lists keep a choice, so an add from the emptied panel still stores
+    // valid kinds and orders.
+    for (QComboBox* box : {ComboBox_SlaveAddr, ComboBox_RegType, ComboBox_ValType,
+                           ComboBox_ByteOrder, ComboBox_RegOrder, ComboBox_RegDispDecp})
+        box->setCurrentIndex(0);
+    {
+        const QSignalBlocker noChange(CheckBox_Scaling);
+        CheckBox_Scaling->setChecked(false);
+    }
+    EnableScalingFields(false);
+    Label_RegActualVal->clear();
+    Btn_EditRegSave->setEnabled(false);
+}
+
 AddressForm TRegisterEditorPanel::ShownAddressForm() const {
     return hexAddresses_ ? AddressForm::PaddedHex : AddressForm::Decimal;
 }
