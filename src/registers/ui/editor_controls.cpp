@@ -1,11 +1,15 @@
 #include "registers/ui/editor_controls.h"
 
+#include "app/ui/shrink_to_fit.h"
 #include "link/register_definition.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <cmath>
 
 namespace {
 
@@ -34,6 +38,11 @@ QComboBox* MakeDropDownList(const char* name, const QStringList& items, QWidget*
 
 QLabel* MakeFieldLabel(const QString& caption, QWidget* parent) {
     return new QLabel(caption, parent);
+}
+
+void OpenItemsHigh(QComboBox* box, int items) {
+    box->setMaxVisibleItems(items);
+    box->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
 }
 
 QStringList RegTypeItemTexts() {
@@ -75,8 +84,13 @@ QGridLayout* MakeScalingFormulaRow(QLineEdit* offsetA, QLineEdit* coef, QLineEdi
     row->addWidget(coef, 1, 4);
     row->addWidget(text("+"), 1, 5);
     row->addWidget(offsetB, 1, 6);
-    for (QLineEdit* field : {offsetA, coef, offsetB})
-        field->setMinimumWidth(40);
+    // Wide enough for the widest number with one decimal; more decimals shrink the font.
+    for (QLineEdit* field : {offsetA, coef, offsetB}) {
+        const int frame = field->width() - TextAreaWidth(field);
+        const double widest = QFontMetricsF(field->font()).horizontalAdvance(WidestScalingText);
+        field->setMinimumWidth(static_cast<int>(std::ceil(widest)) + 1 + frame);
+        ShrinkFontToFit(field);
+    }
     return row;
 }
 

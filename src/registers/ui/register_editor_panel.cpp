@@ -96,6 +96,7 @@ void TRegisterEditorPanel::BuildReadGroup() {
     form->setVerticalSpacing(3);
     ComboBox_SlaveAddr =
         MakeDropDownList("ComboBox_SlaveAddr", NumberItemTexts(FirstSlave, LastSlave), g);
+    OpenItemsHigh(ComboBox_SlaveAddr);
     Edit_RegAddr = MakeEditField("Edit_RegAddr", QStringLiteral("0"), g);
     ComboBox_RegType = MakeDropDownList("ComboBox_RegType", RegTypeItemTexts(), g);
     ComboBox_ValType = MakeDropDownList("ComboBox_ValType", ValTypeItemTexts(), g);
