@@ -33,8 +33,11 @@ inline constexpr char WidestScalingText[] = "-999999.0";
 
 // The formula row: Wynik = (Rejestr + [Offset A]) x [Coef.] + [Offset B], each
 // field with its name above it.
+// On two lines ("Wynik = (Rejestr +" above the fields) where one line is too
+// narrow for the fields to show their numbers whole.
+enum class FormulaLines { One, Two };
 QGridLayout* MakeScalingFormulaRow(QLineEdit* offsetA, QLineEdit* coef, QLineEdit* offsetB,
-                                   QWidget* parent);
+                                   QWidget* parent, FormulaLines lines = FormulaLines::One);
 
 // `value` as an item index of `box`, -1 (no item) when it has no such item.
 int ItemIndexOf(int value, const QComboBox* box);

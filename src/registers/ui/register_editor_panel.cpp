@@ -137,7 +137,8 @@ void TRegisterEditorPanel::BuildDisplayGroup() {
     form->addRow(MakeFieldLabel(QStringLiteral("Jednostka:"), g), Edit_RegDispUnit);
     form->addRow(MakeFieldLabel(QStringLiteral("Cyfry dziesiętne:"), g), ComboBox_RegDispDecp);
     form->addRow(CheckBox_Scaling);
-    form->addRow(MakeScalingFormulaRow(Edit_RegMathOffs1, Edit_RegMathCoef, Edit_RegMathOffs2, g));
+    form->addRow(MakeScalingFormulaRow(Edit_RegMathOffs1, Edit_RegMathCoef, Edit_RegMathOffs2, g,
+                                       FormulaLines::Two));
 }
 
 // ---- Loading ----------------------------------------------------------------
