@@ -576,8 +576,8 @@ TEST(RegistersPage, CollapseAllHidesEveryLine) {
 TEST(RegistersPage, ListButtonsPassTheChosenPath) {
     TFMain w;
     QString chosen = "/data/lists/kotlownia.ini";
-    w.ChooseListFileToOpen = [&] { return chosen; };
-    w.ChooseListFileToSave = [&] { return chosen; };
+    w.ChooseListFileToOpen = [&](const QString&) { return chosen; };
+    w.ChooseListFileToSave = [&](const QString&) { return chosen; };
     QSignalSpy load(&w, &TFMain::loadListRequested);
     QSignalSpy save(&w, &TFMain::saveListRequested);
     QTest::mouseClick(w.Btn_LoadList, Qt::LeftButton);

@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      1},
                       ListChangeCase{"ListLoad",
                                      [](TFMain& w) {
-                                         w.ChooseListFileToOpen = [] {
+                                         w.ChooseListFileToOpen = [](const QString&) {
                                              return QString("/tmp/inna.ini");
                                          };
                                          w.Btn_LoadList->click();
