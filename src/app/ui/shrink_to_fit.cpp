@@ -46,8 +46,8 @@ private:
 class FontFitter : public QObject {
 public:
     FontFitter(QLineEdit* field, int smallestPixelSize)
-        : QObject(field), field_(field), design_(field->font()),
-          floor_(design_.Floor(field->font(), smallestPixelSize)) {
+        : QObject(field), field_(field), inherited_(!field->testAttribute(Qt::WA_SetFont)),
+          design_(field->font()), smallestPixelSize_(smallestPixelSize) {
         field->installEventFilter(this);
         connect(field, &QLineEdit::textChanged, this, &FontFitter::Fit);
         Fit();
@@ -55,32 +55,48 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        // A font set from outside (the language switch) or a new width: fit again.
+        // A font set from outside (the language switch, a parent's font) or a
+        // new width: fit again.
         if ((event->type() == QEvent::FontChange && !fitting_) || event->type() == QEvent::Resize)
             Fit();
         return false;
     }
 
 private:
-    void Fit() {
+    // The font the field has when its text fits: its own as designed, or
+    // its parent's while it had none of its own.
+    QFont DesignedFont() const {
+        if (inherited_ && field_->parentWidget()) return field_->parentWidget()->font();
         QFont font = field_->font();
         design_.Apply(font, design_.Size());
+        return font;
+    }
+
+    void Fit() {
+        const QFont designed = DesignedFont();
+        const FontSize unit(designed);
+        const double floor = unit.Floor(designed, smallestPixelSize_);
         const int width = TextAreaWidth(field_);
         const QString text = field_->displayText();
-        for (double size = design_.Size();
-             !Fits(text, font, width) && size - design_.Step() >= floor_;) {
-            size -= design_.Step();
-            design_.Apply(font, size);
+        QFont font = designed;
+        for (double size = unit.Size(); !Fits(text, font, width) && size - unit.Step() >= floor;) {
+            size -= unit.Step();
+            unit.Apply(font, size);
         }
-        if (font == field_->font()) return;
         fitting_ = true;
-        field_->setFont(font);
+        if (font == designed && inherited_) {
+            // Back to following the parent, as before any shrinking.
+            if (field_->testAttribute(Qt::WA_SetFont)) field_->setFont(QFont());
+        } else if (font != field_->font()) {
+            field_->setFont(font);
+        }
         fitting_ = false;
     }
 
     QLineEdit* field_;
+    const bool inherited_; // the field had no font of its own
     const FontSize design_;
-    const double floor_;
+    const int smallestPixelSize_;
     bool fitting_ = false;
 };
 
