@@ -31,11 +31,12 @@ QStringList NumberItemTexts(int first, int last);
 // fields show whole at their normal font.
 inline constexpr char WidestScalingText[] = "-999999.0";
 
-// The formula row: Wynik = (Rejestr + [Offset A]) x [Coef.] + [Offset B], each
-// field with its name above it.
-// On two lines ("Wynik = (Rejestr +" above the fields) where one line is too
+// Two lines put "Wynik = (Rejestr +" above the fields, where one line is too
 // narrow for the fields to show their numbers whole.
 enum class FormulaLines { One, Two };
+
+// The formula row: Wynik = (Rejestr + [Offset A]) x [Coef.] + [Offset B], each
+// field with its name above it.
 QGridLayout* MakeScalingFormulaRow(QLineEdit* offsetA, QLineEdit* coef, QLineEdit* offsetB,
                                    QWidget* parent, FormulaLines lines = FormulaLines::One);
 
