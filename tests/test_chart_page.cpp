@@ -335,7 +335,7 @@ TEST_F(ChartPageTest, SavesABitmapAtTheChartsSizeUnderABmpName) {
         const char* written;
     };
     for (const Case& c : {Case{"chart.BMP", "chart.BMP.bmp"}, Case{"wykres.bmp", "wykres.bmp"}}) {
-        page.ChooseImageFile = [&] { return dir.filePath(c.chosen); };
+        page.ChooseImageFile = [&](const QString&) { return dir.filePath(c.chosen); };
         QTest::mouseClick(page.Btn_SaveImageFromChart, Qt::LeftButton);
         QImageReader reader(dir.filePath(c.written));
         EXPECT_EQ(reader.format(), "bmp") << c.written;
@@ -343,7 +343,7 @@ TEST_F(ChartPageTest, SavesABitmapAtTheChartsSizeUnderABmpName) {
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("chart.BMP")));
 
-    page.ChooseImageFile = [] { return QString(); }; // cancelled
+    page.ChooseImageFile = [](const QString&) { return QString(); }; // cancelled
     const qsizetype before = QDir(dir.path()).entryList(QDir::Files).size();
     QTest::mouseClick(page.Btn_SaveImageFromChart, Qt::LeftButton);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), before);

@@ -2,6 +2,7 @@
 // language switch, poll rate, hiding and help.
 #include "app/ui/lamp.h"
 #include "app/ui/main_window.h"
+#include "app/ui/shrink_to_fit.h"
 #include "link/number_format.h"
 #include "recording/ui/recording_page.h"
 #include "registers/ui/register_editor_panel.h"
@@ -408,13 +409,74 @@ TEST(LivePage, ARegisterLeavingTheTableKeepsItsTextsGreyed) {
     EXPECT_EQ(w.StatusLine(1), " ");
 }
 
-TEST(LivePage, AValueWiderThanItsFieldShowsItsStart) {
+// Whether the line edit shows all of its text, seen from the widget itself:
+// with the cursor at the end it has not scrolled the start away.
+bool ShowsWholeText(QLineEdit* field) {
+    const auto cursorX = [field](int position) {
+        field->setCursorPosition(position);
+        field->grab(); // the line edit scrolls when it paints
+        return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    };
+    const int end = cursorX(static_cast<int>(field->text().size()));
+    const int start = cursorX(0);
+    return end - start >= field->fontMetrics().horizontalAdvance(field->text()) - 1;
+}
+
+struct WideValueCase {
+    const char* value;
+    const char* unit;
+};
+
+// The widest values the formatter writes, with units: the font shrinks until
+// the whole text fits, in both languages' fonts; a short value gets the
+// designed font back. The status column needs no shrinking for them.
+TEST(LivePage, AValueAndItsUnitAreNeverCut) {
+    const WideValueCase cases[] = {
+        {"999901.0", "M"},        {"1.00008E+06", ""},    {"-1.00008E+06", "kWh"},
+        {"-123457.0000", "m3/h"}, {"-2.14748E+09", "°C"}, {"-99999.9999", "MWh"},
+    };
     TFMain w;
-    SetRegisters(w, {{"Energia", "-123456.789", "MWh"}});
+    w.PageControl1->setCurrentWidget(w.TabSheet2); // the status column laid out
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.ShowLinkConnected();
+    QLineEdit* field = w.Edit_Disp[0];
+    for (int language : {0, 1}) {
+        w.siLangCombo1->setCurrentIndex(language);
+        const QFont designed = field->font();
+        ASSERT_EQ(designed.pixelSize(), 24);
+        for (const WideValueCase& c : cases) {
+            SCOPED_TRACE(std::string(c.value) + " " + c.unit + " language " +
+                         std::to_string(language));
+            SetRegisters(w, {{"Energia", c.value, c.unit}});
+            w.DisplayTimerTimer();
+            ASSERT_EQ(field->text(), QString::fromUtf8(c.value) + " " + QString::fromUtf8(c.unit));
+            EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), TextAreaWidth(field));
+            EXPECT_TRUE(ShowsWholeText(field));
+            EXPECT_EQ(field->font().family(), designed.family());
+            EXPECT_TRUE(field->font().bold());
+            EXPECT_GE(field->font().pixelSize(), 12) << "still readable";
+
+            const QString status = w.StatusLine(0);
+            EXPECT_LE(w.RichEdit_RegStatus->fontMetrics().horizontalAdvance(status) +
+                          2 * w.RichEdit_RegStatus->document()->documentMargin(),
+                      w.RichEdit_RegStatus->viewport()->width());
+        }
+        SetRegisters(w, {{"Energia", "12.5", "kW"}});
+        w.DisplayTimerTimer();
+        EXPECT_EQ(field->font(), designed) << "a short value has the designed font";
+    }
+}
+
+// A unit too long for any readable font: the text scrolls, and it is the
+// leading digits that stay in view.
+TEST(LivePage, ATextTooWideEvenWhenShrunkShowsItsStart) {
+    TFMain w;
+    SetRegisters(w, {{"Energia", "-123456.789", "MWh na godzinę w szczycie i poza nim"}});
     w.ShowLinkConnected();
     w.DisplayTimerTimer();
     ASSERT_GT(w.Edit_Disp[0]->fontMetrics().horizontalAdvance(w.Edit_Disp[0]->text()),
-              w.Edit_Disp[0]->width());
+              TextAreaWidth(w.Edit_Disp[0]));
     EXPECT_EQ(w.Edit_Disp[0]->cursorPosition(), 0) << "the leading digits stay in view";
 }
 
@@ -515,8 +577,8 @@ TEST(RegistersPage, CollapseAllHidesEveryLine) {
 TEST(RegistersPage, ListButtonsPassTheChosenPath) {
     TFMain w;
     QString chosen = "/data/lists/kotlownia.ini";
-    w.ChooseListFileToOpen = [&] { return chosen; };
-    w.ChooseListFileToSave = [&] { return chosen; };
+    w.ChooseListFileToOpen = [&](const QString&) { return chosen; };
+    w.ChooseListFileToSave = [&](const QString&) { return chosen; };
     QSignalSpy load(&w, &TFMain::loadListRequested);
     QSignalSpy save(&w, &TFMain::saveListRequested);
     QTest::mouseClick(w.Btn_LoadList, Qt::LeftButton);

@@ -184,7 +184,7 @@ TEST_F(ProgramOnTheBus, ListsLoadAndRegistersGoWhilePolling) {
     other.List.Append(TestRegister("Moc", 1, 20, ValueType::Real, 1, "kW"));
     const QString file = dir.filePath("inna.ini");
     ASSERT_TRUE(SaveListFile(file, other).Ok);
-    w.ChooseListFileToOpen = [&] { return file; };
+    w.ChooseListFileToOpen = [&](const QString&) { return file; };
     QTest::mouseClick(w.Btn_LoadList, Qt::LeftButton);
     EXPECT_EQ(w.TreeView1->topLevelItemCount(), 3);
     ASSERT_TRUE(WaitFor([&] {

@@ -462,7 +462,7 @@ TEST_P(LoadProblem, IsToldAndTheRestIsLoaded) {
     w.ApplyRegisterList();
     w.ComboBox_MaxReadFreq->setCurrentIndex(3);
     const RegisterList old = w.List;
-    w.ChooseListFileToOpen = [&] { return file; };
+    w.ChooseListFileToOpen = [&](const QString&) { return file; };
     WarningAnswer warning;
     QTest::mouseClick(w.Btn_LoadList, Qt::LeftButton);
     ASSERT_TRUE(warning.Answered());
@@ -505,14 +505,14 @@ TEST_F(Program, SavedListLoadsBackWithItsOptions) {
     w.ApplyRegisterList();
     w.ComboBox_MaxReadFreq->setCurrentIndex(4);
     const QString file = dir.filePath("kotlownia.ini");
-    w.ChooseListFileToSave = [&] { return file; };
+    w.ChooseListFileToSave = [&](const QString&) { return file; };
     QTest::mouseClick(w.Btn_SaveList, Qt::LeftButton);
 
     const RegisterList saved = w.List;
     w.List.Clear();
     w.ApplyRegisterList();
     w.ComboBox_MaxReadFreq->setCurrentIndex(0);
-    w.ChooseListFileToOpen = [&] { return file; };
+    w.ChooseListFileToOpen = [&](const QString&) { return file; };
     QTest::mouseClick(w.Btn_LoadList, Qt::LeftButton);
     EXPECT_EQ(w.List, saved);
     EXPECT_EQ(w.Table.Count, 2);

@@ -302,7 +302,7 @@ class ChooseFile : public Page, public ::testing::WithParamInterface<ChoiceCase>
 TEST_P(ChooseFile, KeepsTheNameWithCsvAndWritesItIntoTheConfigAtOnce) {
     const ChoiceCase& c = GetParam();
     const QString chosen = *c.chosen ? dir.filePath(c.chosen) : QString();
-    page.ChooseRecordingFile = [&] { return chosen; };
+    page.ChooseRecordingFile = [&](const QString&) { return chosen; };
     const QString before = w.Edit_AcquisitionSaveFilePath->text();
     w.Label_SaveFilePath->setText(before);
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -49,6 +50,40 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{0.00005, 4, "0.0001", "0,0001"},
                       FormatCase{-0.04, 1, "0.0", "0,0"}, FormatCase{-32768, 0, "-32768", "-32768"},
                       FormatCase{0.0, 3, "0.000", "0,000"}, FormatCase{-1.5, 2, "-1.50", "-1,50"}));
+
+// Ties round away from zero at both places where digits are dropped: the sixth
+// significant digit (where to_chars alone would round to even) and the last
+// decimal place; negative numbers mirror positive ones.
+struct TieCase {
+    double value;
+    int decimals;
+    const char* fixed;   // FormatNumber
+    const char* general; // FormatGeneralNumber
+};
+
+class FormatTieTest : public ::testing::TestWithParam<TieCase> {};
+
+TEST_P(FormatTieTest, AwayFromZero) {
+    const TieCase& c = GetParam();
+    EXPECT_EQ(FormatNumber(c.value, c.decimals, '.'), c.fixed) << c.value;
+    EXPECT_EQ(FormatGeneralNumber(c.value, 2, '.'), c.general) << c.value;
+    EXPECT_EQ(FormatNumber(-c.value, c.decimals, '.'), std::string("-") + c.fixed) << -c.value;
+    EXPECT_EQ(FormatGeneralNumber(-c.value, 2, '.'), std::string("-") + c.general) << -c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormatTieTest,
+    ::testing::Values(
+        // sixth significant digit; 123456.5 and 123458.5 are even/odd neighbours
+        TieCase{123456.5, 1, "123457.0", "123457"}, TieCase{123458.5, 0, "123459", "123459"},
+        TieCase{1.234565, 6, "1.234570", "1.23457"},
+        TieCase{0.0001234565, 10, "0.0001234570", "0.000123457"},
+        TieCase{999999.5, 0, "1.00000E+06", "1E+06"},
+        TieCase{1234565.0, 0, "1.23457E+06", "1.23457E+06"},
+        // last decimal place
+        TieCase{2.5, 0, "3", "2.5"}, TieCase{0.125, 2, "0.13", "0.125"},
+        TieCase{1126.25, 1, "1126.3", "1126.25"}, TieCase{9.5, 0, "10", "9.5"},
+        TieCase{0.45, 1, "0.5", "0.45"}));
 
 TEST(FormatNumber, NonFiniteIsRefusedAndLeavesOutputAlone) {
     std::string out = "old";

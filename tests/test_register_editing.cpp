@@ -3,6 +3,7 @@
 // hexadecimal switch, the binding after list changes, and the register dialog
 // offered from the tree's popup menu.
 #include "app/ui/main_window.h"
+#include "app/ui/shrink_to_fit.h"
 #include "registers/register_lines.h"
 #include "registers/ui/register_dialog.h"
 #include "registers/ui/register_editor_panel.h"
@@ -10,6 +11,7 @@
 #include "support/modal_answer.h"
 #include "support/qt_printers.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -269,57 +272,214 @@ TEST_F(Editing, ALineThatDoesNotConvertIsReportedAndItsRegisterNotLoaded) {
 struct ListChangeCase {
     const char* name;
     void (*change)(TFMain&);
+    int boundAfter; // register the panel still shows, -1: unbound
 };
 
 class ListChange : public Editing, public ::testing::WithParamInterface<ListChangeCase> {};
 
-TEST_P(ListChange, UnbindsSoASaveOverwritesNothing) {
+// The panel shows B (second of three, value 7.5) and editing is on when the
+// list changes under it.
+TEST_P(ListChange, UnbindsAndLooksUnboundOrFollowsItsRegister) {
     SetList({Definition("A", 1, 1), Definition("B", 2, 2), Definition("C", 3, 3)});
-    Select(1, 0); // B
+    {
+        std::lock_guard guard(w->Table.Lock);
+        w->Table.Registers[1].ValueText = "7.5";
+    }
+    Select(1, 0);
     w->Edytuj2->trigger();
     ASSERT_EQ(Panel().EditedRootIndex, 14);
+    Panel().CheckBox_EditEnable->setChecked(true);
+    w->ShowLinkConnected();
+    w->DisplayTimerTimer();
+    ASSERT_EQ(Panel().Label_RegActualVal->text(), "7.5");
 
     GetParam().change(*w);
     boxes.Clear(); // a confirmation the change asked for
-    EXPECT_FALSE(Panel().IsBound());
+    w->DisplayTimerTimer();
     const RegisterList after = w->List;
-    Panel().Edit_RegDispName->setText("Z panelu");
-    Panel().Btn_EditRegSave->click();
-    EXPECT_EQ(w->List, after);
-    EXPECT_FALSE(Panel().Btn_EditRegSave->isEnabled());
-    EXPECT_TRUE(boxes.Boxes().empty());
+    const int bound = GetParam().boundAfter;
+    if (bound < 0) {
+        EXPECT_FALSE(Panel().IsBound());
+        for (QLineEdit* field :
+             {Panel().Edit_RegDispName, Panel().Edit_RegAddr, Panel().Edit_RegTimeout,
+              Panel().Edit_RegDispUnit, Panel().Edit_RegMathCoef, Panel().Edit_RegMathOffs1,
+              Panel().Edit_RegMathOffs2})
+            EXPECT_TRUE(field->text().isEmpty()) << field->objectName().toStdString();
+        EXPECT_EQ(Panel().ComboBox_SlaveAddr->currentIndex(), 0);
+        EXPECT_TRUE(Panel().Label_RegActualVal->text().isEmpty());
+        EXPECT_FALSE(Panel().Btn_EditRegSave->isEnabled());
+
+        Panel().Edit_RegDispName->setText("Z panelu");
+        Panel().Btn_EditRegSave->click();
+        EXPECT_EQ(w->List, after) << "a save overwrites nothing";
+        EXPECT_FALSE(Panel().Btn_EditRegSave->isEnabled());
+        EXPECT_TRUE(boxes.Boxes().empty());
+    } else {
+        ASSERT_EQ(Panel().EditedRootIndex, bound * 14);
+        EXPECT_EQ(Panel().Edit_RegDispName->text(), "B");
+        EXPECT_EQ(Panel().Label_RegActualVal->text(), w->StatusLine(bound));
+        Panel().Edit_RegDispName->setText("Z panelu");
+        Panel().Btn_EditRegSave->click();
+        EXPECT_TRUE(w->List.Line(bound, 0).startsWith("Z panelu ")) << "saved into B";
+        EXPECT_EQ(w->List.RegisterCount(), after.RegisterCount());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, ListChange,
-    ::testing::Values(
-        // Deleting A moves C to where B was: a save must not write the panel into C.
-        ListChangeCase{"DeleteBefore",
-                       [](TFMain& w) {
-                           w.TreeView1->clearSelection();
-                           w.TreeView1->topLevelItem(0)->child(2)->setSelected(true);
-                           w.Btn_RegDelete->click();
-                           ASSERT_EQ(w.List.RegisterCount(), 2);
-                       }},
-        ListChangeCase{"PopupDelete",
-                       [](TFMain& w) {
-                           w.TreeView1->clearSelection();
-                           w.TreeView1->topLevelItem(1)->setSelected(true);
-                           w.Usu1->trigger();
-                       }},
-        ListChangeCase{"ListLoad",
-                       [](TFMain& w) {
-                           w.ChooseListFileToOpen = [] { return QString("/tmp/inna.ini"); };
-                           w.Btn_LoadList->click();
-                       }},
-        ListChangeCase{"ListDelete",
-                       [](TFMain& w) {
-                           ModalAnswer yes([](QWidget* box) {
-                               qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
-                           });
-                           w.Btn_DeleteList->click();
-                           ASSERT_TRUE(w.List.IsEmpty());
-                       }}),
+    ::testing::Values(ListChangeCase{"DeleteTheBoundOne",
+                                     [](TFMain& w) {
+                                         w.TreeView1->clearSelection();
+                                         w.TreeView1->topLevelItem(1)->child(4)->setSelected(true);
+                                         w.Btn_RegDelete->click();
+                                         ASSERT_EQ(w.List.RegisterCount(), 2);
+                                     },
+                                     -1},
+                      ListChangeCase{"PopupDeleteTheBoundOne",
+                                     [](TFMain& w) {
+                                         w.TreeView1->clearSelection();
+                                         w.TreeView1->topLevelItem(1)->setSelected(true);
+                                         w.Usu1->trigger();
+                                         ASSERT_EQ(w.List.RegisterCount(), 2);
+                                     },
+                                     -1},
+                      // Deleting A moves B up: the panel goes on showing B, now the first.
+                      ListChangeCase{"DeleteBefore",
+                                     [](TFMain& w) {
+                                         w.TreeView1->clearSelection();
+                                         w.TreeView1->topLevelItem(0)->child(2)->setSelected(true);
+                                         w.Btn_RegDelete->click();
+                                         ASSERT_EQ(w.List.RegisterCount(), 2);
+                                     },
+                                     0},
+                      ListChangeCase{"DeleteAfter",
+                                     [](TFMain& w) {
+                                         w.TreeView1->clearSelection();
+                                         w.TreeView1->topLevelItem(2)->setSelected(true);
+                                         w.Btn_RegDelete->click();
+                                         ASSERT_EQ(w.List.RegisterCount(), 2);
+                                     },
+                                     1},
+                      ListChangeCase{"ListLoad",
+                                     [](TFMain& w) {
+                                         w.ChooseListFileToOpen = [](const QString&) {
+                                             return QString("/tmp/inna.ini");
+                                         };
+                                         w.Btn_LoadList->click();
+                                     },
+                                     -1},
+                      ListChangeCase{
+                          "ListDelete",
+                          [](TFMain& w) {
+                              ModalAnswer yes([](QWidget* box) {
+                                  qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+                              });
+                              w.Btn_DeleteList->click();
+                              ASSERT_TRUE(w.List.IsEmpty());
+                          },
+                          -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Factor and offset fields show the widest numbers whole ------------------------
+
+struct WideFactorCase {
+    const char* name;
+    uint8_t decp;
+    bool normalFont; // shown whole at the editor's own font
+};
+
+class WideFactors : public Editing, public ::testing::WithParamInterface<WideFactorCase> {};
+
+TEST_P(WideFactors, PanelAndDialogShowThemWhole) {
+    RegisterDefinition reg = Definition("Moc", 1, 0);
+    reg.Decp = GetParam().decp;
+    reg.ScalingEnable = 1;
+    reg.OffsetA = -999999.0f;
+    reg.Coef = -999999.0f;
+    reg.OffsetB = 999999.0f;
+    SetList({reg});
+    ShowRegistersPage();
+    Select(0, 0);
+    w->Edytuj2->trigger();
+
+    std::vector<QLineEdit*> fields = {Panel().Edit_RegMathOffs1, Panel().Edit_RegMathCoef,
+                                      Panel().Edit_RegMathOffs2};
+    QLineEdit* plain = Panel().Edit_RegDispUnit;
+    ModalAnswer inDialog([&](QWidget* modal) {
+        auto* d = qobject_cast<TFormAddReg*>(modal);
+        ASSERT_NE(d, nullptr);
+        for (QLineEdit* f : {d->Edit_RegMathOffs1, d->Edit_RegMathCoef, d->Edit_RegMathOffs2}) {
+            SCOPED_TRACE("dialog " + f->objectName().toStdString());
+            EXPECT_TRUE(f->text().startsWith(f == d->Edit_RegMathOffs2 ? "999999" : "-999999"));
+            EXPECT_LE(f->fontMetrics().horizontalAdvance(f->text()), TextAreaWidth(f));
+            if (GetParam().normalFont) {
+                EXPECT_EQ(f->font(), d->Edit_RegDispUnit->font());
+            }
+        }
+        d->reject();
+    });
+    w->Edytujwoknie1->trigger();
+    ASSERT_TRUE(inDialog.Answered());
+
+    for (QLineEdit* f : fields) {
+        SCOPED_TRACE("panel " + f->objectName().toStdString());
+        EXPECT_TRUE(f->text().contains("999999"));
+        EXPECT_LE(f->fontMetrics().horizontalAdvance(f->text()), TextAreaWidth(f));
+        if (GetParam().normalFont) {
+            EXPECT_EQ(f->font(), plain->font());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Decimals, WideFactors,
+                         ::testing::Values(WideFactorCase{"OneDecimal", 1, true},
+                                           WideFactorCase{"FourDecimals", 4, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The slave lists open about twenty items high -------------------------------
+
+struct SlaveListCase {
+    const char* name;
+    QComboBox* (*list)(TFMain&, TFormAddReg&); // shows its window and returns its list
+};
+
+class SlaveList : public Editing, public ::testing::WithParamInterface<SlaveListCase> {};
+
+TEST_P(SlaveList, OpensTwentyItemsHighWithAScrollBar) {
+    QComboBox* box = GetParam().list(*w, *dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box->window()));
+    ASSERT_GT(box->count(), 200);
+    box->setCurrentIndex(100); // a choice in the middle: the list opens around it
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    const int rowHeight = view->sizeHintForRow(0);
+    ASSERT_GT(rowHeight, 0);
+    const int first = view->indexAt(QPoint(4, 1)).row();
+    const int last = view->indexAt(QPoint(4, view->viewport()->height() - 1)).row();
+    EXPECT_GE(last - first + 1, 18) << "about twenty items";
+    EXPECT_LE(last - first + 1, 21) << "about twenty items";
+    EXPECT_LE(view->window()->height(), 22 * rowHeight) << "not as tall as the screen";
+    EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(view->currentIndex().row() >= first && view->currentIndex().row() <= last)
+        << "the chosen item is in view";
+    box->hidePopup();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editors, SlaveList,
+    ::testing::Values(SlaveListCase{"Panel",
+                                    [](TFMain& w, TFormAddReg&) {
+                                        w.PageControl1->setCurrentWidget(w.TabSheet2);
+                                        w.show();
+                                        w.GroupBox8->CheckBox_EditEnable->setChecked(true);
+                                        return w.GroupBox8->ComboBox_SlaveAddr;
+                                    }},
+                      SlaveListCase{"Dialog",
+                                    [](TFMain&, TFormAddReg& d) {
+                                        d.show();
+                                        return d.ComboBox_SlaveAddr;
+                                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The register dialog from the tree ---------------------------------------------

@@ -238,6 +238,64 @@ TEST_F(PanelTest, AFieldKeepsItsColourUntilItIsCheckedAgain) {
     EXPECT_EQ(FieldColour(panel.Edit_RegDispName), NormalFieldColour());
 }
 
+// With editing off, the fields that a save or an add checks must look as
+// disabled as the ones it never colours (the unit field), on screen too.
+struct DisabledLookCase {
+    const char* name;
+    bool (TRegisterEditorPanel::*operation)();
+};
+
+class DisabledLook : public ::testing::TestWithParam<DisabledLookCase> {
+protected:
+    RegisterList list;
+    MessageTable messages{MainMessages::Entries()};
+    TRegisterEditorPanel panel{list, messages};
+};
+
+QColor CentreColour(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    return image.pixelColor(image.width() - 4, image.height() / 2); // right of any text
+}
+
+TEST_P(DisabledLook, CheckedFieldsStayGreyWhileEditingIsOff) {
+    list.Append(BuildRegisterLines(Definition("A", 1, 0)));
+    ASSERT_TRUE(panel.LoadRegisterToPanel(0));
+    ASSERT_FALSE(panel.CheckBox_EditEnable->isChecked());
+    ASSERT_TRUE((panel.*GetParam().operation)());
+
+    const QPalette untouched = panel.Edit_RegDispUnit->palette();
+    ASSERT_NE(untouched.color(QPalette::Disabled, QPalette::Base),
+              untouched.color(QPalette::Active, QPalette::Base))
+        << "the style greys disabled fields";
+    panel.resize(panel.sizeHint());
+    for (QLineEdit* field : {panel.Edit_RegAddr, panel.Edit_RegTimeout, panel.Edit_RegDispName}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        ASSERT_FALSE(field->isEnabled());
+        EXPECT_EQ(field->palette().color(QPalette::Disabled, QPalette::Base),
+                  untouched.color(QPalette::Disabled, QPalette::Base));
+        EXPECT_EQ(CentreColour(field), CentreColour(panel.Edit_RegDispUnit));
+    }
+    // Switching editing on shows the normal (editable) background again.
+    panel.CheckBox_EditEnable->setChecked(true);
+    EXPECT_EQ(FieldColour(panel.Edit_RegAddr), NormalFieldColour());
+    EXPECT_EQ(CentreColour(panel.Edit_RegAddr), CentreColour(panel.Edit_RegDispUnit));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, DisabledLook,
+    ::testing::Values(DisabledLookCase{"Save", &TRegisterEditorPanel::SavePanelToRegister},
+                      DisabledLookCase{"Add", &TRegisterEditorPanel::AddRegisterFromPanel}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A refused field keeps its colour while editing is off, until it is checked again.
+TEST_F(PanelTest, ARefusedFieldKeepsItsColourWhenDisabled) {
+    panel.Edit_RegDispName->setText("");
+    EXPECT_FALSE(panel.ReadPanelFields());
+    ASSERT_FALSE(panel.Edit_RegDispName->isEnabled());
+    EXPECT_EQ(panel.Edit_RegDispName->palette().color(QPalette::Disabled, QPalette::Base),
+              RefusedFieldColour());
+}
+
 // ---- Start, editing switch, change notifications --------------------------------
 
 TEST_F(PanelTest, StartsWithItsInitialTextsDisabledAndUnbound) {

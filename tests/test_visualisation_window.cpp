@@ -447,7 +447,7 @@ TEST_F(Window, WindowIsSizedToANewPictureUpTo2048) {
         const QString path = WritePicture(
             dir.filePath(QString("p%1x%2.png").arg(c.picture.width()).arg(c.picture.height())),
             c.picture);
-        window->ChoosePicture = [path] { return path; };
+        window->ChoosePicture = [path](const QString&) { return path; };
         window->Action_AddBackground->trigger();
         EXPECT_EQ(window->OuterSize(), c.window) << c.picture.width() << "x" << c.picture.height();
         EXPECT_EQ(window->Image1->Picture().size(), c.picture);
@@ -459,7 +459,7 @@ TEST_F(Window, PictureThatDoesNotLoadChangesNothing) {
     Start();
     Unlock();
     const QString good = WritePicture(dir.filePath("hall.bmp"), {300, 200});
-    window->ChoosePicture = [good] { return good; };
+    window->ChoosePicture = [good](const QString&) { return good; };
     window->Action_AddBackground->trigger();
     const QImage before = window->Image1->Picture().toImage();
     const QSize size = window->OuterSize();
@@ -467,7 +467,7 @@ TEST_F(Window, PictureThatDoesNotLoadChangesNothing) {
     for (const QByteArray& name : {QByteArray("broken.jpg"), QByteArray("notes.txt")}) {
         const QString bad = dir.filePath(name);
         WriteText(bad, "this is no picture");
-        window->ChoosePicture = [bad] { return bad; };
+        window->ChoosePicture = [bad](const QString&) { return bad; };
         MessageBoxRecorder boxes;
         window->Action_AddBackground->trigger();
         ASSERT_EQ(boxes.Boxes().size(), 1u) << name.constData();
@@ -478,7 +478,7 @@ TEST_F(Window, PictureThatDoesNotLoadChangesNothing) {
     }
 
     // Cancelled: nothing either.
-    window->ChoosePicture = [] { return QString(); };
+    window->ChoosePicture = [](const QString&) { return QString(); };
     window->Action_AddBackground->trigger();
     EXPECT_EQ(window->BackgroundPath, good);
 }
@@ -487,7 +487,7 @@ TEST_F(Window, RemovedBackgroundStillGoesWithTheProject) {
     Start();
     Unlock();
     const QString hall = WritePicture(dir.filePath("pics/hall.png"), {300, 200});
-    window->ChoosePicture = [hall] { return hall; };
+    window->ChoosePicture = [hall](const QString&) { return hall; };
     window->Action_AddBackground->trigger();
     window->Action_DeleteBackground->trigger();
     EXPECT_TRUE(window->Image1->Picture().isNull());
@@ -528,7 +528,7 @@ TEST_F(Window, ProjectWhosePictureDoesNotLoadStaysInItsMode) {
 TEST_F(Window, LoadingAddsToTheWidgetsThereAndUnlocks) {
     Start(OneOfEach);
     ASSERT_FALSE(window->EditUnlocked);
-    window->ChooseProjectToOpen = [this] { return DefaultProject(); };
+    window->ChooseProjectToOpen = [this](const QString&) { return DefaultProject(); };
     Unlock();
     window->Action_OpenProject->trigger();
     EXPECT_EQ(WidgetsOf<TDisplayVAL>(*window).size(), 2);
@@ -611,7 +611,7 @@ TEST_F(Window, SaveAsWritesTheChosenFileAndLeavesTheDefaultAlone) {
     Start(OneOfEach);
     Unlock();
     const QString path = dir.filePath("out/plant.tvp");
-    window->ChooseProjectToSave = [path] { return path; };
+    window->ChooseProjectToSave = [path](const QString&) { return path; };
     window->Action1_SaveProjectAs->trigger();
     VisualisationProject saved;
     ASSERT_TRUE(LoadProjectFile(path, saved).Ok);
@@ -620,7 +620,7 @@ TEST_F(Window, SaveAsWritesTheChosenFileAndLeavesTheDefaultAlone) {
     EXPECT_EQ(std::get<ProjectText>(saved.Widgets[1]).Text, "Kocioł");
     EXPECT_EQ(saved.Width, window->OuterSize().width());
 
-    window->ChooseProjectToSave = [] { return QString(); }; // cancelled
+    window->ChooseProjectToSave = [](const QString&) { return QString(); }; // cancelled
     window->Action1_SaveProjectAs->trigger();
 }
 

@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <utility>
 
 char DefaultDecimalSeparator() {
     static const char separator = [] {
         const QString point = QLocale::system().decimalPoint();
-        if (point.size() == 1 && point.at(0).unicode() < 0x80)
-            return point.at(0).toLatin1();
+        if (point.size() == 1 && point.at(0).unicode() < 0x80) return point.at(0).toLatin1();
         return '.';
     }();
     return separator;
@@ -30,9 +31,11 @@ bool IncrementDigits(std::string& digits) {
     return false;
 }
 
-// A finite value rounded to six significant digits (correctly, by to_chars):
-// its sign, the six digits d.ddddd without the point, and the power of ten
-// of the first digit.
+// A finite value rounded to six significant digits, ties away from zero like
+// the decimal places: its sign, the six digits d.ddddd without the point, and
+// the power of ten of the first digit. Ties are judged on the shortest decimal
+// that reads back as the same double, i.e. on the number as it was typed or
+// computed (123456.5 -> 123457, 1.234565 -> 1.23457).
 struct SixDigits {
     bool negative = false;
     std::string digits;
@@ -41,26 +44,36 @@ struct SixDigits {
 
 SixDigits SixSignificant(double value) {
     char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 5);
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
     const std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
     SixDigits six;
     six.negative = sci.front() == '-';
     const std::string_view body = six.negative ? sci.substr(1) : sci;
     const size_t e = body.find('e');
-    six.digits += body[0];
-    six.digits.append(body.substr(2, e - 2));
+    std::string all(1, body[0]);
+    if (e > 1) all.append(body.substr(2, e - 2));
     const char* expBegin = body.data() + e + 1 + (body[e + 1] == '+');
     std::from_chars(expBegin, body.data() + body.size(), six.exponent);
+
+    constexpr size_t kSignificant = 6;
+    if (all.size() > kSignificant) {
+        const bool roundUp = all[kSignificant] >= '5';
+        all.resize(kSignificant);
+        if (roundUp && !IncrementDigits(all)) {
+            all = "1" + std::string(kSignificant - 1, '0'); // 999999.5 -> 1.00000E+06
+            ++six.exponent;
+        }
+    }
+    all.resize(kSignificant, '0');
+    six.digits = std::move(all);
     return six;
 }
 
 } // namespace
 
 bool FormatNumber(double value, int decimals, char separator, std::string& out) {
-    if (!std::isfinite(value))
-        return false;
-    if (separator == 0)
-        separator = DefaultDecimalSeparator();
+    if (!std::isfinite(value)) return false;
+    if (separator == 0) separator = DefaultDecimalSeparator();
     decimals = std::clamp(decimals, 0, 15);
 
     const SixDigits six = SixSignificant(value);
@@ -75,8 +88,7 @@ bool FormatNumber(double value, int decimals, char separator, std::string& out) 
         text += digits.substr(1);
         text += exponent < 0 ? "E-" : "E+";
         const int magnitude = std::abs(exponent);
-        if (magnitude < 10)
-            text += '0';
+        if (magnitude < 10) text += '0';
         text += std::to_string(magnitude);
     } else {
         std::string intPart, fraction;
@@ -92,8 +104,7 @@ bool FormatNumber(double value, int decimals, char separator, std::string& out) 
             fraction.resize(static_cast<size_t>(decimals));
             if (roundUp) {
                 std::string all = intPart + fraction;
-                if (!IncrementDigits(all))
-                    all.insert(all.begin(), '1');
+                if (!IncrementDigits(all)) all.insert(all.begin(), '1');
                 intPart = all.substr(0, all.size() - fraction.size());
                 fraction = all.substr(all.size() - fraction.size());
             }
@@ -113,20 +124,16 @@ bool FormatNumber(double value, int decimals, char separator, std::string& out) 
 std::string FormatNumber(double value, int decimals, char separator) {
     std::string out;
     if (!FormatNumber(value, decimals, separator, out)) {
-        if (std::isnan(value))
-            return "NaN";
+        if (std::isnan(value)) return "NaN";
         return value > 0 ? "+Inf" : "-Inf";
     }
     return out;
 }
 
 std::string FormatGeneralNumber(double value, int exponentDigits, char separator) {
-    if (!std::isfinite(value))
-        return FormatNumber(value, 0, separator);
-    if (value == 0.0)
-        return "0"; // also -0
-    if (separator == 0)
-        separator = DefaultDecimalSeparator();
+    if (!std::isfinite(value)) return FormatNumber(value, 0, separator);
+    if (value == 0.0) return "0"; // also -0
+    if (separator == 0) separator = DefaultDecimalSeparator();
     exponentDigits = std::clamp(exponentDigits, 0, 4);
 
     SixDigits six = SixSignificant(value);

@@ -50,8 +50,9 @@ void SetFieldColour(QLineEdit* field, const QColor& colour) {
 void SetTextIfChanged(QLineEdit* field, const QString& text) {
     if (field->text() == text) return;
     field->setText(text);
-    // A text wider than its field shows its start, like a label: the leading
-    // digits of a value matter more than the end of its unit.
+    // A text wider than its field even at the smallest font shows its start,
+    // like a label: the leading digits of a value matter more than the end of
+    // its unit.
     field->setCursorPosition(0);
 }
 

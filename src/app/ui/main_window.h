@@ -6,6 +6,7 @@
 
 #include "app/live_values.h"
 #include "app/message_table.h"
+#include "app/recent_folders.h"
 #include "link/register_definition.h"
 #include "registers/register_list.h"
 #include "registers/register_table_rebuild.h"
@@ -118,10 +119,12 @@ public:
     QString ProgramDir;
     std::function<void(const QString& path)> OpenHelpFile;
 
-    // ---- File dialogs of the "Lista" group; they return the chosen path, empty
-    // when the user cancels. Tests replace them.
-    std::function<QString()> ChooseListFileToOpen;
-    std::function<QString()> ChooseListFileToSave;
+    // ---- File dialogs of the "Lista" group; they start in the given folder and
+    // return the chosen path, empty when the user cancels. Tests replace them.
+    FileChooser ChooseListFileToOpen;
+    FileChooser ChooseListFileToSave;
+    // The folders last used per kind of file (null: none kept); the program's.
+    RecentFolders* Folders = nullptr;
 
     // ---- Controls, under the names the handlers and settings refer to.
     // Top bar

@@ -3,6 +3,7 @@
 
 #include "app/ui/lamp.h"
 #include "app/ui/pictures.h"
+#include "app/ui/shrink_to_fit.h"
 #include "app/ui/title_bar.h"
 #include "recording/ui/chart_page.h"
 #include "recording/ui/recording_page.h"
@@ -141,6 +142,7 @@ void TFMain::BuildLivePage() {
         field->setFont(valueFont);
         field->setPalette(WithTextColour(field->palette(), QPalette::Text, QColor(255, 165, 0)));
         field->setGeometry(x, 64 + 72 * row - dy, 153, 37);
+        ShrinkFontToFit(field); // a value and its unit are never cut
         Lab_DispName[static_cast<size_t>(n - 1)] = name;
         Edit_Disp[static_cast<size_t>(n - 1)] = field;
     }

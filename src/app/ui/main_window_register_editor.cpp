@@ -108,7 +108,9 @@ void TFMain::ConnectRegisterEditor() {
     // After a delete or a new list the bound index may name another register
     // or none: a save must not write the panel there.
     const auto unbind = [this] { GroupBox8->Unbind(); };
-    connect(this, &TFMain::deleteRegisterRequested, GroupBox8, unbind);
+    connect(this, &TFMain::deleteRegisterRequested, GroupBox8, [this](int registerIndex) {
+        GroupBox8->RegisterDeleted(registerIndex * LinesPerRegister);
+    });
     connect(this, &TFMain::loadListRequested, GroupBox8, unbind);
     connect(this, &TFMain::deleteListConfirmed, GroupBox8, unbind);
 }

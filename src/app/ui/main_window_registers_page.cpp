@@ -37,8 +37,9 @@ QFont FixedPitchFont(const char* family, int pointSize) {
 }
 
 // A dialog of the "Lista" group: INI register lists.
-QString RunListDialog(QWidget* parent, const char* name, QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(parent);
+QString RunListDialog(QWidget* parent, const char* name, QFileDialog::AcceptMode mode,
+                      const QString& startFolder) {
+    QFileDialog dialog(parent, QString(), startFolder);
     dialog.setObjectName(name);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
@@ -140,11 +141,11 @@ void TFMain::BuildRegistersPage() {
 }
 
 void TFMain::InstallDefaultFileDialogs() {
-    ChooseListFileToOpen = [this] {
-        return RunListDialog(this, "OpenDialog1", QFileDialog::AcceptOpen);
+    ChooseListFileToOpen = [this](const QString& folder) {
+        return RunListDialog(this, "OpenDialog1", QFileDialog::AcceptOpen, folder);
     };
-    ChooseListFileToSave = [this] {
-        return RunListDialog(this, "SaveDialog1", QFileDialog::AcceptSave);
+    ChooseListFileToSave = [this](const QString& folder) {
+        return RunListDialog(this, "SaveDialog1", QFileDialog::AcceptSave, folder);
     };
 }
 
@@ -200,12 +201,12 @@ void TFMain::NewBtrnClick() {
 }
 
 void TFMain::BitBtn2Click() {
-    const QString path = ChooseListFileToOpen ? ChooseListFileToOpen() : QString();
+    const QString path = ChooseFile(Folders, FileKind::RegisterList, ChooseListFileToOpen);
     if (!path.isEmpty()) emit loadListRequested(path);
 }
 
 void TFMain::BitBtn3Click() {
-    const QString path = ChooseListFileToSave ? ChooseListFileToSave() : QString();
+    const QString path = ChooseFile(Folders, FileKind::RegisterList, ChooseListFileToSave);
     if (!path.isEmpty()) emit saveListRequested(path);
 }
 

@@ -1,9 +1,12 @@
 #include "app/ui/telmaro_program.h"
 
+#include "app/recent_folders.h"
 #include "app/ui/main_window.h"
 #include "app/ui/telmaro_session.h"
 #include "link/serial_driver.h"
 #include "link/ui/transmission_preview.h"
+#include "recording/ui/chart_page.h"
+#include "recording/ui/recording_page.h"
 #include "registers/ui/register_dialog.h"
 #include "registers/ui/register_editor_panel.h"
 #include "visualisation/default_project_path.h"
@@ -27,7 +30,11 @@ void ShowAndRaise(QWidget* window) {
 
 TelmaroProgram::TelmaroProgram(const QString& configPath, std::unique_ptr<SerialDriver> driver,
                                const QString& defaultProjectPath, PollTimeSource* time) {
+    folders_ = std::make_unique<RecentFolders>(RecentFoldersPathBeside(configPath));
     main_ = std::make_unique<TFMain>();
+    main_->Folders = folders_.get();
+    main_->Recording->Folders = folders_.get();
+    main_->ChartPage->Folders = folders_.get();
     session_ = std::make_unique<TelmaroSession>(*main_, configPath, std::move(driver), time);
     // Its creation sets the working copy's defaults, which the editor panel relies on.
     formAddReg_ = std::make_unique<TFormAddReg>(main_->GroupBox8->EditedRegister, main_.get());
@@ -42,6 +49,7 @@ TelmaroProgram::TelmaroProgram(const QString& configPath, std::unique_ptr<Serial
     visualisation_ = std::make_unique<TFVisualisation>(
         main_->Table,
         defaultProjectPath.isEmpty() ? DefaultProjectPathBeside(configPath) : defaultProjectPath);
+    visualisation_->Folders = folders_.get();
     editDispText_ = std::make_unique<TFEditDispTEXT>(main_.get());
     editDispGauge_ = std::make_unique<TFEditDispGauge>(main_.get());
     TFVisualisation* vis = visualisation_.get();

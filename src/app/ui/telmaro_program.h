@@ -13,6 +13,7 @@
 #include <memory>
 
 class PollTimeSource;
+class RecentFolders;
 class TelmaroSession;
 class TFComPreview;
 class TFEditDispBargraph;
@@ -47,7 +48,11 @@ public:
     TFEditDispBargraph& BargraphEditor() { return *editDispBargraph_; }
     TFEditDispGauge& GaugeEditor() { return *editDispGauge_; }
 
+    // The folders the file dialogs start in, kept beside config.ini.
+    RecentFolders& Folders() { return *folders_; }
+
 private:
+    std::unique_ptr<RecentFolders> folders_; // first: the windows point to it
     std::unique_ptr<TFMain> main_;
     std::unique_ptr<TelmaroSession> session_;
     std::unique_ptr<TFormAddReg> formAddReg_;

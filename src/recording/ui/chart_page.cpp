@@ -78,8 +78,8 @@ TChartPage::TChartPage(const RegisterTable& table, const MessageTable& messages,
     ChartTimer->setInterval(ChartTimerInterval);
     connect(ChartTimer, &QTimer::timeout, this, &TChartPage::ChartTimerTimer);
 
-    ChooseImageFile = [this] {
-        QFileDialog dialog(this, QString(), QString(), "Bitmap (*.bmp)");
+    ChooseImageFile = [this](const QString& folder) {
+        QFileDialog dialog(this, QString(), folder, "Bitmap (*.bmp)");
         dialog.setObjectName("SaveDialog2");
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix("bmp");
@@ -202,7 +202,7 @@ void TChartPage::Btn_PrintSetupClick() {
 }
 
 void TChartPage::Btn_SaveImageFromChartClick() {
-    const QString chosen = ChooseImageFile ? ChooseImageFile() : QString();
+    const QString chosen = ChooseFile(Folders, FileKind::ChartPicture, ChooseImageFile);
     if (chosen.isEmpty()) return;
     // A failed save is not reported.
     UpdateChart();

@@ -9,6 +9,7 @@
 // repainted at most every 50 ms whatever the pass rate (less often when a
 // repaint takes longer than half of that), and only while it is shown.
 
+#include "app/recent_folders.h"
 #include "link/poll_cycle.h"
 #include "recording/chart_state.h"
 
@@ -48,7 +49,9 @@ public:
 
     // Dialogs; tests replace them. The picture file to save (empty: cancelled),
     // and the printer setup.
-    std::function<QString()> ChooseImageFile;
+    FileChooser ChooseImageFile; // started in the given folder
+    // The folders last used per kind of file (null: none kept).
+    RecentFolders* Folders = nullptr;
     std::function<void(QPrinter&)> SetUpPrinter;
 
     TChart* Chart1 = nullptr;

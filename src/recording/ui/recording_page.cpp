@@ -51,8 +51,8 @@ TRecordingPage::TRecordingPage(TFMain& window, std::shared_ptr<RecordFileSystem>
           },
           std::move(files)) {
     setObjectName("RecordingPage");
-    ChooseRecordingFile = [this] {
-        QFileDialog dialog(&window_);
+    ChooseRecordingFile = [this](const QString& folder) {
+        QFileDialog dialog(&window_, QString(), folder);
         dialog.setObjectName("SaveDialog_AcquistionData");
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -215,7 +215,7 @@ void TRecordingPage::ComboB_AcquistionFreqChange(int index) {
 // ---- The file -----------------------------------------------------------------
 
 void TRecordingPage::Button_AcqustionSaveFilePathClick() {
-    const QString chosen = ChooseRecordingFile ? ChooseRecordingFile() : QString();
+    const QString chosen = ChooseFile(Folders, FileKind::Recording, ChooseRecordingFile);
     if (chosen.isEmpty()) return;
     const QString path = WithCsvExtension(chosen);
     window_.Edit_AcquisitionSaveFilePath->setText(path);

@@ -14,6 +14,7 @@
 // succeeds again. Lines dropped because the disk did not keep up are counted
 // in the same tooltip (red while it happens); the counts restart with "Wyczysc".
 
+#include "app/recent_folders.h"
 #include "recording/recorder.h"
 
 #include <QObject>
@@ -46,8 +47,11 @@ public:
     void ConnectControls();
     // Where "Zapisuj do" writes [Data_Acquisition] SaveFileName at once.
     void SetConfigPath(const QString& path) { configPath_ = path; }
-    // The save dialog; returns the chosen path, empty when the user cancels. Tests replace it.
-    std::function<QString()> ChooseRecordingFile;
+    // The save dialog, started in the given folder; returns the chosen path,
+    // empty when the user cancels. Tests replace it.
+    FileChooser ChooseRecordingFile;
+    // The folders last used per kind of file (null: none kept).
+    RecentFolders* Folders = nullptr;
 
     // Start-up: recording runs exactly when Checkbox_Acquistion is checked,
     // at the rate of ComboB_AcquistionFreq.

@@ -1,11 +1,16 @@
 #include "registers/ui/editor_controls.h"
 
+#include "app/ui/shrink_to_fit.h"
 #include "link/register_definition.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <cmath>
 
 namespace {
 
@@ -36,6 +41,11 @@ QLabel* MakeFieldLabel(const QString& caption, QWidget* parent) {
     return new QLabel(caption, parent);
 }
 
+void OpenItemsHigh(QComboBox* box, int items) {
+    box->setMaxVisibleItems(items);
+    box->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+}
+
 QStringList RegTypeItemTexts() {
     return Texts(RegTypeItems);
 }
@@ -60,23 +70,41 @@ QStringList NumberItemTexts(int first, int last) {
 }
 
 QGridLayout* MakeScalingFormulaRow(QLineEdit* offsetA, QLineEdit* coef, QLineEdit* offsetB,
-                                   QWidget* parent) {
+                                   QWidget* parent, FormulaLines lines) {
     auto* row = new QGridLayout;
     row->setHorizontalSpacing(3);
     row->setVerticalSpacing(1);
     const auto text = [parent](const char* t) { return new QLabel(QString::fromUtf8(t), parent); };
-    row->addWidget(text("Offset A"), 0, 2);
-    row->addWidget(text("Coef."), 0, 4);
-    row->addWidget(text("Offset B"), 0, 6);
-    row->addWidget(text("Wynik = "), 1, 0);
-    row->addWidget(text("(Rejestr + "), 1, 1);
-    row->addWidget(offsetA, 1, 2);
-    row->addWidget(text(") x "), 1, 3);
-    row->addWidget(coef, 1, 4);
-    row->addWidget(text("+"), 1, 5);
-    row->addWidget(offsetB, 1, 6);
-    for (QLineEdit* field : {offsetA, coef, offsetB})
-        field->setMinimumWidth(40);
+    // One line: Wynik = | (Rejestr + | A | ) x | Coef | + | B. On two lines the
+    // start of the formula stands above the fields, which then have the width.
+    const int top = lines == FormulaLines::Two ? 1 : 0;
+    const int first = lines == FormulaLines::Two ? 0 : 2;
+    if (lines == FormulaLines::Two) {
+        auto* start = new QHBoxLayout;
+        start->setSpacing(0);
+        start->addWidget(text("Wynik = "));
+        start->addWidget(text("(Rejestr + "));
+        start->addStretch(1);
+        row->addLayout(start, 0, 0, 1, 5);
+    } else {
+        row->addWidget(text("Wynik = "), 1, 0);
+        row->addWidget(text("(Rejestr + "), 1, 1);
+    }
+    row->addWidget(text("Offset A"), top, first);
+    row->addWidget(text("Coef."), top, first + 2);
+    row->addWidget(text("Offset B"), top, first + 4);
+    row->addWidget(offsetA, top + 1, first);
+    row->addWidget(text(") x "), top + 1, first + 1);
+    row->addWidget(coef, top + 1, first + 2);
+    row->addWidget(text("+"), top + 1, first + 3);
+    row->addWidget(offsetB, top + 1, first + 4);
+    // Wide enough for the widest number with one decimal; more decimals shrink the font.
+    for (QLineEdit* field : {offsetA, coef, offsetB}) {
+        const int frame = field->width() - TextAreaWidth(field);
+        const double widest = QFontMetricsF(field->font()).horizontalAdvance(WidestScalingText);
+        field->setMinimumWidth(static_cast<int>(std::ceil(widest)) + 1 + frame);
+        ShrinkFontToFit(field);
+    }
     return row;
 }
 

@@ -18,9 +18,18 @@ QColor NormalFieldColour() {
 
 void SetFieldColour(QLineEdit* field, const QColor& colour) {
     QPalette pal = field->palette();
-    // Disabled too: a field keeps its colour while editing is off.
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        pal.setColor(group, QPalette::Base, colour);
+    if (colour == NormalFieldColour()) {
+        // Back to the style's own background in every state, so a disabled
+        // field looks disabled again instead of white.
+        const QPalette normal = QApplication::palette(field);
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            pal.setColor(group, QPalette::Base, normal.color(group, QPalette::Base));
+    } else {
+        // Disabled too: a refused or clamped field keeps its colour while
+        // editing is off.
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            pal.setColor(group, QPalette::Base, colour);
+    }
     field->setPalette(pal);
 }
 

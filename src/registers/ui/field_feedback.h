@@ -17,6 +17,8 @@ QColor ClampedFieldColour();
 // The normal background of an edit field.
 QColor NormalFieldColour();
 
+// The normal colour restores the style's background of each state (disabled
+// fields greyed); any other colour is shown in every state.
 void SetFieldColour(QLineEdit* field, const QColor& colour);
 QColor FieldColour(const QLineEdit* field);
 

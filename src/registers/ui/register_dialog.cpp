@@ -73,6 +73,7 @@ void TFormAddReg::BuildControls() {
     QFormLayout* form = makeForm(GroupBox_Register);
     QWidget* g = GroupBox_Register;
     ComboBox_SlaveAddr = MakeDropDownList("ComboBox_SlaveAddr", {}, g);
+    OpenItemsHigh(ComboBox_SlaveAddr);
     Edit_RegAddr = MakeEditField("Edit_RegAddr", QString(), g);
     ComboBox_RegType = MakeDropDownList("ComboBox_RegType", RegTypeItemTexts(), g);
     ComboBox_ValType = MakeDropDownList("ComboBox_ValType", ValTypeItemTexts(), g);

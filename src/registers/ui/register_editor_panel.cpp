@@ -96,6 +96,7 @@ void TRegisterEditorPanel::BuildReadGroup() {
     form->setVerticalSpacing(3);
     ComboBox_SlaveAddr =
         MakeDropDownList("ComboBox_SlaveAddr", NumberItemTexts(FirstSlave, LastSlave), g);
+    OpenItemsHigh(ComboBox_SlaveAddr);
     Edit_RegAddr = MakeEditField("Edit_RegAddr", QStringLiteral("0"), g);
     ComboBox_RegType = MakeDropDownList("ComboBox_RegType", RegTypeItemTexts(), g);
     ComboBox_ValType = MakeDropDownList("ComboBox_ValType", ValTypeItemTexts(), g);
@@ -136,7 +137,8 @@ void TRegisterEditorPanel::BuildDisplayGroup() {
     form->addRow(MakeFieldLabel(QStringLiteral("Jednostka:"), g), Edit_RegDispUnit);
     form->addRow(MakeFieldLabel(QStringLiteral("Cyfry dziesiętne:"), g), ComboBox_RegDispDecp);
     form->addRow(CheckBox_Scaling);
-    form->addRow(MakeScalingFormulaRow(Edit_RegMathOffs1, Edit_RegMathCoef, Edit_RegMathOffs2, g));
+    form->addRow(MakeScalingFormulaRow(Edit_RegMathOffs1, Edit_RegMathCoef, Edit_RegMathOffs2, g,
+                                       FormulaLines::Two));
 }
 
 // ---- Loading ----------------------------------------------------------------
@@ -156,6 +158,41 @@ bool TRegisterEditorPanel::LoadRegisterToPanel(int selectedLine, RegisterLineErr
                               .Address = ShownAddressForm(),
                               .DecimalSeparator = DecimalSeparator});
     return true;
+}
+
+void TRegisterEditorPanel::Unbind() {
+    if (!IsBound()) return; // never bound: the start-up texts stay
+    EditedRootIndex = NoRegisterBound;
+    ShowUnbound();
+}
+
+void TRegisterEditorPanel::RegisterDeleted(int rootLine) {
+    if (!IsBound()) return;
+    if (rootLine == EditedRootIndex)
+        Unbind();
+    else if (rootLine < EditedRootIndex)
+        EditedRootIndex -= RegisterLineCount;
+}
+
+void TRegisterEditorPanel::ShowUnbound() {
+    for (QLineEdit* field : {Edit_RegDispName, Edit_RegAddr, Edit_RegTimeout, Edit_RegDispUnit,
+                             Edit_RegMathOffs1, Edit_RegMathCoef, Edit_RegMathOffs2}) {
+        const QSignalBlocker noChange(field);
+        field->clear();
+        SetFieldColour(field, NormalFieldColour()); // a refusal of the old register is gone too
+    }
+    // The lists keep a choice, so an add from the emptied panel still stores
+    // valid kinds and orders.
+    for (QComboBox* box : {ComboBox_SlaveAddr, ComboBox_RegType, ComboBox_ValType,
+                           ComboBox_ByteOrder, ComboBox_RegOrder, ComboBox_RegDispDecp})
+        box->setCurrentIndex(0);
+    {
+        const QSignalBlocker noChange(CheckBox_Scaling);
+        CheckBox_Scaling->setChecked(false);
+    }
+    EnableScalingFields(false);
+    Label_RegActualVal->clear();
+    Btn_EditRegSave->setEnabled(false);
 }
 
 AddressForm TRegisterEditorPanel::ShownAddressForm() const {

@@ -56,9 +56,15 @@ public:
     // soon as it is read; the first refusal colours its field, shows its
     // warning and ends the reading (false). Factors and offsets never refuse.
     bool ReadPanelFields();
-    // Forgets the binding: the list changed under it (a delete, a list load or
-    // a list delete), so the bound index may now name another register.
-    void Unbind() { EditedRootIndex = NoRegisterBound; }
+    // Forgets the binding: the list changed under it (a list load or a list
+    // delete), so the bound index may now name another register. A panel that
+    // was bound then looks unbound: its fields emptied (the lists back on their
+    // first item, scaling off), the value label empty, nothing to save.
+    void Unbind();
+    // The register whose root is line `rootLine` was deleted: the panel
+    // unbinds if it showed that one, and follows its own register when that
+    // moved up in the list.
+    void RegisterDeleted(int rootLine);
     bool IsBound() const { return EditedRootIndex != NoRegisterBound; }
 
     // Addresses as hexadecimal (CheckBox_DispHEX): the address field is shown
@@ -87,6 +93,7 @@ private:
     void BuildReadGroup();
     void BuildDisplayGroup();
     void ShowAddress(int32_t address);
+    void ShowUnbound();
     AddressForm ShownAddressForm() const;
 
     RegisterList& list_;

@@ -213,16 +213,16 @@ void TFVisualisation::BuildStatusPanel() {
 
 void TFVisualisation::InstallDefaultFileDialogs() {
     const QString projectFilter = QStringLiteral("Telmaro Visualisation Project (*tvp)");
-    ChooseProjectToOpen = [this, projectFilter] {
-        QFileDialog dialog(this, "Plik projektu wizualizacji TELMARO", {}, projectFilter);
+    ChooseProjectToOpen = [this, projectFilter](const QString& folder) {
+        QFileDialog dialog(this, "Plik projektu wizualizacji TELMARO", folder, projectFilter);
         dialog.setObjectName("OpenDialogProject");
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setDefaultSuffix("tvp");
         dialog.setSizeGripEnabled(true);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
-    ChooseProjectToSave = [this, projectFilter] {
-        QFileDialog dialog(this, {}, {}, projectFilter);
+    ChooseProjectToSave = [this, projectFilter](const QString& folder) {
+        QFileDialog dialog(this, {}, folder, projectFilter);
         dialog.setObjectName("SaveDialogProject");
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -230,8 +230,8 @@ void TFVisualisation::InstallDefaultFileDialogs() {
         dialog.selectFile("Project");
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
-    ChoosePicture = [this] {
-        QFileDialog dialog(this, {}, {},
+    ChoosePicture = [this](const QString& folder) {
+        QFileDialog dialog(this, {}, folder,
                            "Image (*.gif *.jpg *.jpeg *.bmp *.png);;Wszystkie pliki (*)");
         dialog.setObjectName("OpenPictureDialog1");
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -490,12 +490,12 @@ void TFVisualisation::Action_NewProjectExecute() {
 }
 
 void TFVisualisation::Action_OpenProjectExecute() {
-    const QString path = ChooseProjectToOpen();
+    const QString path = ChooseFile(Folders, FileKind::Project, ChooseProjectToOpen);
     if (!path.isEmpty()) LoadProject(path);
 }
 
 void TFVisualisation::Action1_SaveProjectAsExecute() {
-    const QString path = ChooseProjectToSave();
+    const QString path = ChooseFile(Folders, FileKind::Project, ChooseProjectToSave);
     if (!path.isEmpty()) SaveProject(path);
 }
 
@@ -517,7 +517,7 @@ bool TFVisualisation::SetBackgroundPicture(const QString& path) {
 }
 
 void TFVisualisation::Action_AddBackgroundExecute() {
-    const QString path = ChoosePicture();
+    const QString path = ChooseFile(Folders, FileKind::Picture, ChoosePicture);
     if (!path.isEmpty()) SetBackgroundPicture(path);
 }
 

@@ -8,6 +8,7 @@
 // The widgets are the children of Image1, in creation order; positions are
 // Image1's coordinates, the window's client area under the menu.
 
+#include "app/recent_folders.h"
 #include "visualisation/project_file.h"
 #include "visualisation/register_snapshot.h"
 
@@ -107,10 +108,13 @@ public:
     void OpenPopupMenu(QWidget* component, const QPoint& globalPos);
     QWidget* PopupComponent() const { return popupComponent_; }
 
-    // File dialogs; each returns the chosen path, empty when cancelled. Tests replace them.
-    std::function<QString()> ChooseProjectToOpen; // OpenDialogProject
-    std::function<QString()> ChooseProjectToSave; // SaveDialogProject
-    std::function<QString()> ChoosePicture;       // OpenPictureDialog1
+    // File dialogs, started in the given folder; each returns the chosen path,
+    // empty when cancelled. Tests replace them.
+    FileChooser ChooseProjectToOpen; // OpenDialogProject
+    FileChooser ChooseProjectToSave; // SaveDialogProject
+    FileChooser ChoosePicture;       // OpenPictureDialog1
+    // The folders last used per kind of file (null: none kept).
+    RecentFolders* Folders = nullptr;
 
     // ---- Controls.
     QMenuBar* MainMenu1 = nullptr;
