@@ -295,7 +295,8 @@ TEST(IniFile, AFileOverTheSizeLimitIsNeitherReadNorWritten) {
         const FileResult update =
             IniFile::Update(path, [](IniFile& ini) { ini.WriteString(u"Chart", u"Title", "x"); });
         EXPECT_FALSE(update.Ok);
-        EXPECT_FALSE(update.Write) << "refused at the read";
+        EXPECT_TRUE(update.Write) << "refused at the read, told as the write it stops";
+        EXPECT_TRUE(update.Message().contains("zapisać")) << update.Message().toStdString();
         EXPECT_EQ(QFileInfo(path).size(), size);
         QFile again(path);
         ASSERT_TRUE(again.open(QIODevice::ReadOnly));
@@ -332,7 +333,8 @@ enum class Refusal { ReadOnlyFolder, ReadOnlyFile, FileSizeLimit, ParentIsAFile 
 class IniSaveRefusedTest : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(IniSaveRefusedTest, OldFileStaysWhole) {
-    const bool readOnly = GetParam() == Refusal::ReadOnlyFolder || GetParam() == Refusal::ReadOnlyFile;
+    const bool readOnly =
+        GetParam() == Refusal::ReadOnlyFolder || GetParam() == Refusal::ReadOnlyFile;
     if (readOnly && RanAsUnprivilegedUser()) return;
     QTemporaryDir dir;
     QString path = dir.filePath("config.ini");
@@ -373,7 +375,7 @@ TEST_P(IniSaveRefusedTest, OldFileStaysWhole) {
 
     EXPECT_FALSE(result.Ok);
     EXPECT_TRUE(result.Write);
-    EXPECT_FALSE(result.Reason.isEmpty());
+    EXPECT_FALSE(result.Reason().isEmpty());
     EXPECT_TRUE(result.Message().contains(QDir::toNativeSeparators(path)))
         << result.Message().toStdString();
     EXPECT_EQ(ReadBytes(dir.filePath("config.ini")), old);

@@ -8,6 +8,7 @@
 #include "support/fake_serial_driver.h"
 #include "support/modal_answer.h"
 #include "support/program_config.h"
+#include "visualisation/ui/visualisation_window.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -152,25 +153,49 @@ TEST_F(Program, ClosingWritesConfigAndTheNextStartRestoresIt) {
     EXPECT_EQ(w.BtnConnect->text(), "Połącz") << "no English text given";
 }
 
-TEST_F(Program, AListLineThatDoesNotConvertStopsTheStartUpWithAWarning) {
+TEST_F(Program, AListLineThatDoesNotConvertCostsOnlyThatRegister) {
     ProgramSettings settings;
     settings.List.Append(TestRegister("Dobry", 1, 0, ValueType::Word));
     RegisterLineGroup bad = TestRegister("Zły", 1, 1, ValueType::Word);
     bad[10] = "Coef: abc";
     settings.List.Append(bad);
+    settings.List.Append(TestRegister("Po nim", 1, 2, ValueType::Word));
     settings.ChartTitle = "Tytuł z pliku";
+    settings.ChartPeriod = 3;
+    settings.DisplayHEX = true;
+    settings.Language = 1;
+    settings.AutoStartVisualisation = true;
+    settings.SelectedConverterName = "FT232R USB UART";
     ASSERT_TRUE(WriteConfig(ConfigFile(), settings).Ok);
+    ProgramSettings before;
+    ASSERT_TRUE(ReadListFromFile(ConfigFile(), before, true).Ok());
+    ASSERT_TRUE(ReadProgramSettings(ConfigFile(), before).Ok);
 
-    WarningAnswer warning;
-    auto program = Start();
-    TFMain& w = program->Main();
-    ASSERT_TRUE(warning.Answered());
-    EXPECT_EQ(warning.caption, "Uwaga");
-    EXPECT_TRUE(warning.text.contains("Rejestr 2")) << warning.text.toStdString();
-    EXPECT_TRUE(warning.text.contains("Coef: abc")) << warning.text.toStdString();
-    EXPECT_EQ(w.Table.Count, 1) << "the registers before the failing one";
-    EXPECT_EQ(w.TreeView1->topLevelItemCount(), 2) << "the list is kept for mending";
-    EXPECT_TRUE(w.Edit_ChartTitle->text().isEmpty()) << "the program keys are skipped";
+    {
+        WarningAnswer warning;
+        auto program = Start();
+        TFMain& w = program->Main();
+        ASSERT_TRUE(warning.Answered());
+        EXPECT_EQ(warning.caption, "Uwaga");
+        EXPECT_TRUE(warning.text.contains("Rejestr 2")) << warning.text.toStdString();
+        EXPECT_TRUE(warning.text.contains("Coef: abc")) << warning.text.toStdString();
+        EXPECT_EQ(w.Table.Count, 1) << "the registers before the failing one";
+        EXPECT_EQ(w.TreeView1->topLevelItemCount(), 3) << "the list is kept for mending";
+        // The rest of the start-up ran.
+        EXPECT_EQ(w.Edit_ChartTitle->text(), "Tytuł z pliku");
+        EXPECT_EQ(w.Cb_ChartTimeWindow->currentIndex(), 3);
+        EXPECT_TRUE(w.CheckBox_DispHEX->isChecked());
+        EXPECT_EQ(w.ActiveLanguage(), Language::English);
+        EXPECT_TRUE(w.Cb_AutoShowVisualisation->isChecked());
+        EXPECT_TRUE(program->Visualisation().isVisible());
+        w.close();
+    }
+    // Written back as read: the settings, the three registers, the bad line too.
+    ProgramSettings after;
+    ASSERT_TRUE(ReadListFromFile(ConfigFile(), after, true).Ok());
+    ASSERT_TRUE(ReadProgramSettings(ConfigFile(), after).Ok);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(after.List.RegisterCount(), 3);
 }
 
 TEST_F(Program, AConfigThatCannotBeWrittenIsReportedWithItsPath) {

@@ -32,13 +32,18 @@ public:
     DriverStatus Read(SerialHandle handle, uint8_t* buffer, uint32_t count,
                       uint32_t& read) override;
     DriverStatus Close(SerialHandle handle) override;
+    OpenFailure LastFailure(SerialHandle handle) override;
     void CancelReads(bool on) override;
 
 private:
     struct Port {
         int fd = -1;
         uint32_t readTimeoutUs = 0;
+        std::string device;  // the path opened
+        int failedErrno = 0; // of the last failure; ENODEV for a hang-up
     };
+    // Keeps why the port failed and returns StatusIoError.
+    static DriverStatus Failed(Port& port, int error);
     static constexpr size_t MaxPorts = 8;
 
     Port* Find(SerialHandle handle);

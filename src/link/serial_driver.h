@@ -28,7 +28,15 @@ constexpr SerialHandle InvalidSerialHandle = -1;
 
 // Why an open failed, for the user: the link itself only knows "not opened".
 struct OpenFailure {
-    enum class Reason { None, NoDevice, NotFound, PermissionDenied, Busy, ConfigurationFailed, Other };
+    enum class Reason {
+        None,
+        NoDevice,
+        NotFound,
+        PermissionDenied,
+        Busy,
+        ConfigurationFailed,
+        Other
+    };
     Reason reason = Reason::None;
     int error = 0;      // errno of the failing system call, 0 if none
     std::string device; // the device path tried, empty if none was found
@@ -68,6 +76,15 @@ public:
     virtual DriverStatus Read(SerialHandle handle, uint8_t* buffer, uint32_t count,
                               uint32_t& read) = 0;
     virtual DriverStatus Close(SerialHandle handle) = 0;
+
+    // Why the port at `handle` stopped working (its status query, a write or
+    // a read failed), for the user: NotFound when the device is gone
+    // (unplugged, hung up), Other with the errno otherwise; Reason::None when
+    // nothing failed. Called on the thread that saw the failure.
+    virtual OpenFailure LastFailure(SerialHandle handle) {
+        (void)handle;
+        return {};
+    }
 
     // While on, every read returns StatusInterrupted at once, including one
     // that is waiting now. Safe from any thread; lets the GUI stop the poll

@@ -12,6 +12,7 @@
 //      (FormatNumber with Decp decimals and the locale's separator)
 //  13  Scaling: ON|OFF
 
+#include "app/message_table.h"
 #include "registers/register_list.h"
 
 #include <QString>
@@ -24,15 +25,15 @@ inline constexpr int PaddedNameLength = 17;
 struct RegisterLineError {
     enum class Kind { NotInteger, NotFloat };
 
-    int Register = -1;   // 0-based place in the list
-    int Line = -1;       // 0..13 within the register's lines
+    int Register = -1; // 0-based place in the list
+    int Line = -1;     // 0..13 within the register's lines
     Kind What = Kind::NotInteger;
-    QString Name;        // the register's name from its root line, trailing blanks removed
-    QString LineText;    // the whole line
-    QString Value;       // the part after the prefix that did not convert
+    QString Name;     // the register's name from its root line, trailing blanks removed
+    QString LineText; // the whole line
+    QString Value;    // the part after the prefix that did not convert
 
     // "Rejestr 2 (Temp), wiersz "Coef: 1.5": '1.5' nie jest poprawną liczbą."
-    QString Message() const;
+    QString Message(Language language = Language::Polish) const;
 };
 
 // Copies what the register list defines: every field but the runtime ones

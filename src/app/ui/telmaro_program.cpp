@@ -57,8 +57,9 @@ TelmaroProgram::TelmaroProgram(const QString& configPath, std::unique_ptr<Serial
     });
     // A layout changed since the window was last closed is not lost at the
     // end; hidden, it does not keep the program running.
-    QObject::connect(main_.get(), &TFMain::formClosing, vis, [vis] {
-        vis->SaveDefaultProjectIfChanged();
+    QObject::connect(main_.get(), &TFMain::formClosing, vis, [this, vis] {
+        // The default project lies beside config.ini: its owner saves it.
+        if (session_->OwnsConfiguration()) vis->SaveDefaultProjectIfChanged();
         vis->hide();
     });
 }
