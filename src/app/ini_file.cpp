@@ -5,9 +5,7 @@
 
 namespace {
 
-bool IsBlank(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
+bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
 QStringView TrimBlanks(QStringView text) {
     qsizetype begin = 0, end = text.size();
@@ -18,13 +16,9 @@ QStringView TrimBlanks(QStringView text) {
     return text.sliced(begin, end - begin);
 }
 
-bool SameName(QStringView a, QStringView b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool SameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-bool IsQuote(QChar c) {
-    return c == QLatin1Char('"') || c == QLatin1Char('\'');
-}
+bool IsQuote(QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); }
 
 bool IsQuoted(QStringView value) {
     return value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front();
@@ -48,7 +42,8 @@ QString Stored(const QString& value) {
 IniFile::Line IniFile::MakeLine(const QString& text) {
     Line line{text, {}, -1};
     const QStringView trimmed = TrimBlanks(text);
-    if (trimmed.startsWith(QLatin1Char(';'))) return line;
+    if (trimmed.startsWith(QLatin1Char(';')))
+        return line;
     const qsizetype eq = text.indexOf(QLatin1Char('='));
     if (eq > 0) {
         const QStringView key = TrimBlanks(QStringView(text).first(eq));
@@ -67,9 +62,7 @@ FileResult IniFile::Load(const QString& path, IniFile& ini) {
     return result;
 }
 
-IniFile IniFile::FromBytes(const QByteArray& bytes) {
-    return FromText(DecodeFileText(bytes));
-}
+IniFile IniFile::FromBytes(const QByteArray& bytes) { return FromText(DecodeFileText(bytes)); }
 
 IniFile IniFile::FromText(const QString& text) {
     IniFile ini;
@@ -80,18 +73,21 @@ IniFile IniFile::FromText(const QString& text) {
     bool firstBreakSeen = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c != QLatin1Char('\n') && c != QLatin1Char('\r')) continue;
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
         lines.push_back(text.sliced(start, i - start));
-        const bool crlf =
-            c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n');
+        const bool crlf = c == QLatin1Char('\r') && i + 1 < text.size() &&
+                          text.at(i + 1) == QLatin1Char('\n');
         if (!firstBreakSeen) {
             ini.crlf_ = crlf;
             firstBreakSeen = true;
         }
-        if (crlf) ++i;
+        if (crlf)
+            ++i;
         start = i + 1;
     }
-    if (start < text.size()) lines.push_back(text.sliced(start)); // a last line without its break
+    if (start < text.size())
+        lines.push_back(text.sliced(start)); // a last line without its break
     for (const QString& raw : lines) {
         const QStringView trimmed = TrimBlanks(raw);
         const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
@@ -112,16 +108,15 @@ QString IniFile::ToText() const {
     const QLatin1String eol(crlf_ ? "\r\n" : "\n");
     QString text;
     for (const Section& section : sections_) {
-        if (section.HasHeader) text += section.Header + eol;
+        if (section.HasHeader)
+            text += section.Header + eol;
         for (const Line& line : section.Lines)
             text += line.Text + eol;
     }
     return text;
 }
 
-FileResult IniFile::Save(const QString& path) const {
-    return WriteFileAtomically(path, ToBytes());
-}
+FileResult IniFile::Save(const QString& path) const { return WriteFileAtomically(path, ToBytes()); }
 
 FileResult IniFile::Update(const QString& path, const std::function<void(IniFile&)>& write) {
     IniFile ini;
@@ -137,15 +132,18 @@ FileResult IniFile::Update(const QString& path, const std::function<void(IniFile
 
 int IniFile::SectionIndex(QStringView name) const {
     for (size_t i = 0; i < sections_.size(); ++i)
-        if (sections_[i].HasHeader && SameName(sections_[i].Name, name)) return static_cast<int>(i);
+        if (sections_[i].HasHeader && SameName(sections_[i].Name, name))
+            return static_cast<int>(i);
     return -1;
 }
 
 const IniFile::Line* IniFile::FindKey(QStringView section, QStringView key) const {
     const int index = SectionIndex(section);
-    if (index < 0) return nullptr;
+    if (index < 0)
+        return nullptr;
     for (const Line& line : sections_[static_cast<size_t>(index)].Lines)
-        if (line.Eq > 0 && SameName(line.Key, key)) return &line;
+        if (line.Eq > 0 && SameName(line.Key, key))
+            return &line;
     return nullptr;
 }
 
@@ -156,19 +154,22 @@ bool IniFile::HasKey(QStringView section, QStringView key) const {
 QStringList IniFile::SectionNames() const {
     QStringList names;
     for (const Section& section : sections_)
-        if (section.HasHeader) names.push_back(section.Name);
+        if (section.HasHeader)
+            names.push_back(section.Name);
     return names;
 }
 
 QString IniFile::ReadString(QStringView section, QStringView key, const QString& def) const {
     const Line* line = FindKey(section, key);
-    if (!line) return def;
+    if (!line)
+        return def;
     return ValueOf(QStringView(line->Text).sliced(line->Eq + 1));
 }
 
 int32_t IniFile::ReadInteger(QStringView section, QStringView key, int32_t def) const {
     const Line* line = FindKey(section, key);
-    if (!line) return def;
+    if (!line)
+        return def;
     int32_t value = def;
     if (!ParseInt32(QStringView(ValueOf(QStringView(line->Text).sliced(line->Eq + 1))), value))
         return def;
@@ -181,8 +182,7 @@ bool IniFile::ReadBool(QStringView section, QStringView key, bool def) const {
 
 void IniFile::WriteString(QStringView section, QStringView key, const QString& value) {
     QString oneLine = value;
-    oneLine.replace(QLatin1Char('\r'), QLatin1Char(' '))
-        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     oneLine = Stored(oneLine);
 
     int index = SectionIndex(section);

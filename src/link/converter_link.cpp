@@ -10,20 +10,21 @@ constexpr std::array<uint32_t, 5> BaudRates = {9600, 19200, 38400, 57600, 115200
 
 CFtdi::CFtdi(SerialDriver& driver, LinkObserver* observer) : driver_(driver), observer_(observer) {}
 
-CFtdi::~CFtdi() {
-    ReleaseHandle();
-}
+CFtdi::~CFtdi() { ReleaseHandle(); }
 
 void CFtdi::ReleaseHandle() {
-    if (Handle != InvalidSerialHandle) driver_.Close(Handle);
+    if (Handle != InvalidSerialHandle)
+        driver_.Close(Handle);
     Handle = InvalidSerialHandle;
 }
 
 uint32_t CFtdi::ListConverters(std::vector<std::string>& descriptions) {
     const uint32_t count = driver_.DeviceCount({});
-    if (count == 0) return 0;
+    if (count == 0)
+        return 0;
     std::vector<std::string> found;
-    if (driver_.DeviceDescriptions(found) != StatusOk) return count;
+    if (driver_.DeviceDescriptions(found) != StatusOk)
+        return count;
     descriptions = std::move(found);
     return count;
 }
@@ -35,7 +36,8 @@ uint32_t CFtdi::SelectBaudRate(int index) {
 }
 
 void CFtdi::Open(std::string_view description) {
-    if (Online == 1) return;
+    if (Online == 1)
+        return;
     // A link that broke keeps its handle until now: let go of it first.
     ReleaseHandle();
     lastOpenFailure_ = {};
@@ -59,7 +61,8 @@ void CFtdi::Open(std::string_view description) {
                 driver_.Purge(Handle),
             };
             for (const DriverStatus s : steps)
-                if (s != StatusOk && Status == StatusOk) Status = s;
+                if (s != StatusOk && Status == StatusOk)
+                    Status = s;
             // A port that cannot be set up must not look connected: give it
             // back, so the status check below fails.
             if (Status != StatusOk) {
@@ -92,7 +95,8 @@ void CFtdi::AttachTo(CModbus& codec) {
 
 bool CFtdi::SendFrame(void* link, CModbus& codec, uint8_t count) {
     auto& self = *static_cast<CFtdi*>(link);
-    if (!self.CheckStatus()) return false;
+    if (!self.CheckStatus())
+        return false;
     self.Status = self.driver_.Write(self.Handle, codec.TxBuffer, count, self.BytesWritten);
     return self.CheckStatus();
 }
@@ -101,7 +105,8 @@ bool CFtdi::CheckStatus() {
     if (Status != StatusDeviceNotFound)
         Status = driver_.QueryStatus(Handle, RxQueue, TxQueue, EventStatus);
     if (Status == StatusDeviceNotFound && Online == 0) {
-        if (observer_) observer_->ShowLinkNotFound();
+        if (observer_)
+            observer_->ShowLinkNotFound();
         return false;
     }
     if (Status != StatusOk) {
@@ -109,15 +114,18 @@ bool CFtdi::CheckStatus() {
             OpenFailure reason = driver_.LastFailure(Handle);
             if (reason.reason == OpenFailure::Reason::None)
                 reason.reason = OpenFailure::Reason::Other; // the driver kept no errno
-            if (reason.device.empty()) reason.device = lastOpenFailure_.device;
+            if (reason.device.empty())
+                reason.device = lastOpenFailure_.device;
             observer_->ShowLinkBroken(reason);
         }
-        if (observer_) observer_->ShowLinkDisconnected();
+        if (observer_)
+            observer_->ShowLinkDisconnected();
         Online = 0;
         return false;
     }
     if (Online == 0) {
-        if (observer_) observer_->ShowLinkConnected();
+        if (observer_)
+            observer_->ShowLinkConnected();
         Online = 1;
     }
     return true;

@@ -77,8 +77,10 @@ PosixSerialDriver::PosixSerialDriver(SerialPortRoots roots)
 
 PosixSerialDriver::~PosixSerialDriver() {
     for (Port& port : ports_)
-        if (port.fd >= 0) ::close(port.fd);
-    if (wakeFd_ >= 0) ::close(wakeFd_);
+        if (port.fd >= 0)
+            ::close(port.fd);
+    if (wakeFd_ >= 0)
+        ::close(wakeFd_);
 }
 
 PosixSerialDriver::Port* PosixSerialDriver::Find(SerialHandle handle) {
@@ -112,15 +114,15 @@ DriverStatus PosixSerialDriver::OpenByDescription(std::string_view description,
             break;
         }
     }
-    if (failure.device.empty() && IsCharacterDevice(description)) failure.device = description;
+    if (failure.device.empty() && IsCharacterDevice(description))
+        failure.device = description;
     if (failure.device.empty()) {
         failure.reason = OpenFailure::Reason::NotFound;
         failure.error = ENOENT;
         return StatusDeviceNotOpened;
     }
 
-    const auto slot =
-        std::find_if(ports_.begin(), ports_.end(), [](const Port& p) { return p.fd < 0; });
+    const auto slot = std::find_if(ports_.begin(), ports_.end(), [](const Port& p) { return p.fd < 0; });
     if (slot == ports_.end()) {
         failure.reason = OpenFailure::Reason::Other;
         failure.error = EMFILE;
@@ -130,10 +132,13 @@ DriverStatus PosixSerialDriver::OpenByDescription(std::string_view description,
     // TIOCEXCL keeps other programs out; the lock also catches a second open by
     // root (which TIOCEXCL lets through) or by another TELMARO.
     int error = fd < 0 ? errno : 0;
-    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) error = EBUSY;
-    if (fd >= 0 && error == 0 && ::ioctl(fd, TIOCEXCL) != 0) error = errno;
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        error = EBUSY;
+    if (fd >= 0 && error == 0 && ::ioctl(fd, TIOCEXCL) != 0)
+        error = errno;
     if (error != 0) {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         failure.reason = ReasonOf(error);
         failure.error = error;
         return StatusDeviceNotOpened;
@@ -145,9 +150,11 @@ DriverStatus PosixSerialDriver::OpenByDescription(std::string_view description,
 
 DriverStatus PosixSerialDriver::SetBaudRate(SerialHandle handle, uint32_t baudRate) {
     Port* port = Find(handle);
-    if (!port) return StatusInvalidHandle;
+    if (!port)
+        return StatusInvalidHandle;
     const speed_t speed = SpeedOf(baudRate);
-    if (speed == B0) return StatusInvalidBaudRate;
+    if (speed == B0)
+        return StatusInvalidBaudRate;
     return ChangeSettings(port->fd, [speed](termios& tio) {
         return ::cfsetispeed(&tio, speed) == 0 && ::cfsetospeed(&tio, speed) == 0;
     });
@@ -155,7 +162,8 @@ DriverStatus PosixSerialDriver::SetBaudRate(SerialHandle handle, uint32_t baudRa
 
 DriverStatus PosixSerialDriver::SetLineFormat8N1(SerialHandle handle) {
     Port* port = Find(handle);
-    if (!port) return StatusInvalidHandle;
+    if (!port)
+        return StatusInvalidHandle;
     return ChangeSettings(port->fd, [](termios& tio) {
         const speed_t in = ::cfgetispeed(&tio);
         const speed_t out = ::cfgetospeed(&tio);
@@ -174,7 +182,8 @@ DriverStatus PosixSerialDriver::SetLineFormat8N1(SerialHandle handle) {
 
 DriverStatus PosixSerialDriver::SetNoFlowControl(SerialHandle handle) {
     Port* port = Find(handle);
-    if (!port) return StatusInvalidHandle;
+    if (!port)
+        return StatusInvalidHandle;
     return ChangeSettings(port->fd, [](termios& tio) {
         tio.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
         tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
@@ -184,26 +193,31 @@ DriverStatus PosixSerialDriver::SetNoFlowControl(SerialHandle handle) {
 
 DriverStatus PosixSerialDriver::SetReadTimeout(SerialHandle handle, uint32_t timeoutUs) {
     Port* port = Find(handle);
-    if (!port) return StatusInvalidHandle;
+    if (!port)
+        return StatusInvalidHandle;
     port->readTimeoutUs = timeoutUs;
     return StatusOk;
 }
 
 DriverStatus PosixSerialDriver::Purge(SerialHandle handle) {
     Port* port = Find(handle);
-    if (!port) return StatusInvalidHandle;
+    if (!port)
+        return StatusInvalidHandle;
     return ::tcflush(port->fd, TCIOFLUSH) == 0 ? StatusOk : StatusIoError;
 }
 
 DriverStatus PosixSerialDriver::QueryStatus(SerialHandle handle, uint32_t& rxQueue,
                                             uint32_t& txQueue, uint32_t& eventStatus) {
     Port* port = Find(handle);
-    if (!port) return StatusInvalidHandle;
+    if (!port)
+        return StatusInvalidHandle;
     // An unplugged USB converter or a closed pseudo-terminal master shows up as
     // a hang-up or error on poll(); the ioctls fail with EIO/ENODEV on USB.
     pollfd pfd{port->fd, POLLIN, 0};
-    if (::poll(&pfd, 1, 0) < 0) return Failed(*port, errno);
-    if (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) return Failed(*port, ENODEV);
+    if (::poll(&pfd, 1, 0) < 0)
+        return Failed(*port, errno);
+    if (pfd.revents & (POLLHUP | POLLERR | POLLNVAL))
+        return Failed(*port, ENODEV);
     int rx = 0;
     int tx = 0;
     if (::ioctl(port->fd, FIONREAD, &rx) != 0 || ::ioctl(port->fd, TIOCOUTQ, &tx) != 0)
@@ -218,7 +232,8 @@ DriverStatus PosixSerialDriver::Write(SerialHandle handle, const uint8_t* bytes,
                                       uint32_t& written) {
     written = 0;
     Port* port = Find(handle);
-    if (!port) return StatusInvalidHandle;
+    if (!port)
+        return StatusInvalidHandle;
     // A serial port takes a frame at once unless its queue is full; wait for
     // room at most a second rather than for ever.
     const int64_t deadline = MonotonicNs() + 1'000'000'000;
@@ -228,10 +243,13 @@ DriverStatus PosixSerialDriver::Write(SerialHandle handle, const uint8_t* bytes,
             written += static_cast<uint32_t>(n);
             continue;
         }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN) return Failed(*port, errno);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN)
+            return Failed(*port, errno);
         const int64_t left = deadline - MonotonicNs();
-        if (left <= 0) return Failed(*port, ETIMEDOUT);
+        if (left <= 0)
+            return Failed(*port, ETIMEDOUT);
         pollfd pfd{port->fd, POLLOUT, 0};
         const timespec ts{0, static_cast<long>(std::min<int64_t>(left, 999'999'999))};
         ::ppoll(&pfd, 1, &ts, nullptr);
@@ -242,13 +260,16 @@ DriverStatus PosixSerialDriver::Write(SerialHandle handle, const uint8_t* bytes,
 DriverStatus PosixSerialDriver::WaitReadable(int fd, int64_t deadlineNs) {
     for (;;) {
         const int64_t left = deadlineNs - MonotonicNs();
-        if (left <= 0) return StatusOk; // time-out: the caller returns what it has
+        if (left <= 0)
+            return StatusOk; // time-out: the caller returns what it has
         pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         const timespec ts{static_cast<time_t>(left / 1'000'000'000),
                           static_cast<long>(left % 1'000'000'000)};
         const int n = ::ppoll(fds, 2, &ts, nullptr);
-        if (n < 0 && errno != EINTR) return StatusIoError;
-        if (fds[1].revents || cancelled_.load(std::memory_order_acquire)) return StatusInterrupted;
+        if (n < 0 && errno != EINTR)
+            return StatusIoError;
+        if (fds[1].revents || cancelled_.load(std::memory_order_acquire))
+            return StatusInterrupted;
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))
             return StatusOk; // the read that follows tells data from failure
     }
@@ -258,8 +279,10 @@ DriverStatus PosixSerialDriver::Read(SerialHandle handle, uint8_t* buffer, uint3
                                      uint32_t& read) {
     read = 0;
     Port* port = Find(handle);
-    if (!port) return StatusInvalidHandle;
-    if (cancelled_.load(std::memory_order_acquire)) return StatusInterrupted;
+    if (!port)
+        return StatusInvalidHandle;
+    if (cancelled_.load(std::memory_order_acquire))
+        return StatusInterrupted;
     const int64_t deadline = MonotonicNs() + int64_t(port->readTimeoutUs) * 1000;
     while (read < count) {
         const ssize_t n = ::read(port->fd, buffer + read, count - read);
@@ -267,12 +290,15 @@ DriverStatus PosixSerialDriver::Read(SerialHandle handle, uint8_t* buffer, uint3
             read += static_cast<uint32_t>(n);
             continue;
         }
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n == 0 || (n < 0 && errno != EAGAIN)) // hang-up (EIO) or a vanished device
             return Failed(*port, n == 0 || errno == EIO ? ENODEV : errno);
-        if (MonotonicNs() >= deadline) break;
+        if (MonotonicNs() >= deadline)
+            break;
         const DriverStatus waited = WaitReadable(port->fd, deadline);
-        if (waited != StatusOk) return waited;
+        if (waited != StatusOk)
+            return waited;
     }
     return StatusOk;
 }
@@ -285,7 +311,8 @@ DriverStatus PosixSerialDriver::Failed(Port& port, int error) {
 OpenFailure PosixSerialDriver::LastFailure(SerialHandle handle) {
     OpenFailure failure;
     const Port* port = Find(handle);
-    if (!port || port->failedErrno == 0) return failure;
+    if (!port || port->failedErrno == 0)
+        return failure;
     failure.error = port->failedErrno;
     failure.device = port->device;
     failure.reason = failure.error == ENODEV || failure.error == ENXIO
@@ -296,7 +323,8 @@ OpenFailure PosixSerialDriver::LastFailure(SerialHandle handle) {
 
 DriverStatus PosixSerialDriver::Close(SerialHandle handle) {
     Port* port = Find(handle);
-    if (!port) return StatusInvalidHandle;
+    if (!port)
+        return StatusInvalidHandle;
     ::close(port->fd); // also drops the flock
     *port = Port{};
     return StatusOk;
@@ -304,7 +332,8 @@ DriverStatus PosixSerialDriver::Close(SerialHandle handle) {
 
 void PosixSerialDriver::CancelReads(bool on) {
     cancelled_.store(on, std::memory_order_release);
-    if (wakeFd_ < 0) return;
+    if (wakeFd_ < 0)
+        return;
     if (on) {
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof one);

@@ -28,15 +28,7 @@ constexpr SerialHandle InvalidSerialHandle = -1;
 
 // Why an open failed, for the user: the link itself only knows "not opened".
 struct OpenFailure {
-    enum class Reason {
-        None,
-        NoDevice,
-        NotFound,
-        PermissionDenied,
-        Busy,
-        ConfigurationFailed,
-        Other
-    };
+    enum class Reason { None, NoDevice, NotFound, PermissionDenied, Busy, ConfigurationFailed, Other };
     Reason reason = Reason::None;
     int error = 0;      // errno of the failing system call, 0 if none
     std::string device; // the device path tried, empty if none was found

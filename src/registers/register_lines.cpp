@@ -9,8 +9,10 @@ namespace {
 
 // Text of a table entry, empty for a code outside the table (a hand-edited
 // list can carry any number).
-template <size_t N> QString TableText(const std::array<const char*, N>& table, int code) {
-    if (code < 0 || static_cast<size_t>(code) >= N) return {};
+template <size_t N>
+QString TableText(const std::array<const char*, N>& table, int code) {
+    if (code < 0 || static_cast<size_t>(code) >= N)
+        return {};
     return QString::fromLatin1(table[static_cast<size_t>(code)]);
 }
 
@@ -19,7 +21,8 @@ template <size_t N>
 int FindText(const std::array<const char*, N>& table, const QString& value, size_t first,
              size_t count) {
     for (size_t i = first; i < first + count && i < N; ++i)
-        if (value == QLatin1String(table[i])) return static_cast<int>(i);
+        if (value == QLatin1String(table[i]))
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -85,16 +88,19 @@ QString NameFromRootLine(const QString& rootLine) {
         }
     }
     const qsizetype length = last + 1 - PaddedNameLength;
-    if (length <= 0) return {};
+    if (length <= 0)
+        return {};
     QString name = rootLine.left(length);
     // Never keep half of a character that needs two UTF-16 units.
-    if (name.back().isHighSurrogate()) name.chop(1);
+    if (name.back().isHighSurrogate())
+        name.chop(1);
     return name;
 }
 
 RegisterLineGroup BuildRegisterLines(const RegisterDefinition& reg, char separator) {
-    const QString valType = reg.ValTypeText.empty() ? TableText(ValTypeNames, reg.ValType)
-                                                    : QString::fromStdString(reg.ValTypeText);
+    const QString valType =
+        reg.ValTypeText.empty() ? TableText(ValTypeNames, reg.ValType)
+                                : QString::fromStdString(reg.ValTypeText);
     const auto line = [](int j, const QString& value) {
         return QLatin1String(RegisterLinePrefixes[static_cast<size_t>(j)]) + value;
     };
@@ -146,13 +152,16 @@ bool ParseRegisterLines(const RegisterLineGroup& lines, RegisterDefinition& targ
     RegisterDefinition reg;
     CopyDefinitionFields(target, reg);
     reg.Name = NameFromRootLine(lines[0]).toStdString();
-    if (!integer(1, reg.Slave)) return fail(1, RegisterLineError::Kind::NotInteger);
-    if (!integer(2, reg.Address)) return fail(2, RegisterLineError::Kind::NotInteger);
+    if (!integer(1, reg.Slave))
+        return fail(1, RegisterLineError::Kind::NotInteger);
+    if (!integer(2, reg.Address))
+        return fail(2, RegisterLineError::Kind::NotInteger);
     if (const int type = FindText(ValTypeNames, value(3), 0, ValTypeNames.size()); type >= 0) {
         reg.ValType = type;
         reg.WordCount = WordCountOf(type);
     }
-    if (!integer(4, reg.Timeout)) return fail(4, RegisterLineError::Kind::NotInteger);
+    if (!integer(4, reg.Timeout))
+        return fail(4, RegisterLineError::Kind::NotInteger);
     // "EMPTY" (code 0) is never taken from a list.
     if (const int kind = FindText(RegTypeNames, value(5), 1, 4); kind >= 0)
         reg.RegType = static_cast<uint8_t>(kind);
@@ -162,11 +171,15 @@ bool ParseRegisterLines(const RegisterLineGroup& lines, RegisterDefinition& targ
         reg.RegsOrder = static_cast<uint8_t>(order);
     reg.Unit = value(8).toStdString();
     int32_t decp = 0;
-    if (!integer(9, decp)) return fail(9, RegisterLineError::Kind::NotInteger);
+    if (!integer(9, decp))
+        return fail(9, RegisterLineError::Kind::NotInteger);
     reg.Decp = static_cast<uint8_t>(decp); // kept in 8 bits, as the field is
-    if (!real(10, reg.Coef)) return fail(10, RegisterLineError::Kind::NotFloat);
-    if (!real(11, reg.OffsetA)) return fail(11, RegisterLineError::Kind::NotFloat);
-    if (!real(12, reg.OffsetB)) return fail(12, RegisterLineError::Kind::NotFloat);
+    if (!real(10, reg.Coef))
+        return fail(10, RegisterLineError::Kind::NotFloat);
+    if (!real(11, reg.OffsetA))
+        return fail(11, RegisterLineError::Kind::NotFloat);
+    if (!real(12, reg.OffsetB))
+        return fail(12, RegisterLineError::Kind::NotFloat);
     reg.ScalingEnable = value(13) == QLatin1String("OFF") ? 0 : 1;
 
     CopyDefinitionFields(reg, target);

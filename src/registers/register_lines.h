@@ -25,12 +25,12 @@ inline constexpr int PaddedNameLength = 17;
 struct RegisterLineError {
     enum class Kind { NotInteger, NotFloat };
 
-    int Register = -1; // 0-based place in the list
-    int Line = -1;     // 0..13 within the register's lines
+    int Register = -1;   // 0-based place in the list
+    int Line = -1;       // 0..13 within the register's lines
     Kind What = Kind::NotInteger;
-    QString Name;     // the register's name from its root line, trailing blanks removed
-    QString LineText; // the whole line
-    QString Value;    // the part after the prefix that did not convert
+    QString Name;        // the register's name from its root line, trailing blanks removed
+    QString LineText;    // the whole line
+    QString Value;       // the part after the prefix that did not convert
 
     // "Rejestr 2 (Temp), wiersz "Coef: 1.5": '1.5' nie jest poprawną liczbą."
     QString Message(Language language = Language::Polish) const;
