@@ -5,6 +5,7 @@
 #include "app/ui/telmaro_program.h"
 #include "app/ui/telmaro_session.h"
 #include "link/number_format.h"
+#include "recording/ui/recording_page.h"
 #include "support/fake_serial_driver.h"
 #include "support/modal_answer.h"
 #include "support/program_config.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -314,6 +316,114 @@ INSTANTIATE_TEST_SUITE_P(
                                       "Brak konwertera", "Nie znaleziono"},
                       OpenFailureCase{"NothingSelected", OpenFailure::Reason::None, false, true,
                                       "Rozłączony", "Nie wybrano"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Waits (events running) until `done` holds, at most 5 s.
+template <class Done> bool EventuallyTrue(Done done) {
+    for (int i = 0; i < 500 && !done(); ++i)
+        QTest::qWait(10);
+    return done();
+}
+
+struct StatusCase {
+    const char* name;
+    bool connected;
+    const char* polish;
+    const char* english;
+};
+
+class StatusAfterLanguageSwitch : public Program,
+                                  public ::testing::WithParamInterface<StatusCase> {};
+
+// The language tables hold the fields' start-up texts; a switch must not put
+// them over the state shown.
+TEST_P(StatusAfterLanguageSwitch, TellsTheStateInTheNewLanguage) {
+    const StatusCase& c = GetParam();
+    auto program = Start();
+    TFMain& w = program->Main();
+    if (c.connected) QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+    ASSERT_EQ(w.LinkShownConnected(), c.connected);
+    const QColor colour = w.StatusBar_ConnectionStatus->palette().color(QPalette::Base);
+    for (const Language language : {Language::English, Language::Polish, Language::English}) {
+        w.SetLanguage(language);
+        const char* expected = language == Language::English ? c.english : c.polish;
+        EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), QString::fromUtf8(expected));
+        EXPECT_EQ(w.EditConnection->text(), QString::fromUtf8(expected));
+        EXPECT_EQ(w.StatusBar_ConnectionStatus->palette().color(QPalette::Base), colour);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, StatusAfterLanguageSwitch,
+                         ::testing::Values(StatusCase{"Connected", true, "Połączony", "Connected"},
+                                           StatusCase{"Disconnected", false, "Rozłączony",
+                                                      "Disconnected"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Program, RecordingStatusAndFailureReasonFollowTheLanguage) {
+    auto program = Start();
+    TFMain& w = program->Main();
+    QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+    w.Edit_AcquisitionSaveFilePath->setText(dir.filePath("data.csv"));
+    w.Recording->Btn_AcqStartPauseClick();
+    ASSERT_EQ(w.StatusBar_DataAcqStatus->text(), "Aktywna");
+    w.SetLanguage(Language::English);
+    EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), "Active");
+    w.Recording->Btn_AcqStartPauseClick(); // stopped again
+    w.SetLanguage(Language::Polish);
+    QTest::mouseClick(w.Btn_Disconnect, Qt::LeftButton);
+
+    // A failed open's reason is rewritten too.
+    line->RefuseOpens(OpenFailure::Reason::Busy, EBUSY);
+    QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.StatusBar_ConnectionStatus->toolTip().contains("zajęty"));
+    w.SetLanguage(Language::English);
+    EXPECT_TRUE(w.StatusBar_ConnectionStatus->toolTip().contains("busy"))
+        << w.StatusBar_ConnectionStatus->toolTip().toStdString();
+    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Disconnected");
+}
+
+struct BreakCase {
+    const char* name;
+    int error; // ENODEV: unplugged
+    const char* polish;
+    const char* english;
+};
+
+class LinkBreak : public Program, public ::testing::WithParamInterface<BreakCase> {};
+
+TEST_P(LinkBreak, SaysWhyInTheTooltipInTheActiveLanguage) {
+    const BreakCase& c = GetParam();
+    auto program = Start();
+    TFMain& w = program->Main();
+    QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+    ASSERT_TRUE(w.LinkShownConnected());
+    if (c.error == ENODEV)
+        line->Unplug();
+    else
+        line->BreakLine(c.error);
+    ASSERT_TRUE(EventuallyTrue([&] { return !w.LinkShownConnected(); }));
+    ASSERT_TRUE(EventuallyTrue([&] { return !w.StatusBar_ConnectionStatus->toolTip().isEmpty(); }));
+    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Rozłączony");
+    QString tip = w.StatusBar_ConnectionStatus->toolTip();
+    EXPECT_TRUE(tip.startsWith("Połączenie z konwerterem")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QString::fromUtf8(c.polish))) << tip.toStdString();
+    w.SetLanguage(Language::English);
+    tip = w.StatusBar_ConnectionStatus->toolTip();
+    EXPECT_TRUE(tip.contains(QString::fromUtf8(c.english))) << tip.toStdString();
+
+    // A new connection clears the old reason.
+    line->Replug();
+    QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+    ASSERT_TRUE(w.LinkShownConnected());
+    EXPECT_TRUE(w.StatusBar_ConnectionStatus->toolTip().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, LinkBreak,
+    ::testing::Values(BreakCase{"Unplugged", ENODEV, "urządzenie zniknęło", "the device is gone"},
+                      BreakCase{"IoError", EIO, "błąd wejścia/wyjścia", "input/output error"},
+                      BreakCase{"OtherError", EPROTO, strerror(EPROTO), strerror(EPROTO)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Program, EnteringTheConverterListRefillsIt) {
