@@ -4,7 +4,7 @@
 
 DEB_PACKAGES := build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools \
                 libqt6opengl6-dev libgl-dev libmodbus-dev libgtest-dev \
-                libqcustomplot-dev qt6-image-formats-plugins
+                libqcustomplot-dev qt6-image-formats-plugins qt6-translations-l10n
 # Only for `make fuzz`: clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_TIME ?= 60

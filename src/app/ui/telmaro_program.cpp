@@ -45,6 +45,7 @@ TelmaroProgram::TelmaroProgram(const QString& configPath, std::unique_ptr<Serial
     editDispText_ = std::make_unique<TFEditDispTEXT>(main_.get());
     editDispGauge_ = std::make_unique<TFEditDispGauge>(main_.get());
     TFVisualisation* vis = visualisation_.get();
+    vis->ActiveLanguage = [this] { return main_->ActiveLanguage(); };
     vis->AttachEditors(editDispVal_.get(), editDispText_.get(), editDispBargraph_.get(),
                        editDispGauge_.get());
     QObject::connect(main_.get(), &TFMain::visualisationRequested, vis,

@@ -8,6 +8,7 @@
 // The widgets are the children of Image1, in creation order; positions are
 // Image1's coordinates, the window's client area under the menu.
 
+#include "app/message_table.h"
 #include "visualisation/project_file.h"
 #include "visualisation/register_snapshot.h"
 
@@ -111,6 +112,8 @@ public:
     std::function<QString()> ChooseProjectToOpen; // OpenDialogProject
     std::function<QString()> ChooseProjectToSave; // SaveDialogProject
     std::function<QString()> ChoosePicture;       // OpenPictureDialog1
+    // The language of its file messages: the main window's (Polish when unset).
+    std::function<Language()> ActiveLanguage;
 
     // ---- Controls.
     QMenuBar* MainMenu1 = nullptr;
@@ -161,6 +164,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Language MessageLanguage() const;
+    // A file that cannot be read or written, in an error box of the active language.
+    void ShowFileError(const QString& text);
     void FormCreate();
     void BuildMenus();
     void BuildStatusPanel();
