@@ -539,6 +539,46 @@ INSTANTIATE_TEST_SUITE_P(
                         17 * 1024 * 1024}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct ListMessageCase {
+    const char* name;
+    Language language;
+    bool save;
+    const char* caption;
+    const char* text; // %1: the path
+};
+
+class ListFileMessage : public Program, public ::testing::WithParamInterface<ListMessageCase> {};
+
+// A folder where the list file should be: the box names the operation and the
+// reason, wholly in the active language, its caption too.
+TEST_P(ListFileMessage, IsWhollyInTheActiveLanguage) {
+    const ListMessageCase& c = GetParam();
+    auto program = Start();
+    TFMain& w = program->Main();
+    w.SetLanguage(c.language);
+    const QString folder = dir.filePath("lista.ini");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    w.ChooseListFileToOpen = [&] { return folder; };
+    w.ChooseListFileToSave = [&] { return folder; };
+    WarningAnswer warning;
+    QTest::mouseClick(c.save ? w.Btn_SaveList : w.Btn_LoadList, Qt::LeftButton);
+    ASSERT_TRUE(warning.Answered());
+    EXPECT_EQ(warning.caption, QString::fromUtf8(c.caption));
+    EXPECT_EQ(warning.text, QString::fromUtf8(c.text).arg(QDir::toNativeSeparators(folder)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, ListFileMessage,
+    ::testing::Values(ListMessageCase{"LoadPolish", Language::Polish, false, "Uwaga",
+                                      "Nie można odczytać pliku %1: to jest folder, a nie plik"},
+                      ListMessageCase{"LoadEnglish", Language::English, false, "Warning",
+                                      "Cannot read the file %1: it is a folder, not a file"},
+                      ListMessageCase{"SavePolish", Language::Polish, true, "Uwaga",
+                                      "Nie można zapisać pliku %1: to jest folder, a nie plik"},
+                      ListMessageCase{"SaveEnglish", Language::English, true, "Warning",
+                                      "Cannot write the file %1: it is a folder, not a file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Program, SavedListLoadsBackWithItsOptions) {
     auto program = Start();
     TFMain& w = program->Main();
