@@ -2,6 +2,7 @@
 // first owns the file; the second says so, shows it in its caption and
 // writes nothing at exit. A copy that crashed leaves a lock the next one takes over.
 #include "app/config_lock.h"
+#include "app/ini_file.h"
 #include "app/program_settings.h"
 
 #include <QFileInfo>
@@ -97,11 +98,19 @@ TEST_F(TwoCopies, TheSecondSaysSoAndDoesNotWriteTheFirstsConfiguration) {
     EXPECT_EQ(ChartTitleInFile(), "Z pierwszej kopii");
     EXPECT_FALSE(QFileInfo::exists(ConfigLock::LockPathFor(Config())));
 
-    // Closed last, it still does not win.
+    // Closed last, it still does not win; it speaks the language chosen.
+    ASSERT_TRUE(IniFile::Update(Config(), [](IniFile& ini) {
+                    ini.WriteInteger(u"Options", u"Language", 1);
+                }).Ok);
     ProgramCopy owner(Config());
     ASSERT_TRUE(owner.WaitFor("started ").startsWith("1 "));
     ProgramCopy late(Config());
-    ASSERT_TRUE(late.WaitFor("started ").startsWith("0 "));
+    const QString lateStart = late.WaitFor("started ");
+    EXPECT_TRUE(lateStart.startsWith("0 TELMARO  version:  "));
+    EXPECT_TRUE(lateStart.endsWith("[configuration held by another copy, not saved]"))
+        << lateStart.toStdString();
+    EXPECT_EQ(late.Lines().filter("box Warning|The configuration file ").size(), 1)
+        << late.Lines().join(" / ").toStdString();
     owner.Close("Właściciel");
     late.Close("Zamknięta ostatnia");
     EXPECT_EQ(ChartTitleInFile(), "Właściciel");

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,7 +75,9 @@ QString FileErrorReason(int error, Language language) {
 
 QString FileErrorReason(const QString& systemText, Language language) {
     for (const int error : {ENOENT, EACCES, EPERM, EISDIR, ENOSPC, EDQUOT, EROFS})
-        if (systemText == qt_error_string(error)) return FileErrorReason(error, language);
+        if (systemText == QString::fromLocal8Bit(std::strerror(error)) ||
+            systemText == qt_error_string(error))
+            return FileErrorReason(error, language);
     return systemText;
 }
 

@@ -10,8 +10,8 @@
 // (no such file or folder, permission denied, a folder, disk full, read-only
 // file system), the system's text for the rest.
 QString FileErrorReason(int error, Language language);
-// The same for a reason given as the system's text (qt_error_string): the
-// usual causes in own words, any other text as it is.
+// The same for a reason given as the system's text (strerror or
+// qt_error_string): the usual causes in own words, any other text as it is.
 QString FileErrorReason(const QString& systemText, Language language);
 
 // Outcome of a file operation; on failure, the file and the reason, for the user.

@@ -83,12 +83,6 @@ void TelmaroSession::SetFramePreview(FramePreviewSink* sink) {
 // ---- Start-up and shut-down -----------------------------------------------
 
 void TelmaroSession::FormCreate() {
-    if (!lock_.Owned()) {
-        window_.ShowConfigurationNotSaved(true);
-        window_.WarnUser(window_.Messages.Text(MainMessages::ConfigHeldByAnotherCopy)
-                             .arg(QDir::toNativeSeparators(configPath_))
-                             .arg(lock_.HolderPid()));
-    }
     RunReportingErrors([this] {
         // A register line that does not convert costs that register only: it
         // was reported, and the settings are read as usual, so the save at
@@ -108,6 +102,13 @@ void TelmaroSession::FormCreate() {
         window_.ChartPage->Cb_ChartTimeWindowChange(window_.Cb_ChartTimeWindow->currentIndex());
         window_.ChartPage->Edit_ChartTitleChange(window_.Edit_ChartTitle->text());
     });
+    // Told after the settings are read: in the language the user chose.
+    if (!lock_.Owned()) {
+        window_.ShowConfigurationNotSaved(true);
+        window_.WarnUser(window_.Messages.Text(MainMessages::ConfigHeldByAnotherCopy)
+                             .arg(QDir::toNativeSeparators(configPath_))
+                             .arg(lock_.HolderPid()));
+    }
 }
 
 void TelmaroSession::FormShow() {
