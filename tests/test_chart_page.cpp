@@ -2,6 +2,7 @@
 // and stop, taking points from the poll thread, title and window, printing,
 // printer setup, the picture file, the drawing of bounded data, and the
 // chart's part of the program's start-up and poll cycle.
+#include "app/file_io.h"
 #include "app/ui/lamp.h"
 #include "app/ui/main_window.h"
 #include "app/ui/telmaro_program.h"
@@ -33,6 +34,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -347,6 +349,29 @@ TEST_F(ChartPageTest, SavesABitmapAtTheChartsSizeUnderABmpName) {
     const qsizetype before = QDir(dir.path()).entryList(QDir::Files).size();
     QTest::mouseClick(page.Btn_SaveImageFromChart, Qt::LeftButton);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), before);
+}
+
+TEST_F(ChartPageTest, APictureThatCannotBeWrittenIsToldInTheActiveLanguage) {
+    ShowChartPage();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.bmp")); // a folder where the picture should go
+    page.ChooseImageFile = [&](const QString&) { return dir.filePath("folder.bmp"); };
+    struct Case {
+        Language language;
+        const char* caption;
+        const char* text;
+    };
+    for (const Case& c : {Case{Language::Polish, "Błąd", "Nie można zapisać pliku"},
+                          Case{Language::English, "Error", "Cannot write the file"}}) {
+        w.SetLanguage(c.language);
+        MessageBoxRecorder boxes;
+        QTest::mouseClick(page.Btn_SaveImageFromChart, Qt::LeftButton);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].Caption, QString::fromUtf8(c.caption));
+        const QString text = boxes.Boxes()[0].Text;
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.text))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(dir.filePath("folder.bmp"))));
+        EXPECT_TRUE(text.endsWith(FileErrorReason(EISDIR, c.language))) << text.toStdString();
+    }
 }
 
 // ---- Bounded data draws as all the data -----------------------------------------

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace {
 
 using States = std::vector<LinkState>;
@@ -141,6 +143,33 @@ TEST_F(ConverterLinkTest, BrokenLinkShowsDisconnectedAtEveryCheckUntilANewOpen) 
     EXPECT_EQ(observer.Take(), (States{Disconnected, Connected}));
     EXPECT_EQ(driver.CloseCount(), 1);
     EXPECT_EQ(driver.OpenCount(), 2);
+}
+
+// The reason of a break is told once, when the working link breaks; not at the
+// repeated checks after it, not for a close, not for a failed open.
+TEST_F(ConverterLinkTest, ABreakIsToldOnceWithItsReason) {
+    OpenConnected();
+    driver.BreakLine(EIO);
+    EXPECT_FALSE(link.CheckStatus());
+    EXPECT_FALSE(link.CheckStatus());
+    auto breaks = observer.TakeBreaks();
+    ASSERT_EQ(breaks.size(), 1u);
+    EXPECT_EQ(breaks[0].reason, OpenFailure::Reason::Other);
+    EXPECT_EQ(breaks[0].error, EIO);
+
+    link.Open(Converter); // a new handle
+    driver.Unplug();
+    EXPECT_FALSE(codec.SendRequest(1, 3, 0, 1));
+    breaks = observer.TakeBreaks();
+    ASSERT_EQ(breaks.size(), 1u);
+    EXPECT_EQ(breaks[0].reason, OpenFailure::Reason::NotFound) << "unplugged: the device is gone";
+
+    driver.Replug();
+    link.Open(Converter);
+    link.Close();
+    driver.RefuseOpens(OpenFailure::Reason::Busy, EBUSY);
+    link.Open(Converter);
+    EXPECT_TRUE(observer.TakeBreaks().empty());
 }
 
 TEST_F(ConverterLinkTest, CloseWhileOnlineEndsDisconnected) {

@@ -295,7 +295,8 @@ TEST(IniFile, AFileOverTheSizeLimitIsNeitherReadNorWritten) {
         const FileResult update =
             IniFile::Update(path, [](IniFile& ini) { ini.WriteString(u"Chart", u"Title", "x"); });
         EXPECT_FALSE(update.Ok);
-        EXPECT_FALSE(update.Write) << "refused at the read";
+        EXPECT_TRUE(update.Write) << "refused at the read, told as the write it stops";
+        EXPECT_TRUE(update.Message().contains("zapisać")) << update.Message().toStdString();
         EXPECT_EQ(QFileInfo(path).size(), size);
         QFile again(path);
         ASSERT_TRUE(again.open(QIODevice::ReadOnly));
@@ -332,7 +333,8 @@ enum class Refusal { ReadOnlyFolder, ReadOnlyFile, FileSizeLimit, ParentIsAFile 
 class IniSaveRefusedTest : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(IniSaveRefusedTest, OldFileStaysWhole) {
-    const bool readOnly = GetParam() == Refusal::ReadOnlyFolder || GetParam() == Refusal::ReadOnlyFile;
+    const bool readOnly =
+        GetParam() == Refusal::ReadOnlyFolder || GetParam() == Refusal::ReadOnlyFile;
     if (readOnly && RanAsUnprivilegedUser()) return;
     QTemporaryDir dir;
     QString path = dir.filePath("config.ini");
@@ -373,12 +375,85 @@ TEST_P(IniSaveRefusedTest, OldFileStaysWhole) {
 
     EXPECT_FALSE(result.Ok);
     EXPECT_TRUE(result.Write);
-    EXPECT_FALSE(result.Reason.isEmpty());
+    // The reason the system gave, in own words where it is a usual one.
+    const int expected = GetParam() == Refusal::FileSizeLimit   ? EFBIG
+                         : GetParam() == Refusal::ParentIsAFile ? ENOTDIR
+                                                                : EACCES;
+    EXPECT_EQ(result.Error, expected) << qt_error_string(result.Error).toStdString();
+    EXPECT_EQ(result.Reason(), FileErrorReason(expected, Language::Polish));
     EXPECT_TRUE(result.Message().contains(QDir::toNativeSeparators(path)))
         << result.Message().toStdString();
     EXPECT_EQ(ReadBytes(dir.filePath("config.ini")), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"config.ini"})
         << "no temporary file is left beside";
+}
+
+// What the user reads: the operation, the file and the reason, all in one language.
+struct FileMessageCase {
+    int error;
+    bool write;
+    Language language;
+    const char* expected; // %1 the path; empty reason: the system's text of `error`
+};
+
+class FileMessageTest : public ::testing::TestWithParam<FileMessageCase> {};
+
+TEST_P(FileMessageTest, NamesTheOperationAndGivesTheReasonInTheLanguage) {
+    const FileMessageCase& c = GetParam();
+    const QString path = "/dane/lista.ini";
+    const FileResult r =
+        c.write ? FileResult::WriteFailure(path, c.error) : FileResult::ReadFailure(path, c.error);
+    QString expected = QString::fromUtf8(c.expected).arg(path);
+    if (expected.endsWith(": ")) expected += qt_error_string(c.error);
+    EXPECT_EQ(r.Message(c.language), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, FileMessageTest,
+    ::testing::Values(
+        FileMessageCase{ENOENT, false, Language::Polish,
+                        "Nie można odczytać pliku %1: nie ma takiego pliku ani folderu"},
+        FileMessageCase{ENOENT, false, Language::English,
+                        "Cannot read the file %1: no such file or folder"},
+        FileMessageCase{EACCES, true, Language::Polish,
+                        "Nie można zapisać pliku %1: brak uprawnień"},
+        FileMessageCase{EPERM, true, Language::English,
+                        "Cannot write the file %1: permission denied"},
+        FileMessageCase{EISDIR, true, Language::Polish,
+                        "Nie można zapisać pliku %1: to jest folder, a nie plik"},
+        FileMessageCase{EISDIR, false, Language::English,
+                        "Cannot read the file %1: it is a folder, not a file"},
+        FileMessageCase{ENOSPC, true, Language::Polish,
+                        "Nie można zapisać pliku %1: brak miejsca na dysku"},
+        FileMessageCase{ENOSPC, true, Language::English,
+                        "Cannot write the file %1: the disk is full"},
+        FileMessageCase{EROFS, true, Language::Polish,
+                        "Nie można zapisać pliku %1: system plików jest tylko do odczytu"},
+        FileMessageCase{EROFS, true, Language::English,
+                        "Cannot write the file %1: the file system is read-only"},
+        FileMessageCase{EXDEV, true, Language::English, "Cannot write the file %1: "},
+        FileMessageCase{EIO, false, Language::Polish, "Nie można odczytać pliku %1: "}));
+
+TEST(FileMessage, AFileOverTheLimitIsToldWithItsSizeInTheLanguage) {
+    FileResult r = FileResult::ReadFailure("/dane/duzy.ini", EFBIG);
+    r.SizeMb = 17;
+    EXPECT_EQ(r.Message(Language::English),
+              "Cannot read the file /dane/duzy.ini: the file has 17 MB, and the program's files "
+              "may have at most 16 MB");
+    EXPECT_EQ(r.Message(Language::Polish),
+              "Nie można odczytać pliku /dane/duzy.ini: plik ma 17 MB, a pliki programu mogą mieć "
+              "najwyżej 16 MB");
+}
+
+// Saving a list over a folder once told the user the file could not be read.
+TEST(FileMessage, SavingOverAFolderIsAFailedWriteBecauseItIsAFolder) {
+    QTemporaryDir dir;
+    const FileResult r =
+        IniFile::Update(dir.path(), [](IniFile& ini) { ini.WriteString(u"A", u"k", "v"); });
+    EXPECT_TRUE(r.Write);
+    EXPECT_EQ(r.Error, EISDIR);
+    EXPECT_TRUE(r.Message(Language::English).startsWith("Cannot write the file "))
+        << r.Message(Language::English).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniSaveRefusedTest,

@@ -15,6 +15,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -314,17 +315,22 @@ TEST(Reactions, AGuiThreadReactionOverridesAnOlderQueuedOne) {
     EXPECT_TRUE(w.BtnConnect->isEnabled());
 }
 
-TEST(Reactions, OpenFailureReasonBecomesTheStatusTooltip) {
+TEST(Reactions, FailureReasonBecomesTheStatusTooltipInTheActiveLanguage) {
     TFMain w;
     std::thread other([&] {
-        w.ShowOpenFailureReason("Brak dostępu: użytkownik musi należeć do grupy \"dialout\"");
+        w.ShowLinkFailureReason([](Language language) {
+            return language == Language::English ? QString("No access") : QString("Brak dostępu");
+        });
     });
     other.join();
     QCoreApplication::sendPostedEvents(&w);
-    EXPECT_EQ(w.StatusBar_ConnectionStatus->toolTip(),
-              "Brak dostępu: użytkownik musi należeć do grupy \"dialout\"");
+    EXPECT_EQ(w.StatusBar_ConnectionStatus->toolTip(), "Brak dostępu");
+    w.SetLanguage(Language::English);
+    EXPECT_EQ(w.StatusBar_ConnectionStatus->toolTip(), "No access");
     w.ShowLinkConnected();
     EXPECT_TRUE(w.StatusBar_ConnectionStatus->toolTip().isEmpty());
+    w.SetLanguage(Language::Polish);
+    EXPECT_TRUE(w.StatusBar_ConnectionStatus->toolTip().isEmpty()) << "not brought back";
 }
 
 // ---- Live values page and status column -------------------------------------
@@ -651,10 +657,11 @@ TEST(Languages, SwitchChangesControlTextsAndKeyedTexts) {
               QStringList({"1 sec", "10 sec", "1 min", "10 min", "30 min", "1 hour", "unlimited"}));
     EXPECT_EQ(w.Cb_ChartTimeWindow->currentIndex(), 3); // the chosen window stays
     EXPECT_EQ(windowChosen.count(), 0);
-    // The switch writes its fixed texts, whatever the real state.
-    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Disconnected");
+    // The status fields tell the state as it is, in the new language.
+    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Connected");
+    EXPECT_EQ(w.EditConnection->text(), "Connected");
     EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), "Inactive");
-    EXPECT_EQ(w.Label_SaveFilePath->text(), "data.csv");
+    EXPECT_EQ(w.Label_SaveFilePath->text(), w.Edit_AcquisitionSaveFilePath->text());
     EXPECT_EQ(w.Lab_DispName[0]->text(), "Moc"); // no English text: kept
     EXPECT_EQ(w.Edit_Disp[0]->font().family(), "Tahoma");
     EXPECT_EQ(w.Edit_Disp[0]->font().pixelSize(), 24);
@@ -678,6 +685,31 @@ TEST(Languages, SetLanguageMovesTheLanguageBox) {
     EXPECT_EQ(w.siLangCombo1->currentIndex(), 1);
     EXPECT_EQ(w.PageControl1->tabText(4), "Configuration");
     EXPECT_EQ(changed.count(), 1);
+}
+
+// Qt's own texts switch with the window's language: the standard buttons of
+// message boxes and the labels of the file dialogs.
+TEST(Languages, QtsOwnTextsFollowTheLanguageBothWays) {
+    TFMain w;
+    struct Expected {
+        Language language;
+        const char* cancel;
+        const char* lookIn;
+    };
+    for (const Expected& e : {Expected{Language::English, "Cancel", "Look in:"},
+                              Expected{Language::Polish, "Anuluj", "Szukaj w:"},
+                              Expected{Language::English, "Cancel", "Look in:"},
+                              Expected{Language::Polish, "Anuluj", "Szukaj w:"}}) {
+        w.SetLanguage(e.language);
+        QMessageBox box(QMessageBox::Warning, "x", "y", QMessageBox::Ok | QMessageBox::Cancel, &w);
+        box.show();
+        EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove('&'), e.cancel);
+        QFileDialog dialog(&w);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        auto* lookIn = dialog.findChild<QLabel*>("lookInLabel");
+        ASSERT_NE(lookIn, nullptr);
+        EXPECT_EQ(lookIn->text().remove('&'), e.lookIn);
+    }
 }
 
 // ---- Window handlers --------------------------------------------------------

@@ -128,10 +128,15 @@ TEST_F(PseudoTerminalTest, CancelReadsWakesAWaitingReadAtOnce) {
 
 TEST_F(PseudoTerminalTest, AVanishedDeviceFailsStatusAndReads) {
     OpenConfigured();
+    EXPECT_EQ(driver.LastFailure(handle).reason, OpenFailure::Reason::None);
     close(master);
     master = -1;
     uint32_t rx = 0, tx = 0, events = 0;
     EXPECT_NE(driver.QueryStatus(handle, rx, tx, events), StatusOk);
+    // Told as a device that is gone, on the path that was opened.
+    const OpenFailure gone = driver.LastFailure(handle);
+    EXPECT_EQ(gone.reason, OpenFailure::Reason::NotFound);
+    EXPECT_EQ(gone.device, path);
     uint8_t got[8];
     uint32_t n = 0;
     ASSERT_EQ(driver.SetReadTimeout(handle, 1'000'000), StatusOk);

@@ -5,10 +5,12 @@
 #include "app/ui/telmaro_program.h"
 #include "app/ui/telmaro_session.h"
 #include "link/number_format.h"
+#include "recording/ui/recording_page.h"
 #include "support/fake_serial_driver.h"
 #include "support/modal_answer.h"
 #include "support/program_config.h"
 #include "support/qt_printers.h"
+#include "visualisation/ui/visualisation_window.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -29,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -155,25 +158,49 @@ TEST_F(Program, ClosingWritesConfigAndTheNextStartRestoresIt) {
     EXPECT_EQ(w.BtnConnect->text(), "Połącz") << "no English text given";
 }
 
-TEST_F(Program, AListLineThatDoesNotConvertStopsTheStartUpWithAWarning) {
+TEST_F(Program, AListLineThatDoesNotConvertCostsOnlyThatRegister) {
     ProgramSettings settings;
     settings.List.Append(TestRegister("Dobry", 1, 0, ValueType::Word));
     RegisterLineGroup bad = TestRegister("Zły", 1, 1, ValueType::Word);
     bad[10] = "Coef: abc";
     settings.List.Append(bad);
+    settings.List.Append(TestRegister("Po nim", 1, 2, ValueType::Word));
     settings.ChartTitle = "Tytuł z pliku";
+    settings.ChartPeriod = 3;
+    settings.DisplayHEX = true;
+    settings.Language = 1;
+    settings.AutoStartVisualisation = true;
+    settings.SelectedConverterName = "FT232R USB UART";
     ASSERT_TRUE(WriteConfig(ConfigFile(), settings).Ok);
+    ProgramSettings before;
+    ASSERT_TRUE(ReadListFromFile(ConfigFile(), before, true).Ok());
+    ASSERT_TRUE(ReadProgramSettings(ConfigFile(), before).Ok);
 
-    WarningAnswer warning;
-    auto program = Start();
-    TFMain& w = program->Main();
-    ASSERT_TRUE(warning.Answered());
-    EXPECT_EQ(warning.caption, "Uwaga");
-    EXPECT_TRUE(warning.text.contains("Rejestr 2")) << warning.text.toStdString();
-    EXPECT_TRUE(warning.text.contains("Coef: abc")) << warning.text.toStdString();
-    EXPECT_EQ(w.Table.Count, 1) << "the registers before the failing one";
-    EXPECT_EQ(w.TreeView1->topLevelItemCount(), 2) << "the list is kept for mending";
-    EXPECT_TRUE(w.Edit_ChartTitle->text().isEmpty()) << "the program keys are skipped";
+    {
+        WarningAnswer warning;
+        auto program = Start();
+        TFMain& w = program->Main();
+        ASSERT_TRUE(warning.Answered());
+        EXPECT_EQ(warning.caption, "Uwaga");
+        EXPECT_TRUE(warning.text.contains("Rejestr 2")) << warning.text.toStdString();
+        EXPECT_TRUE(warning.text.contains("Coef: abc")) << warning.text.toStdString();
+        EXPECT_EQ(w.Table.Count, 1) << "the registers before the failing one";
+        EXPECT_EQ(w.TreeView1->topLevelItemCount(), 3) << "the list is kept for mending";
+        // The rest of the start-up ran.
+        EXPECT_EQ(w.Edit_ChartTitle->text(), "Tytuł z pliku");
+        EXPECT_EQ(w.Cb_ChartTimeWindow->currentIndex(), 3);
+        EXPECT_TRUE(w.CheckBox_DispHEX->isChecked());
+        EXPECT_EQ(w.ActiveLanguage(), Language::English);
+        EXPECT_TRUE(w.Cb_AutoShowVisualisation->isChecked());
+        EXPECT_TRUE(program->Visualisation().isVisible());
+        w.close();
+    }
+    // Written back as read: the settings, the three registers, the bad line too.
+    ProgramSettings after;
+    ASSERT_TRUE(ReadListFromFile(ConfigFile(), after, true).Ok());
+    ASSERT_TRUE(ReadProgramSettings(ConfigFile(), after).Ok);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(after.List.RegisterCount(), 3);
 }
 
 TEST_F(Program, AConfigThatCannotBeWrittenIsReportedWithItsPath) {
@@ -292,6 +319,114 @@ INSTANTIATE_TEST_SUITE_P(
                                       "Brak konwertera", "Nie znaleziono"},
                       OpenFailureCase{"NothingSelected", OpenFailure::Reason::None, false, true,
                                       "Rozłączony", "Nie wybrano"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Waits (events running) until `done` holds, at most 5 s.
+template <class Done> bool EventuallyTrue(Done done) {
+    for (int i = 0; i < 500 && !done(); ++i)
+        QTest::qWait(10);
+    return done();
+}
+
+struct StatusCase {
+    const char* name;
+    bool connected;
+    const char* polish;
+    const char* english;
+};
+
+class StatusAfterLanguageSwitch : public Program,
+                                  public ::testing::WithParamInterface<StatusCase> {};
+
+// The language tables hold the fields' start-up texts; a switch must not put
+// them over the state shown.
+TEST_P(StatusAfterLanguageSwitch, TellsTheStateInTheNewLanguage) {
+    const StatusCase& c = GetParam();
+    auto program = Start();
+    TFMain& w = program->Main();
+    if (c.connected) QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+    ASSERT_EQ(w.LinkShownConnected(), c.connected);
+    const QColor colour = w.StatusBar_ConnectionStatus->palette().color(QPalette::Base);
+    for (const Language language : {Language::English, Language::Polish, Language::English}) {
+        w.SetLanguage(language);
+        const char* expected = language == Language::English ? c.english : c.polish;
+        EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), QString::fromUtf8(expected));
+        EXPECT_EQ(w.EditConnection->text(), QString::fromUtf8(expected));
+        EXPECT_EQ(w.StatusBar_ConnectionStatus->palette().color(QPalette::Base), colour);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, StatusAfterLanguageSwitch,
+                         ::testing::Values(StatusCase{"Connected", true, "Połączony", "Connected"},
+                                           StatusCase{"Disconnected", false, "Rozłączony",
+                                                      "Disconnected"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Program, RecordingStatusAndFailureReasonFollowTheLanguage) {
+    auto program = Start();
+    TFMain& w = program->Main();
+    QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+    w.Edit_AcquisitionSaveFilePath->setText(dir.filePath("data.csv"));
+    w.Recording->Btn_AcqStartPauseClick();
+    ASSERT_EQ(w.StatusBar_DataAcqStatus->text(), "Aktywna");
+    w.SetLanguage(Language::English);
+    EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), "Active");
+    w.Recording->Btn_AcqStartPauseClick(); // stopped again
+    w.SetLanguage(Language::Polish);
+    QTest::mouseClick(w.Btn_Disconnect, Qt::LeftButton);
+
+    // A failed open's reason is rewritten too.
+    line->RefuseOpens(OpenFailure::Reason::Busy, EBUSY);
+    QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.StatusBar_ConnectionStatus->toolTip().contains("zajęty"));
+    w.SetLanguage(Language::English);
+    EXPECT_TRUE(w.StatusBar_ConnectionStatus->toolTip().contains("busy"))
+        << w.StatusBar_ConnectionStatus->toolTip().toStdString();
+    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Disconnected");
+}
+
+struct BreakCase {
+    const char* name;
+    int error; // ENODEV: unplugged
+    const char* polish;
+    const char* english;
+};
+
+class LinkBreak : public Program, public ::testing::WithParamInterface<BreakCase> {};
+
+TEST_P(LinkBreak, SaysWhyInTheTooltipInTheActiveLanguage) {
+    const BreakCase& c = GetParam();
+    auto program = Start();
+    TFMain& w = program->Main();
+    QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+    ASSERT_TRUE(w.LinkShownConnected());
+    if (c.error == ENODEV)
+        line->Unplug();
+    else
+        line->BreakLine(c.error);
+    ASSERT_TRUE(EventuallyTrue([&] { return !w.LinkShownConnected(); }));
+    ASSERT_TRUE(EventuallyTrue([&] { return !w.StatusBar_ConnectionStatus->toolTip().isEmpty(); }));
+    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Rozłączony");
+    QString tip = w.StatusBar_ConnectionStatus->toolTip();
+    EXPECT_TRUE(tip.startsWith("Połączenie z konwerterem")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QString::fromUtf8(c.polish))) << tip.toStdString();
+    w.SetLanguage(Language::English);
+    tip = w.StatusBar_ConnectionStatus->toolTip();
+    EXPECT_TRUE(tip.contains(QString::fromUtf8(c.english))) << tip.toStdString();
+
+    // A new connection clears the old reason.
+    line->Replug();
+    QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+    ASSERT_TRUE(w.LinkShownConnected());
+    EXPECT_TRUE(w.StatusBar_ConnectionStatus->toolTip().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, LinkBreak,
+    ::testing::Values(BreakCase{"Unplugged", ENODEV, "urządzenie zniknęło", "the device is gone"},
+                      BreakCase{"IoError", EIO, "błąd wejścia/wyjścia", "input/output error"},
+                      BreakCase{"OtherError", EPROTO, strerror(EPROTO), strerror(EPROTO)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Program, EnteringTheConverterListRefillsItAndKeepsTheChoice) {
@@ -495,6 +630,46 @@ INSTANTIATE_TEST_SUITE_P(
                         2147483647},
         LoadProblemCase{"TooLarge", 3, -1, false, 1, "najwyżej 16 MB", -1, nullptr, true,
                         17 * 1024 * 1024}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ListMessageCase {
+    const char* name;
+    Language language;
+    bool save;
+    const char* caption;
+    const char* text; // %1: the path
+};
+
+class ListFileMessage : public Program, public ::testing::WithParamInterface<ListMessageCase> {};
+
+// A folder where the list file should be: the box names the operation and the
+// reason, wholly in the active language, its caption too.
+TEST_P(ListFileMessage, IsWhollyInTheActiveLanguage) {
+    const ListMessageCase& c = GetParam();
+    auto program = Start();
+    TFMain& w = program->Main();
+    w.SetLanguage(c.language);
+    const QString folder = dir.filePath("lista.ini");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    w.ChooseListFileToOpen = [&](const QString&) { return folder; };
+    w.ChooseListFileToSave = [&](const QString&) { return folder; };
+    WarningAnswer warning;
+    QTest::mouseClick(c.save ? w.Btn_SaveList : w.Btn_LoadList, Qt::LeftButton);
+    ASSERT_TRUE(warning.Answered());
+    EXPECT_EQ(warning.caption, QString::fromUtf8(c.caption));
+    EXPECT_EQ(warning.text, QString::fromUtf8(c.text).arg(QDir::toNativeSeparators(folder)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, ListFileMessage,
+    ::testing::Values(ListMessageCase{"LoadPolish", Language::Polish, false, "Uwaga",
+                                      "Nie można odczytać pliku %1: to jest folder, a nie plik"},
+                      ListMessageCase{"LoadEnglish", Language::English, false, "Warning",
+                                      "Cannot read the file %1: it is a folder, not a file"},
+                      ListMessageCase{"SavePolish", Language::Polish, true, "Uwaga",
+                                      "Nie można zapisać pliku %1: to jest folder, a nie plik"},
+                      ListMessageCase{"SaveEnglish", Language::English, true, "Warning",
+                                      "Cannot write the file %1: it is a folder, not a file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Program, SavedListLoadsBackWithItsOptions) {

@@ -340,7 +340,14 @@ TEST_F(Page, AFileThatCannotBeWrittenTurnsTheStatusRedUntilAWriteSucceeds) {
     EXPECT_EQ(FieldColour(w.StatusBar_DataAcqStatus), RefusedFieldColour());
     const QString tip = w.StatusBar_DataAcqStatus->toolTip();
     EXPECT_TRUE(tip.contains(folder + "/data.csv")) << tip.toStdString();
-    EXPECT_TRUE(tip.contains(qt_error_string(ENOENT))) << tip.toStdString();
+    // Which operation and why, in the active language, in both languages.
+    EXPECT_TRUE(tip.startsWith("Nie można zapisać pliku")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains("nie ma takiego pliku ani folderu")) << tip.toStdString();
+    w.SetLanguage(Language::English);
+    const QString english = w.StatusBar_DataAcqStatus->toolTip();
+    EXPECT_TRUE(english.startsWith("Cannot write the file")) << english.toStdString();
+    EXPECT_TRUE(english.contains("no such file or folder")) << english.toStdString();
+    w.SetLanguage(Language::Polish);
     EXPECT_TRUE(page.RecordingActive());
 
     ASSERT_TRUE(QDir().mkpath(folder));

@@ -1,22 +1,36 @@
 #pragma once
 // Whole-file reads and all-or-nothing writes for the program's INI files.
 
+#include "app/message_table.h"
+
 #include <QByteArray>
 #include <QString>
+
+// Why a file operation failed, in `language`: own words for the usual causes
+// (no such file or folder, permission denied, a folder, disk full, read-only
+// file system), the system's text for the rest.
+QString FileErrorReason(int error, Language language);
+// The same for a reason given as the system's text (strerror or
+// qt_error_string): the usual causes in own words, any other text as it is.
+QString FileErrorReason(const QString& systemText, Language language);
 
 // Outcome of a file operation; on failure, the file and the reason, for the user.
 struct FileResult {
     bool Ok = true;
     bool Write = false; // a failed write (else a failed read)
     QString Path;
-    QString Reason; // the system's words, e.g. "Permission denied"
+    int Error = 0;     // errno of the failure
+    qint64 SizeMb = 0; // above 0: refused for its size, in MB (Error is then EFBIG)
 
-    // "Nie można zapisać pliku <path>: <reason>" ("odczytać" for a read); empty when Ok.
-    QString Message() const;
+    // The reason alone, in `language`.
+    QString Reason(Language language = Language::Polish) const;
+    // "Nie można zapisać pliku <path>: <reason>" ("odczytać" for a read), wholly
+    // in `language`; empty when Ok.
+    QString Message(Language language = Language::Polish) const;
 
     static FileResult Success() { return {}; }
-    static FileResult ReadFailure(const QString& path, const QString& reason);
-    static FileResult WriteFailure(const QString& path, const QString& reason);
+    static FileResult ReadFailure(const QString& path, int error);
+    static FileResult WriteFailure(const QString& path, int error);
 };
 
 // No list, config.ini or project needs more than a few kilobytes: a larger

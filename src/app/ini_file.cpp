@@ -120,8 +120,12 @@ FileResult IniFile::Save(const QString& path) const { return WriteFileAtomically
 
 FileResult IniFile::Update(const QString& path, const std::function<void(IniFile&)>& write) {
     IniFile ini;
-    if (FileResult result = Load(path, ini); !result.Ok)
+    // The file is read to keep its other keys; a failure there is still a
+    // failed write to the user, with the read's reason.
+    if (FileResult result = Load(path, ini); !result.Ok) {
+        result.Write = true;
         return result;
+    }
     write(ini);
     return ini.Save(path);
 }

@@ -39,7 +39,8 @@ public:
     // Writes the whole text to `path` in one go (WriteFileAtomically).
     FileResult Save(const QString& path) const;
     // Loads `path`, lets `write` change it and saves it, so keys that `write`
-    // does not touch stay; a file that cannot be read is not written.
+    // does not touch stay; a file that cannot be read is not written (and the
+    // result is a failed write, with the read's reason).
     static FileResult Update(const QString& path, const std::function<void(IniFile&)>& write);
     QByteArray ToBytes() const { return ToText().toUtf8(); }
     QString ToText() const;

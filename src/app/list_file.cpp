@@ -66,26 +66,21 @@ bool IsRegisterListFile(const IniFile& ini) {
                        [](const QString& name) { return NodeSectionNumber(name) >= 0; });
 }
 
-QStringList ListLoadResult::Messages(const QString& path) const {
+QStringList ListLoadResult::Messages(const QString& path, Language language) const {
+    const MessageTable texts(MainMessages::Entries());
+    const QString file = QDir::toNativeSeparators(path);
     QStringList messages;
-    if (!File.Ok) messages << File.Message();
-    if (NotAList)
-        messages << QStringLiteral("Plik %1 nie jest listą rejestrów: nie ma w nim żadnej z jej "
-                                   "sekcji ani kluczy. Lista i ustawienia zostały bez zmian.")
-                        .arg(QDir::toNativeSeparators(path));
+    if (!File.Ok) messages << File.Message(language);
+    if (NotAList) messages << texts.Text(MainMessages::ListNotAList, language).arg(file);
+    // One arg() call each: a "%2" in the path must stay text.
     if (Missing > 0)
-        messages << QStringLiteral(
-                        "Plik %1 podaje liczbę rejestrów %2 (NodeNumbers), ale nie ma "
-                        "sekcji %3 z nich; wczytano rejestry, których sekcje są w pliku.")
-                        .arg(QDir::toNativeSeparators(path), QString::number(RegistersInFile),
-                             QString::number(Missing));
+        messages << texts.Text(MainMessages::ListSectionsMissing, language)
+                        .arg(file, QString::number(RegistersInFile), QString::number(Missing));
     if (LeftOut > 0)
-        // One arg() call: a "%2" in the path must stay text.
-        messages << QStringLiteral("Liczba rejestrów w pliku %1: %2; wczytano pierwsze %3, "
-                                   "pominięto: %4.")
-                        .arg(QDir::toNativeSeparators(path), QString::number(RegistersInFile),
+        messages << texts.Text(MainMessages::ListRegistersLeftOut, language)
+                        .arg(file, QString::number(RegistersInFile),
                              QString::number(RegistersInFile - LeftOut), QString::number(LeftOut));
-    if (Rebuild.Error) messages << Rebuild.Error->Message();
+    if (Rebuild.Error) messages << Rebuild.Error->Message(language);
     return messages;
 }
 

@@ -25,8 +25,8 @@ struct ListLoadResult : ListFileCounts {
 
     bool Changed() const { return File.Ok && !NotAList; }
     bool Ok() const { return Changed() && Missing == 0 && LeftOut == 0 && Rebuild.Ok(); }
-    // What to tell the user, one text per problem; empty when Ok.
-    QStringList Messages(const QString& path) const;
+    // What to tell the user, one text per problem, in `language`; empty when Ok.
+    QStringList Messages(const QString& path, Language language = Language::Polish) const;
 };
 
 // True when `ini` holds a section or key of a list file: one picked by mistake

@@ -16,7 +16,7 @@ QString MessageTable::Text(int key, Language language) const {
 namespace {
 
 // Blanks at either end belong to the texts.
-constexpr std::array<MessageEntry, 19> MainEntries{{
+constexpr std::array<MessageEntry, 33> MainEntries{{
     {MainMessages::IDS_0, "  wersja:  ", "  version:  "},
     {MainMessages::IDS_21, "Rozłączony", "Disconnected"},
     {MainMessages::IDS_23, "Niekatywna", "Inactive"},
@@ -45,6 +45,41 @@ constexpr std::array<MessageEntry, 19> MainEntries{{
      "i obok programu, a instrukcji w %1 oraz w %2.",
      "The user manual was not found. The program looks for telmaro.chm in the current folder "
      "and beside the program, and for the manual in %1 and in %2."},
+    {MainMessages::ConfigHeldByAnotherCopy,
+     "Plik konfiguracji %1 jest używany przez inną uruchomioną kopię programu (proces %2). Ta "
+     "kopia działa, ale przy zamknięciu nie zapisze ustawień. Aby pracować z kilkoma "
+     "magistralami naraz, uruchom każdą kopię z własnym plikiem (--config PLIK).",
+     "The configuration file %1 is in use by another running copy of the program (process %2). "
+     "This copy runs but will not save its settings when closed. To work with several buses at "
+     "once, start each copy with its own file (--config FILE)."},
+    {MainMessages::ConfigNotSavedCaption, "  [konfiguracja w innej kopii, bez zapisu]",
+     "  [configuration held by another copy, not saved]"},
+    {MainMessages::FileReadFailed, "Nie można odczytać pliku %1: %2",
+     "Cannot read the file %1: %2"},
+    {MainMessages::FileWriteFailed, "Nie można zapisać pliku %1: %2",
+     "Cannot write the file %1: %2"},
+    {MainMessages::ReasonNoSuchFile, "nie ma takiego pliku ani folderu", "no such file or folder"},
+    {MainMessages::ReasonPermissionDenied, "brak uprawnień", "permission denied"},
+    {MainMessages::ReasonIsFolder, "to jest folder, a nie plik", "it is a folder, not a file"},
+    {MainMessages::ReasonDiskFull, "brak miejsca na dysku", "the disk is full"},
+    {MainMessages::ReasonReadOnlyFileSystem, "system plików jest tylko do odczytu",
+     "the file system is read-only"},
+    {MainMessages::ReasonFileTooLarge, "plik ma %1 MB, a pliki programu mogą mieć najwyżej %2 MB",
+     "the file has %1 MB, and the program's files may have at most %2 MB"},
+    {MainMessages::ListNotAList,
+     "Plik %1 nie jest listą rejestrów: nie ma w nim żadnej z jej sekcji ani kluczy. Lista i "
+     "ustawienia zostały bez zmian.",
+     "The file %1 is not a register list: it holds none of a list's sections or keys. The list "
+     "and the settings were left as they were."},
+    {MainMessages::ListSectionsMissing,
+     "Plik %1 podaje liczbę rejestrów %2 (NodeNumbers), ale nie ma sekcji %3 z nich; wczytano "
+     "rejestry, których sekcje są w pliku.",
+     "The file %1 gives %2 registers (NodeNumbers) but lacks the sections of %3 of them; the "
+     "registers whose sections are in the file were loaded."},
+    {MainMessages::ListRegistersLeftOut,
+     "Liczba rejestrów w pliku %1: %2; wczytano pierwsze %3, pominięto: %4.",
+     "Registers in the file %1: %2; the first %3 were loaded, left out: %4."},
+    {MainMessages::ErrorCaption, "Błąd", "Error"},
 }};
 
 constexpr std::array<MessageEntry, 6> RegisterDialogEntries{{

@@ -55,9 +55,27 @@ enum Key : int {
     // A register whose slave answers after its time-out: name, slave, reply ms,
     // the read's ms, a Timeout that would do.
     LateReplyHint = 1001,
+    // Another running copy holds config.ini: its path and process number.
+    ConfigHeldByAnotherCopy = 1002,
+    ConfigNotSavedCaption = 1003, // appended to the caption of that copy
+    // File operations: the path and the reason.
+    FileReadFailed = 1010,
+    FileWriteFailed = 1011,
+    // Reasons of the usual failures; any other is the system's text.
+    ReasonNoSuchFile = 1020,
+    ReasonPermissionDenied = 1021,
+    ReasonIsFolder = 1022,
+    ReasonDiskFull = 1023,
+    ReasonReadOnlyFileSystem = 1024,
+    ReasonFileTooLarge = 1025, // the file's size and the limit, in MB
+    // Loading a list: path; path, registers named, missing; path, named, loaded, left out.
+    ListNotAList = 1030,
+    ListSectionsMissing = 1031,
+    ListRegistersLeftOut = 1032,
+    ErrorCaption = 1040, // caption of an error box
     // Neither telmaro.chm nor the manual was found: the manual's installed
     // folder and the one beside the executable, in the active language.
-    ManualMissing = 1002,
+    ManualMissing = 1050,
 };
 std::span<const MessageEntry> Entries();
 } // namespace MainMessages

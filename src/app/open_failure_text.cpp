@@ -1,5 +1,6 @@
 #include "app/open_failure_text.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -42,4 +43,26 @@ QString OpenFailureText(const OpenFailure& failure, std::string_view description
                        : QStringLiteral("Nie wybrano konwertera (strona Konfiguracja).");
     if (english) return QString::fromStdString(DescribeOpenFailure(failure));
     return Polish(failure, QString::fromUtf8(description.data(), qsizetype(description.size())));
+}
+
+QString LinkBreakText(const OpenFailure& failure, Language language) {
+    const bool english = language == Language::English;
+    const QString device = QString::fromStdString(failure.device);
+    const QString on = device.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(device);
+    QString why;
+    if (failure.reason == OpenFailure::Reason::NotFound)
+        why = english ? QStringLiteral("the device is gone (unplugged or switched off)")
+                      : QStringLiteral("urządzenie zniknęło (odłączone lub wyłączone)");
+    else if (failure.error == EIO || failure.error == 0)
+        why =
+            english ? QStringLiteral("input/output error") : QStringLiteral("błąd wejścia/wyjścia");
+    else
+        why = (english ? QStringLiteral("input/output error: %1")
+                       : QStringLiteral("błąd wejścia/wyjścia: %1"))
+                  .arg(QString::fromLocal8Bit(std::strerror(failure.error)));
+    return (english ? QStringLiteral("The connection to the converter%1 was lost: %2. Check the "
+                                     "converter and press \"Połącz\" again.")
+                    : QStringLiteral("Połączenie z konwerterem%1 zostało przerwane: %2. Sprawdź "
+                                     "konwerter i naciśnij \"Połącz\" ponownie."))
+        .arg(on, why);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Why a converter did not open, in the user's words: the tooltip of the
+// Why a converter did not open or a working link broke, in the user's words: the tooltip of the
 // connection status field. The status text itself only says "Rozłączony" or
 // "Brak konwertera"; this says what to do about it.
 
@@ -13,3 +13,7 @@
 // (empty: no converter was chosen).
 QString OpenFailureText(const OpenFailure& failure, std::string_view description,
                         Language language);
+
+// Why a working link broke while polling (NotFound: the device is gone;
+// Other: the I/O error with its text), in `language`.
+QString LinkBreakText(const OpenFailure& failure, Language language);

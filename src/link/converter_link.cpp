@@ -110,6 +110,14 @@ bool CFtdi::CheckStatus() {
         return false;
     }
     if (Status != StatusOk) {
+        if (observer_ && Online == 1) {
+            OpenFailure reason = driver_.LastFailure(Handle);
+            if (reason.reason == OpenFailure::Reason::None)
+                reason.reason = OpenFailure::Reason::Other; // the driver kept no errno
+            if (reason.device.empty())
+                reason.device = lastOpenFailure_.device;
+            observer_->ShowLinkBroken(reason);
+        }
         if (observer_)
             observer_->ShowLinkDisconnected();
         Online = 0;

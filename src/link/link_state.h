@@ -1,6 +1,8 @@
 #pragma once
 // The outcome of a converter status check, and where it goes.
 
+#include "link/serial_driver.h"
+
 enum class LinkState { Connected, Disconnected, NotFound };
 
 // The three reactions of the link, implemented by the main window.
@@ -15,6 +17,8 @@ public:
     virtual void ShowLinkConnected() = 0;
     virtual void ShowLinkDisconnected() = 0;
     virtual void ShowLinkNotFound() = 0;
+    // Why a working link broke; comes once, just before its Disconnected reaction.
+    virtual void ShowLinkBroken(const OpenFailure& reason) { (void)reason; }
 
 protected:
     ~LinkObserver() = default;

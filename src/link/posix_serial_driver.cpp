@@ -151,7 +151,7 @@ DriverStatus PosixSerialDriver::OpenByDescription(std::string_view description,
         return StatusDeviceNotOpened;
     }
     // Without it a USB converter holds every reply for its latency timer.
-    *slot = Port{fd, 0, RequestLowLatency(fd, serialInfo_)};
+    *slot = Port{fd, 0, RequestLowLatency(fd, serialInfo_), failure.device, 0};
     handle = static_cast<SerialHandle>(slot - ports_.begin());
     return StatusOk;
 }
@@ -222,12 +222,14 @@ DriverStatus PosixSerialDriver::QueryStatus(SerialHandle handle, uint32_t& rxQue
     // An unplugged USB converter or a closed pseudo-terminal master shows up as
     // a hang-up or error on poll(); the ioctls fail with EIO/ENODEV on USB.
     pollfd pfd{port->fd, POLLIN, 0};
-    if (::poll(&pfd, 1, 0) < 0 || (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)))
-        return StatusIoError;
+    if (::poll(&pfd, 1, 0) < 0)
+        return Failed(*port, errno);
+    if (pfd.revents & (POLLHUP | POLLERR | POLLNVAL))
+        return Failed(*port, ENODEV);
     int rx = 0;
     int tx = 0;
     if (::ioctl(port->fd, FIONREAD, &rx) != 0 || ::ioctl(port->fd, TIOCOUTQ, &tx) != 0)
-        return StatusIoError;
+        return Failed(*port, errno);
     rxQueue = static_cast<uint32_t>(rx);
     txQueue = static_cast<uint32_t>(tx);
     eventStatus = 0;
@@ -252,10 +254,10 @@ DriverStatus PosixSerialDriver::Write(SerialHandle handle, const uint8_t* bytes,
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno != EAGAIN)
-            return StatusIoError;
+            return Failed(*port, errno);
         const int64_t left = deadline - MonotonicNs();
         if (left <= 0)
-            return StatusIoError;
+            return Failed(*port, ETIMEDOUT);
         pollfd pfd{port->fd, POLLOUT, 0};
         const timespec ts{0, static_cast<long>(std::min<int64_t>(left, 999'999'999))};
         ::ppoll(&pfd, 1, &ts, nullptr);
@@ -298,8 +300,8 @@ DriverStatus PosixSerialDriver::Read(SerialHandle handle, uint8_t* buffer, uint3
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n == 0 || (n < 0 && errno != EAGAIN))
-            return StatusIoError; // hang-up (EIO) or a vanished device
+        if (n == 0 || (n < 0 && errno != EAGAIN)) // hang-up (EIO) or a vanished device
+            return Failed(*port, n == 0 || errno == EIO ? ENODEV : errno);
         if (MonotonicNs() >= deadline)
             break;
         const DriverStatus waited = WaitReadable(port->fd, deadline);
@@ -307,6 +309,24 @@ DriverStatus PosixSerialDriver::Read(SerialHandle handle, uint8_t* buffer, uint3
             return waited;
     }
     return StatusOk;
+}
+
+DriverStatus PosixSerialDriver::Failed(Port& port, int error) {
+    port.failedErrno = error;
+    return StatusIoError;
+}
+
+OpenFailure PosixSerialDriver::LastFailure(SerialHandle handle) {
+    OpenFailure failure;
+    const Port* port = Find(handle);
+    if (!port || port->failedErrno == 0)
+        return failure;
+    failure.error = port->failedErrno;
+    failure.device = port->device;
+    failure.reason = failure.error == ENODEV || failure.error == ENXIO
+                         ? OpenFailure::Reason::NotFound
+                         : OpenFailure::Reason::Other;
+    return failure;
 }
 
 DriverStatus PosixSerialDriver::Close(SerialHandle handle) {

@@ -35,6 +35,7 @@ public:
     DriverStatus Read(SerialHandle handle, uint8_t* buffer, uint32_t count,
                       uint32_t& read) override;
     DriverStatus Close(SerialHandle handle) override;
+    OpenFailure LastFailure(SerialHandle handle) override;
     void CancelReads(bool on) override;
 
 private:
@@ -42,7 +43,11 @@ private:
         int fd = -1;
         uint32_t readTimeoutUs = 0;
         bool lowLatencySet = false; // switched on at open, off again at close
+        std::string device;  // the path opened
+        int failedErrno = 0; // of the last failure; ENODEV for a hang-up
     };
+    // Keeps why the port failed and returns StatusIoError.
+    static DriverStatus Failed(Port& port, int error);
     static constexpr size_t MaxPorts = 8;
 
     Port* Find(SerialHandle handle);

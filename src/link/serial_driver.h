@@ -70,6 +70,15 @@ public:
                               uint32_t& read) = 0;
     virtual DriverStatus Close(SerialHandle handle) = 0;
 
+    // Why the port at `handle` stopped working (its status query, a write or
+    // a read failed), for the user: NotFound when the device is gone
+    // (unplugged, hung up), Other with the errno otherwise; Reason::None when
+    // nothing failed. Called on the thread that saw the failure.
+    virtual OpenFailure LastFailure(SerialHandle handle) {
+        (void)handle;
+        return {};
+    }
+
     // While on, every read returns StatusInterrupted at once, including one
     // that is waiting now. Safe from any thread; lets the GUI stop the poll
     // thread without waiting out a slow register's time-out.

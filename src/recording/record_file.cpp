@@ -3,14 +3,17 @@
 #include <QString>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
+// The C library's words: the same whatever language the window shows, so the
+// window can still tell the usual causes apart when it words them.
 std::string SystemReason(int error) {
-    return qt_error_string(error).toStdString();
+    return std::strerror(error);
 }
 
 class PosixRecordFile final : public RecordFile {

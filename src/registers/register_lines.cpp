@@ -65,12 +65,17 @@ void CopyDefinitionFields(const RegisterDefinition& from, RegisterDefinition& to
     to.OffsetB = from.OffsetB;
 }
 
-QString RegisterLineError::Message() const {
-    const QString kind = What == Kind::NotInteger ? QStringLiteral("liczbą całkowitą")
-                                                  : QStringLiteral("liczbą");
+QString RegisterLineError::Message(Language language) const {
+    const bool integer = What == Kind::NotInteger;
+    if (language == Language::English)
+        return QStringLiteral("Register %1 (%2), line \"%3\": '%4' is not a valid %5.")
+            .arg(Register + 1)
+            .arg(Name, LineText, Value,
+                 integer ? QStringLiteral("whole number") : QStringLiteral("number"));
     return QStringLiteral("Rejestr %1 (%2), wiersz \"%3\": '%4' nie jest poprawną %5.")
         .arg(Register + 1)
-        .arg(Name, LineText, Value, kind);
+        .arg(Name, LineText, Value,
+             integer ? QStringLiteral("liczbą całkowitą") : QStringLiteral("liczbą"));
 }
 
 QString NameFromRootLine(const QString& rootLine) {

@@ -12,6 +12,7 @@
 //      (FormatNumber with Decp decimals and the locale's separator)
 //  13  Scaling: ON|OFF
 
+#include "app/message_table.h"
 #include "registers/register_list.h"
 
 #include <QString>
@@ -32,7 +33,7 @@ struct RegisterLineError {
     QString Value;       // the part after the prefix that did not convert
 
     // "Rejestr 2 (Temp), wiersz "Coef: 1.5": '1.5' nie jest poprawną liczbą."
-    QString Message() const;
+    QString Message(Language language = Language::Polish) const;
 };
 
 // Copies what the register list defines: every field but the runtime ones

@@ -4,6 +4,7 @@
 #include "link/modbus_codec.h"
 
 #include <algorithm>
+#include <cerrno>
 
 ByteVector WithModbusCrc(ByteVector frame) {
     const uint16_t crc = CModbus::Crc16(frame.data(), frame.size());
@@ -63,6 +64,23 @@ void FakeSerialDriver::Unplug() {
     std::lock_guard guard(mutex_);
     unplugged_ = true;
     handleDead_ = open_; // an unplugged device's handle stays broken after replugging
+    deadError_ = ENODEV;
+}
+
+void FakeSerialDriver::BreakLine(int error) {
+    std::lock_guard guard(mutex_);
+    handleDead_ = open_;
+    deadError_ = error;
+}
+
+OpenFailure FakeSerialDriver::LastFailure(SerialHandle handle) {
+    std::lock_guard guard(mutex_);
+    OpenFailure failure;
+    if (!Usable(handle) || !handleDead_) return failure;
+    failure.error = deadError_;
+    failure.reason =
+        deadError_ == ENODEV ? OpenFailure::Reason::NotFound : OpenFailure::Reason::Other;
+    return failure;
 }
 
 void FakeSerialDriver::Replug() {

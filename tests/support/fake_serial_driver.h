@@ -52,6 +52,8 @@ public:
     // The next `count` reads that wait (time-out above 0, not drains) fail.
     void FailReads(int count, DriverStatus status = StatusIoError);
     void Unplug(); // the open handle breaks for good; nothing is listed or opened
+    // The open handle breaks for good with `error` (the device stays listed).
+    void BreakLine(int error);
     void Replug(); // listed and openable again (the broken handle stays broken)
     void RecordWrites(bool on);
 
@@ -81,6 +83,7 @@ public:
     DriverStatus Read(SerialHandle handle, uint8_t* buffer, uint32_t count,
                       uint32_t& read) override;
     DriverStatus Close(SerialHandle handle) override;
+    OpenFailure LastFailure(SerialHandle handle) override;
     void CancelReads(bool on) override;
 
     static constexpr SerialHandle TheHandle = 3;
@@ -104,6 +107,7 @@ private:
     DriverStatus failReadStatus_ = StatusIoError;
     bool unplugged_ = false;
     bool handleDead_ = false;
+    int deadError_ = 0; // why the handle broke
     bool cancelled_ = false;
     bool recordWrites_ = true;
     std::vector<Written> writes_;

@@ -12,10 +12,20 @@ public:
     void ShowLinkConnected() override { Add(LinkState::Connected); }
     void ShowLinkDisconnected() override { Add(LinkState::Disconnected); }
     void ShowLinkNotFound() override { Add(LinkState::NotFound); }
+    void ShowLinkBroken(const OpenFailure& reason) override {
+        std::lock_guard guard(mutex_);
+        breaks_.push_back(reason);
+    }
 
     std::vector<LinkState> Take() {
         std::lock_guard guard(mutex_);
         return std::exchange(states_, {});
+    }
+
+    // The reasons of the breaks told so far, taken.
+    std::vector<OpenFailure> TakeBreaks() {
+        std::lock_guard guard(mutex_);
+        return std::exchange(breaks_, {});
     }
 
 private:
@@ -25,4 +35,5 @@ private:
     }
     std::mutex mutex_;
     std::vector<LinkState> states_;
+    std::vector<OpenFailure> breaks_;
 };

@@ -6,6 +6,7 @@
 #include "app/ui/lamp.h"
 #include "app/ui/language_switch.h"
 #include "app/ui/pictures.h"
+#include "app/ui/qt_translations.h"
 #include "recording/ui/recording_page.h"
 
 #include <QApplication>
@@ -99,6 +100,7 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent, Qt::Window) {
     ConnectRegisterEditor();
     ApplyControlTexts(*this, Language::Polish);
     ApplyControlFonts(*this, Language::Polish);
+    UseQtTranslations(Language::Polish);
     SetFieldColour(StatusBar_ConnectionStatus, InactiveBorderColour());
     SetFieldColour(EditConnection, InactiveBorderColour());
     EditConnection->setText(StatusBar_ConnectionStatus->text());
@@ -115,8 +117,15 @@ TFMain::~TFMain() {
 }
 
 void TFMain::UpdateCaption() {
-    setWindowTitle("TELMARO" + Messages.Text(MainMessages::IDS_0) +
-                   QString::fromStdString(ProgramVersionText()));
+    QString caption = "TELMARO" + Messages.Text(MainMessages::IDS_0) +
+                      QString::fromStdString(ProgramVersionText());
+    if (configNotSaved_) caption += Messages.Text(MainMessages::ConfigNotSavedCaption);
+    setWindowTitle(caption);
+}
+
+void TFMain::ShowConfigurationNotSaved(bool notSaved) {
+    configNotSaved_ = notSaved;
+    UpdateCaption();
 }
 
 // ---- Link reactions -------------------------------------------------------
@@ -176,15 +185,22 @@ void TFMain::ApplyLinkView(LinkView view) {
     }
     BtnConnect->setEnabled(!connected);
     Btn_Disconnect->setEnabled(connected);
-    if (connected)
-        StatusBar_ConnectionStatus->setToolTip({}); // an old failure reason no longer applies
+    if (connected) { // an old failure reason no longer applies
+        linkFailureReason_ = {};
+        StatusBar_ConnectionStatus->setToolTip({});
+    }
     linkConnected_ = connected;
+    shownLinkView_ = view;
     emit connectionStatusShown(text, colour);
 }
 
-void TFMain::ShowOpenFailureReason(const QString& reason) {
+void TFMain::ShowLinkFailureReason(ReasonText reason) {
     QMetaObject::invokeMethod(
-        this, [this, reason] { StatusBar_ConnectionStatus->setToolTip(reason); },
+        this,
+        [this, reason = std::move(reason)] {
+            linkFailureReason_ = reason;
+            StatusBar_ConnectionStatus->setToolTip(reason ? reason(ActiveLanguage()) : QString());
+        },
         Qt::AutoConnection);
 }
 
@@ -374,6 +390,11 @@ void TFMain::SetLanguage(Language language) {
     }
     ApplyControlTexts(*this, language);
     ApplyControlFonts(*this, language);
+    UseQtTranslations(language);
     UpdateCaption();
+    // The language tables hold the status fields' start-up texts; the fields
+    // must tell the state as it is, in the new language.
+    ApplyLinkView(shownLinkView_);
+    if (linkFailureReason_) StatusBar_ConnectionStatus->setToolTip(linkFailureReason_(language));
     emit languageChanged(language);
 }

@@ -62,9 +62,11 @@ public:
     void ShowLinkConnected();
     void ShowLinkDisconnected();
     void ShowLinkNotFound();
-    // Why the last open failed, as the tooltip of the connection status field;
-    // empty clears it. Any thread.
-    void ShowOpenFailureReason(const QString& reason);
+    // Why the last open failed or the link broke, as the tooltip of the
+    // connection status field, in a language given (rewritten on a language
+    // switch); an empty function or text clears it. Any thread.
+    using ReasonText = std::function<QString(Language)>;
+    void ShowLinkFailureReason(ReasonText reason);
     // True from the Connected reaction until the next Disconnected/NotFound one.
     bool LinkShownConnected() const { return linkConnected_; }
 
@@ -109,9 +111,17 @@ public:
 
     // A warning box captioned IDS_37 ("Uwaga"), for errors the user must see.
     void WarnUser(const QString& text);
+    // An error box captioned "Błąd" / "Error".
+    void ShowError(const QString& text);
 
-    // ---- Languages.
+    // ---- Languages. A switch also rewrites the texts that tell a state (the
+    // connection and recording status, their reasons) and Qt's own texts.
     void SetLanguage(Language language);
+
+    // ---- Another running copy holds config.ini: this one does not save it,
+    // and its caption says so.
+    void ShowConfigurationNotSaved(bool notSaved);
+    bool ConfigurationNotSaved() const { return configNotSaved_; }
     Language ActiveLanguage() const { return Messages.ActiveLanguage(); }
 
     // ---- Help: the folder the manual is looked for from (the executable's),
@@ -283,6 +293,9 @@ private:
     // or leaving it emptied, goes back to it.
     QString converterOnEntry_;
     bool linkConnected_ = false;
+    LinkView shownLinkView_ = LinkView::Disconnected;
+    ReasonText linkFailureReason_;
+    bool configNotSaved_ = false;
     std::atomic<int> pendingLinkView_{-1}; // a reaction posted to the GUI thread, not yet shown
     std::function<uint32_t()> takePassCount_;
     std::array<QString, StatusLineCount> statusLines_;

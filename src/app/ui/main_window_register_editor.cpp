@@ -65,7 +65,7 @@ RebuildResult TFMain::ApplyRegisterList(bool reportError) {
     // Read with the separator the editors write lines with.
     const RebuildResult rebuilt = RebuildRegisterTable(List, Table, GroupBox8->DecimalSeparator);
     ShowRegisterLines(List.Lines());
-    if (reportError && !rebuilt.Ok()) ShowEscapedError(rebuilt.Error->Message());
+    if (reportError && !rebuilt.Ok()) ShowError(rebuilt.Error->Message(ActiveLanguage()));
     return rebuilt;
 }
 
@@ -130,7 +130,7 @@ bool TFMain::LoadSelectedRegisterToPanel() {
     RegisterLineError error;
     if (GroupBox8->LoadRegisterToPanel(SelectedRootIndex(), &error)) return true;
     if (error.Line >= 0) // a hand-edited list line; an empty list says nothing
-        ShowEscapedError(error.Message());
+        ShowError(error.Message(ActiveLanguage()));
     return false;
 }
 

@@ -53,6 +53,7 @@ TelmaroProgram::TelmaroProgram(const QString& configPath, std::unique_ptr<Serial
     editDispText_ = std::make_unique<TFEditDispTEXT>(main_.get());
     editDispGauge_ = std::make_unique<TFEditDispGauge>(main_.get());
     TFVisualisation* vis = visualisation_.get();
+    vis->ActiveLanguage = [this] { return main_->ActiveLanguage(); };
     vis->AttachEditors(editDispVal_.get(), editDispText_.get(), editDispBargraph_.get(),
                        editDispGauge_.get());
     QObject::connect(main_.get(), &TFMain::visualisationRequested, vis,
@@ -65,8 +66,9 @@ TelmaroProgram::TelmaroProgram(const QString& configPath, std::unique_ptr<Serial
     });
     // A layout changed since the window was last closed is not lost at the
     // end; hidden, it does not keep the program running.
-    QObject::connect(main_.get(), &TFMain::formClosing, vis, [vis] {
-        vis->SaveDefaultProjectIfChanged();
+    QObject::connect(main_.get(), &TFMain::formClosing, vis, [this, vis] {
+        // The default project lies beside config.ini: its owner saves it.
+        if (session_->OwnsConfiguration()) vis->SaveDefaultProjectIfChanged();
         vis->hide();
     });
 }

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -29,9 +30,9 @@ std::unique_ptr<SerialDriver> OrSystemPorts(std::unique_ptr<SerialDriver> driver
 
 TelmaroSession::TelmaroSession(TFMain& window, const QString& configPath,
                                std::unique_ptr<SerialDriver> driver, PollTimeSource* time)
-    : window_(window), configPath_(configPath), driver_(OrSystemPorts(std::move(driver))),
-      link_(*driver_, this), time_(time ? *time : systemTime_),
-      poll_(window.Table, codec_, link_, time_), timer_([this] {
+    : window_(window), configPath_(configPath), lock_(configPath),
+      driver_(OrSystemPorts(std::move(driver))), link_(*driver_, this),
+      time_(time ? *time : systemTime_), poll_(window.Table, codec_, link_, time_), timer_([this] {
           poll_.MainTimerTimer();
           return poll_.NextCallDelay();
       }) {
@@ -52,7 +53,8 @@ TelmaroSession::TelmaroSession(TFMain& window, const QString& configPath,
                             window_.ChartPage->Step());
     connect(window_.Recording, &TRecordingPage::recordingSwitched, this,
             [this](bool on) { poll_.RecordingActive = on; });
-    window_.Recording->SetConfigPath(configPath_);
+    // A second copy does not write the recording file's name either.
+    window_.Recording->SetConfigPath(lock_.Owned() ? configPath_ : QString());
 
     connect(&window_, &TFMain::formShown, this, &TelmaroSession::FormShow);
     connect(&window_, &TFMain::formClosing, this, &TelmaroSession::FormClose);
@@ -83,10 +85,14 @@ void TelmaroSession::SetFramePreview(FramePreviewSink* sink) {
 
 void TelmaroSession::FormCreate() {
     RunReportingErrors([this] {
-        if (!LoadList(configPath_, false)) return;
+        // A register line that does not convert costs that register only: it
+        // was reported, and the settings are read as usual, so the save at
+        // exit writes them back as they were. A file that cannot be read at
+        // all gives nothing more to read.
+        if (!LoadListReporting(configPath_, false).File.Ok) return;
         ProgramSettings settings = SettingsFromControls(window_);
         if (const FileResult read = ReadProgramSettings(configPath_, settings); !read.Ok) {
-            window_.WarnUser(read.Message());
+            window_.WarnUser(read.Message(window_.ActiveLanguage()));
             return;
         }
         ShowProgramSettings(window_, settings);
@@ -97,6 +103,13 @@ void TelmaroSession::FormCreate() {
         window_.ChartPage->Cb_ChartTimeWindowChange(window_.Cb_ChartTimeWindow->currentIndex());
         window_.ChartPage->Edit_ChartTitleChange(window_.Edit_ChartTitle->text());
     });
+    // Told after the settings are read: in the language the user chose.
+    if (!lock_.Owned()) {
+        window_.ShowConfigurationNotSaved(true);
+        window_.WarnUser(window_.Messages.Text(MainMessages::ConfigHeldByAnotherCopy)
+                             .arg(QDir::toNativeSeparators(configPath_))
+                             .arg(lock_.HolderPid()));
+    }
 }
 
 void TelmaroSession::FormShow() {
@@ -122,11 +135,12 @@ void TelmaroSession::FormShow() {
 void TelmaroSession::FormClose() {
     StopPolling();
     window_.Recording->Core().CloseFile(); // what is queued is written first
+    if (!lock_.Owned()) return;            // the copy that holds config.ini writes it
     RunReportingErrors([this] {
         const ProgramSettings settings = SettingsFromControls(window_);
         FileResult written = SaveListFile(configPath_, settings);
         if (written.Ok) written = WriteProgramSettings(configPath_, settings);
-        if (!written.Ok) window_.WarnUser(written.Message());
+        if (!written.Ok) window_.WarnUser(written.Message(window_.ActiveLanguage()));
     });
 }
 
@@ -147,15 +161,23 @@ void TelmaroSession::Connect(const QString& converterName) {
         link_.Open(description);
     }
     timer_.SetEnabled(true); // whatever the outcome: it keeps showing the state
-    window_.ShowOpenFailureReason(
-        OpenFailureText(link_.LastOpenFailure(), description, window_.ActiveLanguage()));
+    const OpenFailure failure = link_.LastOpenFailure();
+    if (failure.reason == OpenFailure::Reason::None) {
+        window_.ShowLinkFailureReason({});
+        return;
+    }
+    window_.ShowLinkFailureReason([failure, description](Language language) {
+        return OpenFailureText(failure, description, language);
+    });
 }
 
 void TelmaroSession::BtnConnectClick() {
     Connect(window_.SelectedConverter());
 }
 
-void TelmaroSession::Btn_DisconnectClick() { StopPolling(); }
+void TelmaroSession::Btn_DisconnectClick() {
+    StopPolling();
+}
 
 void TelmaroSession::ListConverters() {
     std::vector<std::string> found;
@@ -172,6 +194,17 @@ void TelmaroSession::ListConverters() {
     window_.SelectConverter(chosen);
 }
 
-void TelmaroSession::ShowLinkConnected() { window_.ShowLinkConnected(); }
-void TelmaroSession::ShowLinkDisconnected() { window_.ShowLinkDisconnected(); }
-void TelmaroSession::ShowLinkNotFound() { window_.ShowLinkNotFound(); }
+void TelmaroSession::ShowLinkConnected() {
+    window_.ShowLinkConnected();
+}
+void TelmaroSession::ShowLinkDisconnected() {
+    window_.ShowLinkDisconnected();
+}
+void TelmaroSession::ShowLinkNotFound() {
+    window_.ShowLinkNotFound();
+}
+void TelmaroSession::ShowLinkBroken(const OpenFailure& reason) {
+    // On the poll thread: the window takes the text over to its own.
+    window_.ShowLinkFailureReason(
+        [reason](Language language) { return LinkBreakText(reason, language); });
+}

@@ -9,6 +9,8 @@
 // thread; the poll thread only runs PollCycle::MainTimerTimer and the link
 // reactions, as poll_cycle.h describes.
 
+#include "app/config_lock.h"
+#include "app/list_file.h"
 #include "link/converter_link.h"
 #include "link/link_state.h"
 #include "link/main_timer.h"
@@ -43,6 +45,9 @@ public:
     void SetFramePreview(FramePreviewSink* sink);
 
     const QString& ConfigPath() const { return configPath_; }
+    // False when another running copy holds config.ini: this copy then writes
+    // nothing there (nor the default project beside it) and says so.
+    bool OwnsConfiguration() const { return lock_.Owned(); }
     // [Options] ConverterName as last read: what the automatic connection opens.
     QString StoredConverterName;
 
@@ -71,12 +76,17 @@ private:
     void ShowLinkConnected() override;
     void ShowLinkDisconnected() override;
     void ShowLinkNotFound() override;
+    void ShowLinkBroken(const OpenFailure& reason) override;
 
     void FormCreate();
     void Connect(const QString& converterName);
+    // LoadList's work; the result tells a file that could not be read from a
+    // list line that does not convert.
+    ListLoadResult LoadListReporting(const QString& path, bool pickedByUser);
 
     TFMain& window_;
     const QString configPath_;
+    ConfigLock lock_;
     std::unique_ptr<SerialDriver> driver_;
     CFtdi link_;
     CModbus codec_;

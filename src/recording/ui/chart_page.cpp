@@ -1,11 +1,13 @@
 #include "recording/ui/chart_page.h"
 
+#include "app/file_io.h"
 #include "app/message_table.h"
 #include "app/ui/lamp.h"
 #include "link/register_definition.h"
 #include "recording/chart_output.h"
 #include "recording/ui/chart_widget.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
@@ -204,9 +206,20 @@ void TChartPage::Btn_PrintSetupClick() {
 void TChartPage::Btn_SaveImageFromChartClick() {
     const QString chosen = ChooseFile(Folders, FileKind::ChartPicture, ChooseImageFile);
     if (chosen.isEmpty()) return;
-    // A failed save is not reported.
     UpdateChart();
-    Chart1->saveBmp(ChartBitmapName(chosen), Chart1->width(), Chart1->height());
+    // Through the program's file writer, so a failure is told with its reason
+    // instead of leaving the user with a picture that is not there.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    Chart1->toPixmap(Chart1->width(), Chart1->height()).save(&buffer, "BMP");
+    const FileResult written = WriteFileAtomically(ChartBitmapName(chosen), bytes);
+    if (written.Ok) return;
+    const Language language = messages_.ActiveLanguage();
+    QMessageBox box(QMessageBox::Critical, messages_.Text(MainMessages::ErrorCaption, language),
+                    written.Message(language), QMessageBox::Ok, this);
+    box.setObjectName("ErrorBox");
+    box.exec();
 }
 
 // ---- Showing ------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "recording/ui/recording_page.h"
 
+#include "app/file_io.h"
+
 #include "app/program_settings.h"
 #include "app/ui/lamp.h"
 #include "app/ui/main_window.h"
@@ -288,10 +290,9 @@ void TRecordingPage::ShowHealth(const RecordWriterHealth& health) {
     const Language language = window_.ActiveLanguage();
     QStringList tip;
     if (health.Failing)
-        tip << InLanguage(language, "Nie można zapisać pliku %1: %2",
-                          "Cannot write the file %1: %2")
+        tip << window_.Messages.Text(MainMessages::FileWriteFailed, language)
                    .arg(QDir::toNativeSeparators(QFile::decodeName(health.Path.c_str())),
-                        QString::fromStdString(health.Reason));
+                        FileErrorReason(QString::fromStdString(health.Reason), language));
     if (health.DroppedLines > 0)
         tip << InLanguage(language, "Wiersze pominięte, bo zapis nie nadążał: %1",
                           "Lines skipped, the disk did not keep up: %1")

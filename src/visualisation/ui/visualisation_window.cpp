@@ -1,7 +1,8 @@
 #include "visualisation/ui/visualisation_window.h"
 
+#include "app/file_io.h"
+
 #include "app/ui/main_window.h"
-#include "app/ui/telmaro_application.h"
 #include "visualisation/ui/display_bargraph.h"
 #include "visualisation/ui/display_gauge.h"
 #include "visualisation/ui/display_text.h"
@@ -31,19 +32,28 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
+#include <unistd.h>
 
 namespace {
 
 const QString Caption = QStringLiteral("TELMARO - Wizualizacja");
 
-// The picture at `path`, or the loader's reason in `error`.
-QImage ReadPicture(const QString& path, QString& error) {
+// The picture at `path`, or the reason in `error`, in `language`.
+QImage ReadPicture(const QString& path, QString& error, Language language) {
+    const QString message = language == Language::English
+                                ? QStringLiteral("Cannot read the picture %1: %2")
+                                : QStringLiteral("Nie można odczytać obrazu %1: %2");
+    // A file that cannot be opened: the system's reason, in own words where known.
+    if (::access(QFile::encodeName(path).constData(), R_OK) != 0) {
+        error = message.arg(QDir::toNativeSeparators(path), FileErrorReason(errno, language));
+        return {};
+    }
     QImageReader reader(path);
     QImage image = reader.read();
-    if (image.isNull())
-        error = QStringLiteral("Nie można wczytać obrazu %1: %2")
-                    .arg(QDir::toNativeSeparators(path), reader.errorString());
+    if (image.isNull()) // the loader's words, translated with Qt's own texts
+        error = message.arg(QDir::toNativeSeparators(path), reader.errorString());
     return image;
 }
 
@@ -356,10 +366,23 @@ void TFVisualisation::FillRegisterNames(QComboBox* box) const {
 
 // ---- Project files -----------------------------------------------------------------
 
+Language TFVisualisation::MessageLanguage() const {
+    return ActiveLanguage ? ActiveLanguage() : Language::Polish;
+}
+
+void TFVisualisation::ShowFileError(const QString& text) {
+    const MessageTable texts(MainMessages::Entries());
+    QMessageBox box(QMessageBox::Critical,
+                    texts.Text(MainMessages::ErrorCaption, MessageLanguage()), text,
+                    QMessageBox::Ok, this);
+    box.setObjectName("ErrorBox");
+    box.exec();
+}
+
 bool TFVisualisation::LoadProject(const QString& path) {
     VisualisationProject project;
     if (const FileResult read = LoadProjectFile(path, project); !read.Ok) {
-        ShowEscapedError(read.Message());
+        ShowFileError(read.Message(MessageLanguage()));
         return false;
     }
     HeightAllowance = PanelStatus->height() + 50;
@@ -369,9 +392,9 @@ bool TFVisualisation::LoadProject(const QString& path) {
     BackgroundPath = BackgroundPathFor(path, project.ImageBackground);
     if (QFileInfo(BackgroundPath).isFile()) {
         QString error;
-        const QImage picture = ReadPicture(BackgroundPath, error);
+        const QImage picture = ReadPicture(BackgroundPath, error, MessageLanguage());
         if (picture.isNull()) {
-            ShowEscapedError(error);
+            ShowFileError(error);
             return false;
         }
         Image1->SetPicture(QPixmap::fromImage(picture));
@@ -383,7 +406,7 @@ bool TFVisualisation::LoadProject(const QString& path) {
 bool TFVisualisation::SaveProject(const QString& path) {
     const FileResult written = SaveProjectFile(path, CurrentProject(), BackgroundPath);
     if (!written.Ok) {
-        ShowEscapedError(written.Message());
+        ShowFileError(written.Message(MessageLanguage()));
         return false;
     }
     if (QFileInfo(path).absoluteFilePath() == QFileInfo(DefaultProjectPath).absoluteFilePath()) {
@@ -501,9 +524,9 @@ void TFVisualisation::Action1_SaveProjectAsExecute() {
 
 bool TFVisualisation::SetBackgroundPicture(const QString& path) {
     QString error;
-    const QImage picture = ReadPicture(path, error);
+    const QImage picture = ReadPicture(path, error, MessageLanguage());
     if (picture.isNull()) {
-        ShowEscapedError(error);
+        ShowFileError(error);
         return false;
     }
     Image1->SetPicture(QPixmap::fromImage(picture));

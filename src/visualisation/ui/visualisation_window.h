@@ -9,6 +9,7 @@
 // Image1's coordinates, the window's client area under the menu.
 
 #include "app/recent_folders.h"
+#include "app/message_table.h"
 #include "visualisation/project_file.h"
 #include "visualisation/register_snapshot.h"
 
@@ -115,6 +116,8 @@ public:
     FileChooser ChoosePicture;       // OpenPictureDialog1
     // The folders last used per kind of file (null: none kept).
     RecentFolders* Folders = nullptr;
+    // The language of its file messages: the main window's (Polish when unset).
+    std::function<Language()> ActiveLanguage;
 
     // ---- Controls.
     QMenuBar* MainMenu1 = nullptr;
@@ -165,6 +168,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Language MessageLanguage() const;
+    // A file that cannot be read or written, in an error box of the active language.
+    void ShowFileError(const QString& text);
     void FormCreate();
     void BuildMenus();
     void BuildStatusPanel();
