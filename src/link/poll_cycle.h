@@ -53,16 +53,16 @@
 // Count. It is held only for short work that never waits: the poll thread
 // takes it to read Count at the gate, to copy the request fields of the next
 // register (Slave, RegType, Address, WordCount, Timeout, Name) before
-// sending (and to read NotPolled while choosing it), and to store TimeoutCount / RawData / Value / ValueText /
-// LateReplyMs / LateTimeoutMs after the read (DecodeValue runs under it). It is never held across a
-// write to or a read from the port, so a reader waits microseconds, never for the bus. Readers
-// (DisplayTimer, the visualisation, RecordStep, ChartStep) copy what they need under the lock
-// (RegisterTable::Reading), so they never see a half-written ValueText. A rebuild parses the list
-// first and takes the lock for the copy into the slots and Count, so the poll thread sees the old
-// table or the new one, never a mix. NotPolled is a definition field, written only by the rebuild
-// under the lock; in the same hold the rebuild empties the runtime fields of a slot it newly marks,
-// and the poll thread never stores into a marked slot (below), so a reader copying a marked slot
-// under the lock finds no value at all, never one left by the slot's former register.
+// sending (and to read NotPolled while choosing it), and to store TimeoutCount / RawData / Value /
+// ValueText / LateReplyMs / LateTimeoutMs after the read (DecodeValue runs under it). It is never
+// held across a write to or a read from the port, so a reader waits microseconds, never for the
+// bus. Readers (DisplayTimer, the visualisation, RecordStep, ChartStep) copy what they need under
+// the lock (RegisterTable::Reading), so they never see a half-written ValueText. A rebuild parses
+// the list first and takes the lock for the copy into the slots and Count, so the poll thread sees
+// the old table or the new one, never a mix. NotPolled is a definition field, written only by the
+// rebuild under the lock; in the same hold the rebuild empties the runtime fields of a slot it
+// newly marks, and the poll thread never stores into a marked slot (below), so a reader copying a
+// marked slot under the lock finds no value at all, never one left by the slot's former register.
 //
 // Rebuilds while a request is out. The GUI may rebuild the table between this
 // cycle's send and its read. The outcome is then stored only if the slot
