@@ -237,6 +237,18 @@ TEST_F(Chart, OnlyCheckedRegistersOfTheTableGetPoints) {
     EXPECT_EQ(chart.Max(), 3.0f) << "slot 6 is not plotted, so not counted";
 }
 
+TEST_F(Chart, ASlotMarkedNotPolledGetsNoPointTheOthersGoOn) {
+    SetValues({1, 2, 3});
+    table.Registers[1].NotPolled = true; // a bad list line: its Value is no reading
+    for (int n : {0, 1, 2})
+        chart.SetChecked(n, true);
+    running = true;
+    Run(0, 10, 2);
+    EXPECT_TRUE(Points(chart.Series(1)).empty());
+    EXPECT_EQ(Points(chart.Series(0)).size(), 2u);
+    EXPECT_EQ(Points(chart.Series(2)).size(), 2u) << "the series after it keeps its place";
+}
+
 TEST_F(Chart, NoBoxCheckedDrawsNothingButTheTimeRuns) {
     running = true;
     Run(0, 100, 20);

@@ -44,6 +44,25 @@ TEST(LivePage, RegistersWhileNotConnectedShowDashes) {
         EXPECT_EQ(views[i].State, LiveSlotView::Kind::Unused);
 }
 
+TEST(LivePage, ASlotMarkedNotPolledShowsNoValueConnectedOrNot) {
+    RegisterTable table;
+    Fill(table, 3);
+    RegisterDefinition& marked = table.Registers[1];
+    marked.NotPolled = true;
+    marked.LateReplyMs = 40; // left from its former register: no hint either
+    marked.LateTimeoutMs = 20;
+    for (bool connected : {false, true}) {
+        const auto views = ComputeLivePage(table, connected);
+        EXPECT_EQ(views[1].Field, LiveFieldDashes) << connected;
+        EXPECT_EQ(views[1].Status, LiveStatusNotPolled) << connected;
+        EXPECT_EQ(views[1].Late.ReplyMs, 0u) << connected;
+        EXPECT_EQ(views[2].Status, connected ? "12.5" : "---") << "the register after it";
+    }
+    const LiveSlotView v = ComputeLivePage(table, true)[1];
+    EXPECT_EQ(v.State, LiveSlotView::Kind::Online);
+    EXPECT_EQ(v.Name, "RegB" + std::string(13, ' ')) << "named, so the user sees which one";
+}
+
 struct MissCase {
     uint32_t timeouts;
     const char* field;

@@ -74,6 +74,12 @@ protected:
         std::lock_guard guard(table.Lock);
         return table.Registers[size_t(slot)];
     }
+    // Marks slots as the rebuild marks a register whose line does not convert.
+    void MarkNotPolled(std::initializer_list<int> slots, bool marked = true) {
+        std::lock_guard guard(table.Lock);
+        for (int slot : slots)
+            table.Registers[size_t(slot)].NotPolled = marked;
+    }
     uint32_t ClockMs() {
         PollClock c;
         clock.ReadLocalTime(c);
@@ -318,6 +324,99 @@ TEST_F(PollCycleTest, EndOfPassRunsOnlyTheStepsSwitchedOn) {
     Tick();
     EXPECT_EQ(charted, 1);
     EXPECT_EQ(poll.ChartLastTick, 0u);
+}
+
+struct NotPolledCase {
+    const char* name;
+    int marked;      // of four registers, slaves 1 to 4
+    int passesEnded; // after 12 calls: four passes of three requests each
+};
+
+class NotPolledTest : public PollCycleTest, public ::testing::WithParamInterface<NotPolledCase> {};
+
+TEST_P(NotPolledTest, AMarkedSlotIsNeverAskedAndTheOthersArePolledInFullPasses) {
+    const int marked = GetParam().marked;
+    SetRegisters({1, 2, 3, 4});
+    MarkNotPolled({marked});
+    int recorded = 0;
+    poll.RecordingActive = true;
+    poll.SetEndOfPassSteps([&](const PollClock&) { ++recorded; }, nullptr);
+    Connect();
+    Ticks(12);
+
+    std::vector<int> expected;
+    for (int pass = 0; pass < 4; ++pass)
+        for (int slot = 0; slot < 4; ++slot)
+            if (slot != marked) expected.push_back(slot);
+    EXPECT_EQ(RequestedSlots(), expected) << "one request per call, the marked slot passed over";
+    // A marked last slot ends its pass when it is passed over, at the next call.
+    EXPECT_EQ(recorded, GetParam().passesEnded);
+    EXPECT_EQ(poll.PassCount, 3u) << "passes started after the first";
+    for (int slot = 0; slot < 4; ++slot) {
+        if (slot == marked) {
+            EXPECT_TRUE(Slot(slot).ValueText.empty());
+            EXPECT_EQ(Slot(slot).TimeoutCount, 0u) << "a slot never asked is charged nothing";
+        } else {
+            EXPECT_FLOAT_EQ(Slot(slot).Value, ModbusSlaveModel::ValueOf(slot + 1, 10 * slot))
+                << slot;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, NotPolledTest,
+                         ::testing::Values(NotPolledCase{"First", 0, 4},
+                                           NotPolledCase{"Middle", 1, 4},
+                                           NotPolledCase{"Last", 3, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PollCycleTest, WithEverySlotMarkedNothingIsSentNoPassIsCountedAndTheCallsSleep) {
+    SetRegisters({1, 2, 3});
+    MarkNotPolled({0, 1, 2});
+    int recorded = 0;
+    poll.RecordingActive = true;
+    poll.SetEndOfPassSteps([&](const PollClock&) { ++recorded; }, nullptr);
+    Connect();
+    for (int i = 0; i < 50; ++i) {
+        Tick();
+        EXPECT_EQ(poll.NextCallDelay(), PollCycle::IdleCheckInterval);
+    }
+    EXPECT_EQ(driver.WriteCount(), 0u);
+    EXPECT_EQ(poll.PassCount, 0u);
+    EXPECT_EQ(recorded, 0);
+
+    MarkNotPolled({1}, false); // the list mended
+    Tick();
+    EXPECT_EQ(RequestedSlots(), std::vector<int>{1});
+    EXPECT_FLOAT_EQ(Slot(1).Value, ModbusSlaveModel::ValueOf(2, 10));
+}
+
+TEST_F(PollCycleTest, AHeldSlaveIsAskedAgainThroughItsPolledSlotOnly) {
+    SetRegisters({1, 7, 7});
+    MarkNotPolled({2}); // the slave's next slot after the one that timed out
+    slaves.silent = {7};
+    Connect();
+    Ticks(2);
+    ASSERT_EQ(Slot(1).TimeoutCount, 1u);
+    slaves.silent.clear();
+    const int64_t start = clock.MonotonicUs();
+    while (Slot(1).TimeoutCount != 0 && clock.MonotonicUs() - start < 500 * Ms)
+        Tick();
+    EXPECT_EQ(Slot(1).TimeoutCount, 0u) << "the slave is polled again once its hold ends";
+    EXPECT_FLOAT_EQ(Slot(1).Value, ModbusSlaveModel::ValueOf(7, 10));
+    for (int slot : RequestedSlots())
+        EXPECT_NE(slot, 2);
+}
+
+TEST_F(PollCycleTest, AReplyToASlotMarkedMeanwhileIsNotStoredInIt) {
+    SetRegisters({1, 2});
+    Connect();
+    driver.SetResponder([this](const ByteVector& request) {
+        MarkNotPolled({0});
+        return slaves(request);
+    });
+    Tick();
+    EXPECT_TRUE(Slot(0).ValueText.empty());
+    EXPECT_EQ(Slot(0).TimeoutCount, 0u);
 }
 
 TEST_F(PollCycleTest, PositionWrapsWhenTheTableShrinks) {

@@ -19,8 +19,9 @@
 
 namespace {
 
-// Slot i asks slave 1 + i % 3 at address `base` + i.
-void Rebuild(RegisterTable& table, int count, int base) {
+// Slot i asks slave 1 + i % 3 at address `base` + i; bit i of `notPolled`
+// marks it as a register whose list line did not convert.
+void Rebuild(RegisterTable& table, int count, int base, uint32_t notPolled = 0) {
     std::lock_guard guard(table.Lock);
     for (int i = 0; i < count; ++i) {
         RegisterDefinition& reg = table.Registers[size_t(i)];
@@ -29,6 +30,7 @@ void Rebuild(RegisterTable& table, int count, int base) {
         reg.ValType = static_cast<int32_t>((base + i) % 2 ? ValueType::Word : ValueType::DWord);
         reg.WordCount = WordCountOf(reg.ValType);
         reg.Name = "Stress " + std::to_string(base + i);
+        reg.NotPolled = (notPolled >> i) & 1u;
     }
     table.Count = count;
 }
@@ -42,8 +44,7 @@ bool ValuesMatchDefinitions(RegisterTable& table) {
         const uint32_t second = ModbusSlaveModel::ValueOf(reg.Slave, reg.Address + 1);
         // DWORD, standard word order: the first register is the low word.
         const float expected = reg.WordCount == 2 ? float(second << 16 | first) : float(first);
-        if (reg.Value != expected)
-            return false;
+        if (reg.Value != expected) return false;
     }
     return true;
 }
@@ -91,7 +92,9 @@ TEST(PollStress, RebuildsReadsAndReconnectsWhilePolling) {
     for (int round = 0; round < 300; ++round) {
         switch (rng() % 4) {
         case 0:
-            Rebuild(table, 1 + int(rng() % 16), int(rng() % 50));
+            // Now and then every slot marked: the cycle must neither spin nor send.
+            Rebuild(table, 1 + int(rng() % 16), int(rng() % 50),
+                    rng() % 5 == 0 ? ~0u : uint32_t(rng() & rng()));
             break;
         case 1:
             for (int slot = 0; slot < 16; ++slot)

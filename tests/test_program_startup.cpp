@@ -8,6 +8,7 @@
 #include "recording/ui/recording_page.h"
 #include "support/fake_serial_driver.h"
 #include "support/modal_answer.h"
+#include "support/modbus_slave_model.h"
 #include "support/program_config.h"
 #include "support/qt_printers.h"
 #include "visualisation/ui/visualisation_window.h"
@@ -45,10 +46,12 @@ protected:
 
     // Creates the program on a scripted line; `show` runs the second part of
     // the start-up (connection or converter list) as showing the window does.
-    std::unique_ptr<TelmaroProgram> Start(bool show = true) {
+    // `polled`: the poll cycle runs on the line's clock, as it must to take replies.
+    std::unique_ptr<TelmaroProgram> Start(bool show = true, bool polled = false) {
         auto driver = std::make_unique<FakeSerialDriver>(clock);
         line = driver.get();
-        auto program = std::make_unique<TelmaroProgram>(ConfigFile(), std::move(driver));
+        auto program = std::make_unique<TelmaroProgram>(ConfigFile(), std::move(driver), QString(),
+                                                        polled ? &clock : nullptr);
         if (show) program->Main().show();
         return program;
     }
@@ -178,13 +181,15 @@ TEST_F(Program, AListLineThatDoesNotConvertCostsOnlyThatRegister) {
 
     {
         WarningAnswer warning;
-        auto program = Start();
+        auto program = Start(true, true);
         TFMain& w = program->Main();
         ASSERT_TRUE(warning.Answered());
         EXPECT_EQ(warning.caption, "Uwaga");
         EXPECT_TRUE(warning.text.contains("Rejestr 2")) << warning.text.toStdString();
         EXPECT_TRUE(warning.text.contains("Coef: abc")) << warning.text.toStdString();
-        EXPECT_EQ(w.Table.Count, 1) << "the registers before the failing one";
+        EXPECT_TRUE(warning.text.contains("Ten rejestr nie jest odpytywany; pozostałe są."))
+            << warning.text.toStdString();
+        EXPECT_EQ(w.Table.Count, 3) << "every register keeps its place";
         EXPECT_EQ(w.TreeView1->topLevelItemCount(), 3) << "the list is kept for mending";
         // The rest of the start-up ran.
         EXPECT_EQ(w.Edit_ChartTitle->text(), "Tytuł z pliku");
@@ -193,6 +198,27 @@ TEST_F(Program, AListLineThatDoesNotConvertCostsOnlyThatRegister) {
         EXPECT_EQ(w.ActiveLanguage(), Language::English);
         EXPECT_TRUE(w.Cb_AutoShowVisualisation->isChecked());
         EXPECT_TRUE(program->Visualisation().isVisible());
+
+        // Polled: the registers on both sides of the bad one, never the bad one.
+        ModbusSlaveModel slaves;
+        line->SetResponder([&](const ByteVector& request) { return slaves(request); });
+        line->RecordWrites(true);
+        QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+        const auto shows = [&](int slot, int address) {
+            return w.Edit_Disp[size_t(slot)]->text().startsWith(
+                QString::number(ModbusSlaveModel::ValueOf(1, address)));
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shows(0, 0) && shows(2, 2); }, 15000))
+            << w.Edit_Disp[2]->text().toStdString();
+        EXPECT_EQ(w.Lab_DispName[2]->text().trimmed(), "Po nim") << "in its own place";
+        EXPECT_EQ(w.Lab_DispName[1]->text().trimmed(), "Zły");
+        EXPECT_EQ(w.Edit_Disp[1]->text(), "-----------");
+        EXPECT_EQ(w.StatusLine(1), "Błąd w liście");
+        QTest::mouseClick(w.Btn_Disconnect, Qt::LeftButton);
+        const auto writes = line->Writes();
+        EXPECT_GE(writes.size(), 2u);
+        for (const auto& request : writes)
+            EXPECT_NE(request.bytes[3], 1) << "no request for the register with the bad line";
         w.close();
     }
     // Written back as read: the settings, the three registers, the bad line too.

@@ -139,6 +139,19 @@ TEST(PreviewRows, HoldNumberTimeAndEverySlotWhateverTheColumns) {
     EXPECT_EQ(row.Values, (std::vector<std::string>{"21,5", "1,013", "-7"}));
 }
 
+TEST(PreviewRows, ASlotMarkedNotPolledIsAnEmptyFieldInItsOwnPlace) {
+    RegisterTable table;
+    Fill(table, Three);
+    table.Registers[1].NotPolled = true; // whatever its ValueText, it is no reading
+    RecordedValues values;
+    CopyRecordedValues(table, values);
+    EXPECT_EQ(BuildPreviewRow(1, March5(), values).Values,
+              (std::vector<std::string>{"21,5", "", "-7"}));
+    std::string line;
+    BuildRecordLine(line, 1, March5(), Columns(false, false, false, false, {1, 2, 3}), values);
+    EXPECT_EQ(line, "21,5;;-7;\r\n");
+}
+
 TEST(RecordPeriods, FollowTheRateItems) {
     const std::vector<std::pair<int, std::optional<uint32_t>>> cases = {
         {0, 0u},       {1, 200u},         {2, 1000u},        {3, 60000u},

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -30,11 +31,10 @@ RegisterLineGroup Lines(std::initializer_list<const char*> texts) {
 TEST(BuildRegisterLines, LinesOfTheEditorPanelDefaults) {
     RegisterDefinition r = Register("Rejestr A        ", 1, 0); // padded by the editor
     r.ValTypeText = "WORD";
-    const RegisterLineGroup expected =
-        Lines({"Rejestr A          [Slave:1, Adr:0]", "Slave nr: 1", "Adres: 0",
-               "Val type: WORD", "Timeout: 5", "Reg type: HOLDING(0x03)", "Byte order: HI-LO",
-               "Regs order: LO-HI", "Unit:  ", "Decimal point: 0", "Coef: 1", "Offset A: 0",
-               "Offset B: 0", "Scaling: OFF"});
+    const RegisterLineGroup expected = Lines(
+        {"Rejestr A          [Slave:1, Adr:0]", "Slave nr: 1", "Adres: 0", "Val type: WORD",
+         "Timeout: 5", "Reg type: HOLDING(0x03)", "Byte order: HI-LO", "Regs order: LO-HI",
+         "Unit:  ", "Decimal point: 0", "Coef: 1", "Offset A: 0", "Offset B: 0", "Scaling: OFF"});
     EXPECT_EQ(BuildRegisterLines(r, '.'), expected);
     EXPECT_EQ(expected[0].size(), 35);
 }
@@ -92,20 +92,19 @@ TEST_P(NameReadBackTest, LengthFollowsTheSlaveDigits) {
     EXPECT_EQ(BuildRegisterLines(read, '.')[0], lines[0]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NameReadBackTest,
-    ::testing::Values(NameCase{"Temp", 1, "Temp            "},
-                      NameCase{"Temp", 42, "Temp             "},
-                      NameCase{"Temp", 123, "Temp              "},
-                      NameCase{"ABCDEFGHIJKLMNOP", 9, "ABCDEFGHIJKLMNOP"},
-                      NameCase{"ABCDEFGHIJKLMNOP", 10, "ABCDEFGHIJKLMNOP "},
-                      NameCase{"ABCDEFGHIJKLMNOP", 246, "ABCDEFGHIJKLMNOP  "},
-                      NameCase{"Rejestr A", 1, "Rejestr A       "},
-                      NameCase{"Zużycie ąę", 99, "Zużycie ąę       "}));
+INSTANTIATE_TEST_SUITE_P(Cases, NameReadBackTest,
+                         ::testing::Values(NameCase{"Temp", 1, "Temp            "},
+                                           NameCase{"Temp", 42, "Temp             "},
+                                           NameCase{"Temp", 123, "Temp              "},
+                                           NameCase{"ABCDEFGHIJKLMNOP", 9, "ABCDEFGHIJKLMNOP"},
+                                           NameCase{"ABCDEFGHIJKLMNOP", 10, "ABCDEFGHIJKLMNOP "},
+                                           NameCase{"ABCDEFGHIJKLMNOP", 246, "ABCDEFGHIJKLMNOP  "},
+                                           NameCase{"Rejestr A", 1, "Rejestr A       "},
+                                           NameCase{"Zużycie ąę", 99, "Zużycie ąę       "}));
 
 TEST(NameFromRootLine, OddRootLines) {
     EXPECT_EQ(NameFromRootLine(""), "");
-    EXPECT_EQ(NameFromRootLine("Name: "), "");      // a missing Name key
+    EXPECT_EQ(NameFromRootLine("Name: "), "");                              // a missing Name key
     EXPECT_EQ(NameFromRootLine("Short name        [Slave:5]"), "Short na"); // p is the colon
     EXPECT_EQ(NameFromRootLine(QString(40, 'z')), "");
 }
@@ -181,22 +180,22 @@ TEST_P(TextLineTest, SetsOrKeepsTheField) {
     EXPECT_EQ(slot.ScalingEnable, c.scaling);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextLineTest,
-    ::testing::Values(TextLineCase{3, "Val type: FOO", 3, 2, 4, 1, 1, 1},
-                      TextLineCase{3, "Val type: word", 3, 2, 4, 1, 1, 1},
-                      TextLineCase{3, "Val type: ", 3, 2, 4, 1, 1, 1},
-                      TextLineCase{3, "Val type: INT", 2, 1, 4, 1, 1, 1},
-                      TextLineCase{5, "Reg type: EMPTY", 3, 2, 4, 1, 1, 1},
-                      TextLineCase{5, "Reg type: HOLDING", 3, 2, 4, 1, 1, 1},
-                      TextLineCase{5, "Reg type: INPUTS(0x02)", 3, 2, 2, 1, 1, 1},
-                      TextLineCase{6, "Byte order: XX", 3, 2, 4, 1, 1, 1},
-                      TextLineCase{6, "Byte order: HI-LO", 3, 2, 4, 0, 1, 1},
-                      TextLineCase{7, "Regs order: ", 3, 2, 4, 1, 1, 1},
-                      TextLineCase{7, "Regs order: LO-HI", 3, 2, 4, 1, 0, 1},
-                      TextLineCase{13, "Scaling: OFF", 3, 2, 4, 1, 1, 0},
-                      TextLineCase{13, "Scaling: off", 3, 2, 4, 1, 1, 1},
-                      TextLineCase{13, "Scaling: ", 3, 2, 4, 1, 1, 1}));
+INSTANTIATE_TEST_SUITE_P(Cases, TextLineTest,
+                         ::testing::Values(TextLineCase{3, "Val type: FOO", 3, 2, 4, 1, 1, 1},
+                                           TextLineCase{3, "Val type: word", 3, 2, 4, 1, 1, 1},
+                                           TextLineCase{3, "Val type: ", 3, 2, 4, 1, 1, 1},
+                                           TextLineCase{3, "Val type: INT", 2, 1, 4, 1, 1, 1},
+                                           TextLineCase{5, "Reg type: EMPTY", 3, 2, 4, 1, 1, 1},
+                                           TextLineCase{5, "Reg type: HOLDING", 3, 2, 4, 1, 1, 1},
+                                           TextLineCase{5, "Reg type: INPUTS(0x02)", 3, 2, 2, 1, 1,
+                                                        1},
+                                           TextLineCase{6, "Byte order: XX", 3, 2, 4, 1, 1, 1},
+                                           TextLineCase{6, "Byte order: HI-LO", 3, 2, 4, 0, 1, 1},
+                                           TextLineCase{7, "Regs order: ", 3, 2, 4, 1, 1, 1},
+                                           TextLineCase{7, "Regs order: LO-HI", 3, 2, 4, 1, 0, 1},
+                                           TextLineCase{13, "Scaling: OFF", 3, 2, 4, 1, 1, 0},
+                                           TextLineCase{13, "Scaling: off", 3, 2, 4, 1, 1, 1},
+                                           TextLineCase{13, "Scaling: ", 3, 2, 4, 1, 1, 1}));
 
 // Factor lines carry the separator of the machine that wrote them.
 TEST(ParseRegisterLines, FactorLinesInBothSeparators) {
@@ -253,14 +252,14 @@ TEST_P(BadLineTest, NamesRegisterAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadLineTest,
-    ::testing::Values(BadLineCase{1, "Slave nr: ", "", RegisterLineError::Kind::NotInteger},
-                      BadLineCase{2, "Adres: 12a", "12a", RegisterLineError::Kind::NotInteger},
-                      BadLineCase{4, "Timeout", "", RegisterLineError::Kind::NotInteger},
-                      BadLineCase{9, "Decimal point: 1.5", "1.5",
-                                  RegisterLineError::Kind::NotInteger},
-                      BadLineCase{10, "Coef: 1,5", "1,5", RegisterLineError::Kind::NotFloat},
-                      BadLineCase{11, "Offset A: x", "x", RegisterLineError::Kind::NotFloat},
-                      BadLineCase{12, "Offset B: 1e99", "1e99", RegisterLineError::Kind::NotFloat}));
+    ::testing::Values(
+        BadLineCase{1, "Slave nr: ", "", RegisterLineError::Kind::NotInteger},
+        BadLineCase{2, "Adres: 12a", "12a", RegisterLineError::Kind::NotInteger},
+        BadLineCase{4, "Timeout", "", RegisterLineError::Kind::NotInteger},
+        BadLineCase{9, "Decimal point: 1.5", "1.5", RegisterLineError::Kind::NotInteger},
+        BadLineCase{10, "Coef: 1,5", "1,5", RegisterLineError::Kind::NotFloat},
+        BadLineCase{11, "Offset A: x", "x", RegisterLineError::Kind::NotFloat},
+        BadLineCase{12, "Offset B: 1e99", "1e99", RegisterLineError::Kind::NotFloat}));
 
 // --- register list and table ----------------------------------------------
 
@@ -369,30 +368,84 @@ INSTANTIATE_TEST_SUITE_P(Lines, RebuildUnknownText,
                                            UnknownTextCase{"RegsOrder", 7, "Regs order: odwrotna"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RebuildRegisterTable, StopsAtALineThatDoesNotConvert) {
+// A register with a line that does not convert costs only itself: it keeps
+// its slot, marked not polled, and the registers after it keep theirs.
+struct BadLineRebuildCase {
+    const char* name;
+    std::vector<int> bad; // which of four registers get a bad "Timeout:" line
+};
+
+class RebuildWithBadLines : public ::testing::TestWithParam<BadLineRebuildCase> {};
+
+TEST_P(RebuildWithBadLines, MarksOnlyTheBadRegistersAndKeepsEverySlotInPlace) {
+    const std::vector<int>& bad = GetParam().bad;
     RegisterTable table;
-    for (auto& slot : table.Registers)
+    for (auto& slot : table.Registers) { // what the slots held for an earlier list
         slot.Name = "old";
-    table.Count = 3;
-    RegisterList list = ListOf({Register("A", 1, 0), Register("B", 2, 0), Register("C", 3, 0)});
-    RegisterLineGroup bad = list.Group(1);
-    bad[4] = "Timeout: 5ms";
-    ASSERT_TRUE(list.Replace(14, bad));
+        slot.Slave = 99;
+        slot.ValueText = "12.5";
+        slot.Value = 12.5f;
+        slot.TimeoutCount = 3;
+        slot.LateReplyMs = 40;
+    }
+    RegisterList list = ListOf(
+        {Register("A", 1, 0), Register("B", 2, 10), Register("C", 3, 20), Register("D", 4, 30)});
+    for (int k : bad) {
+        RegisterLineGroup lines = list.Group(k);
+        lines[4] = "Timeout: 5ms";
+        ASSERT_TRUE(list.Replace(14 * k, lines));
+    }
     const RegisterList before = list;
 
     const RebuildResult result = RebuildRegisterTable(list, table, '.');
+    EXPECT_EQ(result.Count, 4);
+    EXPECT_EQ(table.Count, 4) << "a bad register is counted, so later ones keep their slots";
+    EXPECT_EQ(result.NotPolled, int(bad.size()));
     ASSERT_FALSE(result.Ok());
-    EXPECT_EQ(result.Count, 1);
-    EXPECT_EQ(table.Count, 1) << "the failing register and those after it are not polled";
-    EXPECT_EQ(table.Registers[0].Name, "A               ");
-    EXPECT_EQ(table.Registers[1].Name, "old");
-    EXPECT_EQ(table.Registers[2].Name, "old");
-    EXPECT_EQ(result.Error->Register, 1);
+    EXPECT_EQ(result.Error->Register, bad.front()) << "the first bad line is named";
     EXPECT_EQ(result.Error->Line, 4);
-    EXPECT_EQ(result.Error->Name, "B");
     EXPECT_EQ(result.Error->LineText, "Timeout: 5ms");
+    EXPECT_TRUE(result.Message().startsWith(result.Error->Message()));
+    EXPECT_TRUE(result.Message().contains("pozostałe są")) << result.Message().toStdString();
     EXPECT_EQ(list, before) << "the list keeps every line for the user to mend";
+
+    const char* names[] = {"A", "B", "C", "D"};
+    for (int k = 0; k < 4; ++k) {
+        const RegisterDefinition& r = table.Registers[size_t(k)];
+        const bool isBad = std::find(bad.begin(), bad.end(), k) != bad.end();
+        EXPECT_EQ(r.NotPolled, isBad) << k;
+        EXPECT_EQ(r.Name, std::string(names[k]) + std::string(15, ' ')) << k;
+        if (isBad) {
+            // Nothing read for the former definition may pass for its value.
+            EXPECT_TRUE(r.ValueText.empty()) << k;
+            EXPECT_EQ(r.Value, 0.0f) << k;
+            EXPECT_EQ(r.TimeoutCount, 0u) << k;
+            EXPECT_EQ(r.LateReplyMs, 0u) << k;
+        } else {
+            EXPECT_EQ(r.Slave, k + 1) << k;
+            EXPECT_EQ(r.Address, 10 * k) << k;
+            EXPECT_EQ(r.ValueText, "12.5") << k << ": a good register keeps its runtime fields";
+        }
+    }
+    EXPECT_EQ(table.Registers[4].Name, "old") << "slots beyond the list are not touched";
+
+    // Mended, every register is polled again with its own definition.
+    const RegisterList mended = ListOf(
+        {Register("A", 1, 0), Register("B", 2, 10), Register("C", 3, 20), Register("D", 4, 30)});
+    ASSERT_TRUE(RebuildRegisterTable(mended, table, '.').Ok());
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_FALSE(table.Registers[size_t(k)].NotPolled) << k;
+        EXPECT_EQ(table.Registers[size_t(k)].Slave, k + 1) << k;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Lists, RebuildWithBadLines,
+                         ::testing::Values(BadLineRebuildCase{"First", {0}},
+                                           BadLineRebuildCase{"Middle", {1}},
+                                           BadLineRebuildCase{"Last", {3}},
+                                           BadLineRebuildCase{"TwoApart", {1, 3}},
+                                           BadLineRebuildCase{"All", {0, 1, 2, 3}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RebuildRegisterTable, NeverFillsMoreThanTheTable) {
     RegisterTable table;
@@ -451,8 +504,7 @@ TEST(RebuildRegisterTable, PollThreadNeverSeesAHalfRebuiltTable) {
             const int count = table.Count;
             for (int k = 0; k < count; ++k) {
                 const RegisterDefinition& r = table.Registers[static_cast<size_t>(k)];
-                if (r.Slave != (count == 2 ? 1 : 2) || r.Address != k)
-                    torn.fetch_add(1);
+                if (r.Slave != (count == 2 ? 1 : 2) || r.Address != k) torn.fetch_add(1);
                 table.Registers[static_cast<size_t>(k)].TimeoutCount++; // a poll's own write
             }
         }

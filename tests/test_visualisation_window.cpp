@@ -234,6 +234,12 @@ INSTANTIATE_TEST_SUITE_P(
                    [](RegisterTable& t) { Reg(t, 0, "Temp", 12.5f, "12.5", "bar"); }, "0"},
         UpdateCase{"fifth miss", "val", "registerName=Temp",
                    [](RegisterTable& t) { Reg(t, 0, "Temp", 12.5f, "12.5", "bar", 5); }, "timeout"},
+        UpdateCase{"a slot marked not polled shows no value", "val", "registerName=Temp",
+                   [](RegisterTable& t) {
+                       Reg(t, 0, "Temp", 12.5f, "12.5", "bar");
+                       t.Registers[0].NotPolled = true;
+                   },
+                   "timeout"},
         UpdateCase{"first equal slot for a value", "val", "registerName=Pump",
                    [](RegisterTable& t) {
                        Reg(t, 2, "Pump", 1, "1.0");

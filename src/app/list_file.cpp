@@ -80,7 +80,7 @@ QStringList ListLoadResult::Messages(const QString& path, Language language) con
         messages << texts.Text(MainMessages::ListRegistersLeftOut, language)
                         .arg(file, QString::number(RegistersInFile),
                              QString::number(RegistersInFile - LeftOut), QString::number(LeftOut));
-    if (Rebuild.Error) messages << Rebuild.Error->Message(language);
+    if (Rebuild.Error) messages << Rebuild.Message(language);
     return messages;
 }
 

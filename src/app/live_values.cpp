@@ -12,6 +12,7 @@ struct SlotCopy {
     uint32_t LateTimeoutMs = 0;
     int32_t Slave = 0;
     int32_t Timeout = 0;
+    bool NotPolled = false;
 };
 
 } // namespace
@@ -38,7 +39,7 @@ std::array<LiveSlotView, LiveSlotCount> ComputeLivePage(const RegisterTable& tab
             const RegisterDefinition& r = table.Registers[static_cast<size_t>(i)];
             copy[static_cast<size_t>(i)] = {r.Name,         r.Unit,        r.ValueText,
                                             r.TimeoutCount, r.LateReplyMs, r.LateTimeoutMs,
-                                            r.Slave,        r.Timeout};
+                                            r.Slave,        r.Timeout,     r.NotPolled};
         }
     }
 
@@ -52,7 +53,12 @@ std::array<LiveSlotView, LiveSlotCount> ComputeLivePage(const RegisterTable& tab
         } else if (!connected) {
             v.State = LiveSlotView::Kind::Offline;
             v.Field = LiveFieldDashes;
-            v.Status = LiveStatusOffline;
+            v.Status = c.NotPolled ? LiveStatusNotPolled : LiveStatusOffline;
+        } else if (c.NotPolled) {
+            v.State = LiveSlotView::Kind::Online;
+            v.Name = c.Name;
+            v.Field = LiveFieldDashes;
+            v.Status = LiveStatusNotPolled;
         } else {
             v.State = LiveSlotView::Kind::Online;
             v.Name = c.Name;

@@ -15,6 +15,9 @@ inline constexpr const char* LiveStatusTimeout = "Timeout";
 inline constexpr const char* LiveStatusLate =
     "Late "; // + ms + " ms": its reply comes after its time-out
 inline constexpr const char* LiveStatusUnused = " ";
+// A register whose list line does not convert: kept in its place, not polled
+// (its value field shows dashes, as for a register without a value).
+inline constexpr const char* LiveStatusNotPolled = "Błąd w liście";
 // Misses in a row after which the value field stops showing the last value.
 inline constexpr uint32_t LiveFieldTimeoutLimit = 5;
 
@@ -22,6 +25,7 @@ struct LiveSlotView {
     enum class Kind {
         Offline, // in the table, link not connected: field dashes, name and enabling untouched
         Online,  // in the table, link connected: name, value and status written, controls enabled
+                 // (a slot marked not polled: dashes and LiveStatusNotPolled, connected or not)
         Unused,  // outside the table: controls greyed, texts untouched
     };
     Kind State = Kind::Unused;

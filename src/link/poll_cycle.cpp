@@ -75,25 +75,30 @@ void PollCycle::MainTimerTimer() {
 }
 
 bool PollCycle::MaySend(uint32_t slot, uint32_t count, int64_t nowUs) const {
+    if (table_.Registers[slot].NotPolled) return false;
     const auto slave = static_cast<uint8_t>(table_.Registers[slot].Slave);
     if (late_.HeldUntilUs(slave) > nowUs) return false;
     const int32_t after = late_.TurnAfter(slave);
     if (after < 0) return true;
-    // The slave's next slot after the one whose reply did not come.
+    // The slave's next polled slot after the one whose reply did not come.
     const uint32_t from = std::min(static_cast<uint32_t>(after), count - 1);
     for (uint32_t i = 1; i <= count; ++i) {
         const uint32_t next = (from + i) % count;
-        if (static_cast<uint8_t>(table_.Registers[next].Slave) == slave) return next == slot;
+        const RegisterDefinition& reg = table_.Registers[next];
+        if (!reg.NotPolled && static_cast<uint8_t>(reg.Slave) == slave) return next == slot;
     }
     return true;
 }
 
-// When the first slave of the table may be asked again; at most now if one may be now.
+// When the first slave of the table's polled slots may be asked again; at most
+// now if one may be now, INT64_MAX if no slot is polled.
 int64_t PollCycle::FirstReleaseUs(uint32_t count) const {
     int64_t first = INT64_MAX;
-    for (uint32_t slot = 0; slot < count; ++slot)
-        first =
-            std::min(first, late_.HeldUntilUs(static_cast<uint8_t>(table_.Registers[slot].Slave)));
+    for (uint32_t slot = 0; slot < count; ++slot) {
+        const RegisterDefinition& reg = table_.Registers[slot];
+        if (!reg.NotPolled)
+            first = std::min(first, late_.HeldUntilUs(static_cast<uint8_t>(reg.Slave)));
+    }
     return first;
 }
 
@@ -112,9 +117,11 @@ bool PollCycle::SendNext() {
             const int64_t release = FirstReleaseUs(slots);
             if (release > now) {
                 // Every slave is held: nothing to ask until the first hold ends
-                // (or a late reply ends it sooner, seen at a later call).
-                nextCallDelay_ = std::min<std::chrono::microseconds>(
-                    IdleCheckInterval, std::chrono::microseconds(release - now));
+                // (or a late reply ends it sooner, seen at a later call). With
+                // no slot polled at all, wait for a rebuild: no pass runs.
+                nextCallDelay_ = release == INT64_MAX || release - now >= IdleCheckInterval.count()
+                                     ? IdleCheckInterval
+                                     : std::chrono::microseconds(release - now);
                 return false;
             }
             if (!resend_) {
@@ -144,7 +151,8 @@ bool PollCycle::SendNext() {
             }
         }
         if (!skipped) break;
-        // A held slave's register is passed over for this pass.
+        // A held slave's register, or one marked not polled, is passed over
+        // for this pass: nothing is sent and nothing charged.
         EndPassIfLast(count);
         if (!PassDue) {
             if (!PollRateAt(MaxReadFreq.load(std::memory_order_relaxed)).EveryCall) return false;
@@ -354,7 +362,7 @@ void PollCycle::OnLateFrame(const uint8_t* frame, size_t length, int64_t atUs, b
         std::lock_guard guard(table_.Lock);
         RegisterDefinition& reg =
             table_.Registers[std::min<size_t>(r.slot, RegisterTable::Capacity - 1)];
-        if (r.slot < static_cast<uint32_t>(std::max(table_.Count, 0)) &&
+        if (r.slot < static_cast<uint32_t>(std::max(table_.Count, 0)) && !reg.NotPolled &&
             AsksSame(reg, slave, r.function, r.address, r.wordCount) && reg.Slave == slave) {
             if (late->afterUs > int64_t(r.readTimeoutUs)) {
                 reg.LateReplyMs = afterMs;
@@ -402,7 +410,7 @@ void PollCycle::StoreOutcome(bool complete, int result) {
         std::lock_guard guard(table_.Lock);
         count = table_.Count;
         RegisterDefinition& reg = table_.Registers[request_.slot];
-        if (request_.slot < static_cast<uint32_t>(std::max(count, 0)) &&
+        if (request_.slot < static_cast<uint32_t>(std::max(count, 0)) && !reg.NotPolled &&
             AsksSame(reg, request_.slave, request_.function, request_.address,
                      request_.wordCount)) {
             if (!complete) {

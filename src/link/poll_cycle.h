@@ -34,6 +34,11 @@
 // An exception reply of the slave asked ends the read as a time-out, without
 // a hold: the slave did answer.
 //
+// Slots marked NotPolled (a register whose list line did not convert) are
+// passed over like a held slave's: nothing sent, nothing charged, and the
+// pass still ends at the last slot. With no slot polled, calls send nothing,
+// count no pass and sleep IdleCheckInterval, until a rebuild mends the list.
+//
 // ---------------------------------------------------------------------------
 // Sharing between the poll thread and the GUI thread (the one place this is
 // written down; keep it true).
@@ -48,17 +53,20 @@
 // Count. It is held only for short work that never waits: the poll thread
 // takes it to read Count at the gate, to copy the request fields of the next
 // register (Slave, RegType, Address, WordCount, Timeout, Name) before
-// sending, and to store TimeoutCount / RawData / Value / ValueText /
-// LateReplyMs / LateTimeoutMs after the read (DecodeValue runs under it). It is never held across a
-// write to or a read from the port, so a reader waits microseconds, never for the bus. Readers
-// (DisplayTimer, the visualisation, RecordStep, ChartStep) copy what they need under the lock
-// (RegisterTable::Reading), so they never see a half-written ValueText. A rebuild parses the list
-// first and takes the lock for the copy into the slots and Count, so the poll thread sees the old
-// table or the new one, never a mix.
+// sending (and to read NotPolled while choosing it), and to store TimeoutCount / RawData / Value /
+// ValueText / LateReplyMs / LateTimeoutMs after the read (DecodeValue runs under it). It is never
+// held across a write to or a read from the port, so a reader waits microseconds, never for the
+// bus. Readers (DisplayTimer, the visualisation, RecordStep, ChartStep) copy what they need under
+// the lock (RegisterTable::Reading), so they never see a half-written ValueText. A rebuild parses
+// the list first and takes the lock for the copy into the slots and Count, so the poll thread sees
+// the old table or the new one, never a mix. NotPolled is a definition field, written only by the
+// rebuild under the lock; in the same hold the rebuild empties the runtime fields of a slot it
+// newly marks, and the poll thread never stores into a marked slot (below), so a reader copying a
+// marked slot under the lock finds no value at all, never one left by the slot's former register.
 //
 // Rebuilds while a request is out. The GUI may rebuild the table between this
 // cycle's send and its read. The outcome is then stored only if the slot
-// still asks the same question: slot below Count, same Slave, RegType,
+// still asks the same question: slot below Count, not NotPolled, same Slave, RegType,
 // Address and WordCount as the request sent. Otherwise the reply (or
 // time-out) is charged to nothing, as it answers a question no slot asks any
 // more; the cycle goes on from the same position (Position wraps to 0 at its

@@ -41,6 +41,10 @@ struct RegisterDefinition {
     float OffsetA = 0.0f;
     float Coef = 1.0f;
     float OffsetB = 0.0f;
+    // Set by the rebuild when a line of this register does not convert: the
+    // slot keeps its place (so later registers keep theirs) but is not polled,
+    // and its runtime fields hold no value until a rebuild clears the mark.
+    bool NotPolled = false;
 };
 
 // Words read for a value type: 2 for the 32-bit types, 1 otherwise.

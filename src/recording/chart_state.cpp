@@ -78,8 +78,10 @@ void ChartState::ChartStep(const PollClock& clock) {
         std::lock_guard guard(table_.Lock);
         const int count = std::min(table_.Count, SeriesCount);
         for (int n = 0; n < count; ++n) {
-            if (!((checked >> n) & 1u)) continue;
-            pass.Values[static_cast<size_t>(n)] = table_.Registers[static_cast<size_t>(n)].Value;
+            const RegisterDefinition& reg = table_.Registers[static_cast<size_t>(n)];
+            // A slot marked not polled has no value to plot: its series gets no point.
+            if (!((checked >> n) & 1u) || reg.NotPolled) continue;
+            pass.Values[static_cast<size_t>(n)] = reg.Value;
             pass.Mask = static_cast<uint16_t>(pass.Mask | (1u << n));
         }
     }

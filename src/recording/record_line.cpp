@@ -19,7 +19,11 @@ void CopyRecordedValues(const RegisterTable& table, RecordedValues& values) {
     values.Count = std::clamp(table.Count, 0, RecordedSlotCount);
     for (size_t slot = 0; slot < size_t(values.Count); ++slot) {
         values.Names[slot].assign(table.Registers[slot].Name);
-        values.ValueTexts[slot].assign(table.Registers[slot].ValueText);
+        // A slot marked not polled records an empty field, never an old value.
+        if (table.Registers[slot].NotPolled)
+            values.ValueTexts[slot].clear();
+        else
+            values.ValueTexts[slot].assign(table.Registers[slot].ValueText);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "visualisation/register_snapshot.h"
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
 
 void TakeVisualisationSnapshot(const RegisterTable& table, VisualisationSnapshot& snapshot) {
@@ -17,7 +18,9 @@ void TakeVisualisationSnapshot(const RegisterTable& table, VisualisationSnapshot
             s.ValueText = r.ValueText;
             s.Unit = r.Unit;
             s.Value = r.Value;
-            s.TimeoutCount = r.TimeoutCount;
+            // A slot marked not polled has no value: its widgets show what
+            // they show for a register that stopped answering.
+            s.TimeoutCount = r.NotPolled ? std::numeric_limits<uint32_t>::max() : r.TimeoutCount;
         }
     }
     for (int i = 0; i < snapshot.Count; ++i)

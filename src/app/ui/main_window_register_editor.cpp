@@ -65,7 +65,7 @@ RebuildResult TFMain::ApplyRegisterList(bool reportError) {
     // Read with the separator the editors write lines with.
     const RebuildResult rebuilt = RebuildRegisterTable(List, Table, GroupBox8->DecimalSeparator);
     ShowRegisterLines(List.Lines());
-    if (reportError && !rebuilt.Ok()) ShowError(rebuilt.Error->Message(ActiveLanguage()));
+    if (reportError && !rebuilt.Ok()) ShowError(rebuilt.Message(ActiveLanguage()));
     return rebuilt;
 }
 
