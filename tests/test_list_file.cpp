@@ -450,8 +450,11 @@ TEST_F(ListFileTest, HandEditedFileWithABadLine) {
     EXPECT_EQ(s.List.RegisterCount(), 3) << "the list keeps every register";
     EXPECT_EQ(s.List.Line(1, 4), "Timeout: 20 ms");
     EXPECT_EQ(s.List.Line(1, 6), "Byte order: ") << "a missing key reads as its bare prefix";
-    EXPECT_EQ(table.Count, 1) << "only the register before the bad line is polled";
+    EXPECT_EQ(table.Count, 3) << "every register keeps its slot";
     EXPECT_EQ(table.Registers[0].Address, 10);
+    EXPECT_FALSE(table.Registers[0].NotPolled);
+    EXPECT_TRUE(table.Registers[1].NotPolled) << "only the register with the bad line";
+    EXPECT_FALSE(table.Registers[2].NotPolled);
     ASSERT_FALSE(result.Rebuild.Ok());
     EXPECT_EQ(result.Rebuild.Error->Register, 1);
     EXPECT_EQ(result.Rebuild.Error->Name, "Pompa obiegowa");
@@ -459,7 +462,7 @@ TEST_F(ListFileTest, HandEditedFileWithABadLine) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0],
               "Rejestr 2 (Pompa obiegowa), wiersz \"Timeout: 20 ms\": '20 ms' nie jest "
-              "poprawną liczbą całkowitą.");
+              "poprawną liczbą całkowitą. Ten rejestr nie jest odpytywany; pozostałe są.");
 
     // Saved again, the bad register is kept for the user to mend.
     QTemporaryDir out;
@@ -482,12 +485,15 @@ TEST_F(ListFileTest, ListWrittenOnWindowsInWindows1250) {
     EXPECT_EQ(s.MaxReadFreq, 2);
     EXPECT_TRUE(s.SaveR[1]);
 
-    // The same file where the separator is a full stop stops at the first factor.
+    // Where the separator is a full stop, no decimal factor converts: both
+    // registers keep their slots, neither is polled, the first factor is named.
     RegisterTable dotTable;
     const ListLoadResult dot = LoadListFile(DataDir + "/list_cp1250.ini", s, dotTable, '.');
     ASSERT_FALSE(dot.Rebuild.Ok());
+    EXPECT_EQ(dot.Rebuild.Error->Register, 0);
     EXPECT_EQ(dot.Rebuild.Error->Line, 10);
-    EXPECT_EQ(dotTable.Count, 0);
+    EXPECT_EQ(dotTable.Count, 2);
+    EXPECT_TRUE(dotTable.Registers[0].NotPolled && dotTable.Registers[1].NotPolled);
 }
 
 // A config.ini first written in a run, byte for byte: sections Data_Acquisition,

@@ -644,7 +644,7 @@ TEST_P(LoadProblem, IsToldAndTheRestIsLoaded) {
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadProblem,
     ::testing::Values(
-        LoadProblemCase{"LineThatDoesNotConvert", 3, 1, false, 1, "Rejestr 2"},
+        LoadProblemCase{"LineThatDoesNotConvert", 3, 1, false, 3, "Rejestr 2"},
         LoadProblemCase{"MoreThanTheTableHolds", 40, -1, false, 36, "pominięto: 4"},
         LoadProblemCase{"Unreadable", 0, -1, true, 1, "Nie można odczytać"},
         LoadProblemCase{"RandomText", 0, -1, false, 1, "nie jest listą rejestrów", -1,

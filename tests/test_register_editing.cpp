@@ -251,7 +251,9 @@ TEST_F(Editing, ALineThatDoesNotConvertIsReportedAndItsRegisterNotLoaded) {
     bad[10] = "Coef: jeden";
     w->List.Append(bad);
     w->ApplyRegisterList();
-    EXPECT_EQ(w->Table.Count, 1) << "the rebuild stops at the bad register";
+    EXPECT_EQ(w->Table.Count, 2) << "the bad register keeps its slot";
+    EXPECT_TRUE(w->Table.Registers[1].NotPolled) << "but it is not polled";
+    EXPECT_FALSE(w->Table.Registers[0].NotPolled);
     EXPECT_EQ(w->TreeView1->topLevelItemCount(), 2) << "the tree still shows it, to be mended";
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].Icon, QMessageBox::Critical);

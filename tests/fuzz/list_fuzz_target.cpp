@@ -39,19 +39,30 @@ std::string CheckRebuild(const RegisterList& list, char separator) {
     if (result.Count != table.Count || table.Count > list.RegisterCount() ||
         table.Count > RegisterTable::Capacity)
         return "bad Count " + std::to_string(table.Count);
-    if (result.Ok() != (table.Count == list.RegisterCount()))
-        return "Count stops short without an error";
+    // A bad line costs only its own register: every register keeps its slot.
+    if (table.Count != std::min(list.RegisterCount(), RegisterTable::Capacity))
+        return "Count stops short";
+    int notPolled = 0, firstNotPolled = -1;
+    for (int k = 0; k < table.Count; ++k)
+        if (table.Registers[static_cast<size_t>(k)].NotPolled) {
+            ++notPolled;
+            if (firstNotPolled < 0) firstNotPolled = k;
+        }
+    if (notPolled != result.NotPolled || result.Ok() != (notPolled == 0))
+        return "slots marked not polled disagree with the error";
     if (!result.Ok()) {
         const RegisterLineError& e = *result.Error;
         static constexpr int numericLines[] = {1, 2, 4, 9, 10, 11, 12};
-        if (e.Register != table.Count || std::find(std::begin(numericLines), std::end(numericLines),
-                                                   e.Line) == std::end(numericLines))
+        if (e.Register != firstNotPolled ||
+            std::find(std::begin(numericLines), std::end(numericLines), e.Line) ==
+                std::end(numericLines))
             return "error names register " + std::to_string(e.Register) + " line " +
                    std::to_string(e.Line);
         if (e.LineText != list.Line(e.Register, e.Line)) return "error quotes another line";
     }
     for (int k = 0; k < table.Count; ++k) {
         const RegisterDefinition& r = table.Registers[static_cast<size_t>(k)];
+        if (r.NotPolled) continue;
         if (r.WordCount != WordCountOf(r.ValType) || r.RegType < 1 || r.RegType > 4 ||
             r.ByteOrder > 1 || r.RegsOrder > 1 || r.ScalingEnable > 1)
             return "field outside its codes in slot " + std::to_string(k);
