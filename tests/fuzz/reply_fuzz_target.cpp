@@ -7,6 +7,7 @@
 #include "link/poll_cycle.h"
 #include "link/register_definition.h"
 #include "support/fake_serial_driver.h"
+#include "support/modbus_slave_model.h"
 #include "support/recording_link_observer.h"
 #include "support/recording_preview_sink.h"
 
@@ -20,21 +21,9 @@ constexpr int64_t Ms = 1000;
 // read time-out, the first late-reply window, less its own wire time.
 constexpr int64_t LatestUs = 20 * Ms + LateReplyGuard::FirstLateWindowUs - 3 * Ms;
 
-// The register at address a of slave s holds s * 100 + a, so a value shows
-// which register it came from.
-uint16_t ValueOf(int slave, int address) {
-    return static_cast<uint16_t>(slave * 100 + address);
-}
-
+// The slaves' registers: s * 100 + a, so a value shows which register it came from.
 ByteVector AnswerTo(const ByteVector& request) {
-    const int address = request[2] << 8 | request[3];
-    ByteVector data;
-    for (int i = 0; i < request[5]; ++i) {
-        const uint16_t word = ValueOf(request[0], address + i);
-        data.push_back(static_cast<uint8_t>(word >> 8));
-        data.push_back(static_cast<uint8_t>(word & 0xFF));
-    }
-    return ModbusReply(request[0], request[1], data);
+    return ModbusSlaveModel{}(request).bytes;
 }
 
 // Reads the input a byte at a time; 0 once it is used up.
@@ -124,7 +113,7 @@ std::string CheckCredits(Run& run) {
         const RegisterDefinition& reg = run.table.Registers[size_t(slot)];
         if (reg.ValueText.empty()) continue;
         for (int word = 0; word < reg.WordCount; ++word) {
-            const uint16_t expected = ValueOf(reg.Slave, reg.Address + word);
+            const uint16_t expected = ModbusSlaveModel::ValueOf(reg.Slave, reg.Address + word);
             const uint16_t got = static_cast<uint16_t>(reg.RawData[size_t(2 * word)] << 8 |
                                                        reg.RawData[size_t(2 * word + 1)]);
             if (got != expected)
