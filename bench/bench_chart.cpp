@@ -12,9 +12,9 @@
 // rare spikes). A last run feeds noise as high as the axis to all 16 series,
 // the densest picture there is, to show what drawing that costs.
 
-#include "link/register_definition.h"
 #include "recording/chart_state.h"
 #include "recording/ui/chart_widget.h"
+#include "registers/register_definition.h"
 
 #include <QApplication>
 

@@ -8,6 +8,7 @@
 // ratio to what it cost before slaves were held (a read time-out and a
 // second one waiting for a late reply, per register and pass; goal <= 1).
 
+#include "registers/table_snapshot.h"
 #include "support/bus_simulator_process.h"
 #include "support/live_bus.h"
 
@@ -94,8 +95,10 @@ Run Measure(const std::vector<Slot>& slots, const std::vector<std::string>& late
     const auto t0 = std::chrono::steady_clock::now();
     int wrongShown = 0;
     while (std::chrono::steady_clock::now() - t0 < std::chrono::duration<double>(seconds)) {
+        TableSnapshot snapshot;
+        TakeTableSnapshot(bus.table, snapshot);
         for (size_t i = 0; i < slots.size(); ++i) {
-            const std::string shown = bus.table.Reading(int(i)).ValueText;
+            const std::string& shown = snapshot.Slots[i].ValueText;
             if (!shown.empty() && shown != std::to_string(slots[i].value)) ++wrongShown;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -6,7 +6,7 @@
 //   - loading a project of 500 widgets: against 200 ms.
 // A ratio below 1 meets the goal. Runs on the offscreen platform unless told otherwise.
 
-#include "link/register_definition.h"
+#include "registers/register_definition.h"
 #include "visualisation/ui/visualisation_window.h"
 
 #include <QApplication>

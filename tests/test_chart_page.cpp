@@ -2,20 +2,21 @@
 // and stop, taking points from the poll thread, title and window, printing,
 // printer setup, the picture file, the drawing of bounded data, and the
 // chart's part of the program's start-up and poll cycle.
-#include "app/file_io.h"
-#include "app/ui/lamp.h"
+#include "app/core_session.h"
 #include "app/ui/main_window.h"
 #include "app/ui/telmaro_program.h"
-#include "app/ui/telmaro_session.h"
-#include "link/register_definition.h"
+#include "files/file_io.h"
 #include "recording/chart_output.h"
 #include "recording/ui/chart_page.h"
 #include "recording/ui/chart_widget.h"
+#include "registers/register_definition.h"
 #include "support/fake_serial_driver.h"
+#include "support/main_window_controls.h"
 #include "support/message_box_recorder.h"
 #include "support/modal_answer.h"
 #include "support/program_config.h"
 #include "support/qt_printers.h"
+#include "widgets/lamp.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,33 +49,35 @@ void ExpectRange(const QCPRange& range, double lower, double upper) {
 
 class ChartPageTest : public ::testing::Test {
 protected:
-    TFMain w;
-    TChartPage& page = *w.ChartPage;
-    TChart& chart = *page.Chart1;
+    CoreSession session;
+    TFMain w{session};
+    TChartPage& page = Part<TChartPage>(w);
+    TChart& chart = *Control<TChart>(w, "Chart1");
     QTemporaryDir dir;
 
     void SetRegisters(std::initializer_list<const char*> names) {
-        std::lock_guard guard(w.Table.Lock);
-        w.Table.Count = static_cast<int>(names.size());
+        std::lock_guard guard(w.Session().Table().Lock);
+        w.Session().Table().Count = static_cast<int>(names.size());
         size_t i = 0;
         for (const char* name : names)
-            w.Table.Registers[i++].Name = name;
+            w.Session().Table().Registers[i++].Name = name;
     }
 
     void ShowChartPage() {
         w.show();
-        w.PageControl1->setCurrentWidget(w.TabSheet_Chart);
+        Control<QTabWidget>(w, "PageControl1")
+            ->setCurrentWidget(Control<QWidget>(w, "TabSheet_Chart"));
     }
 
     // A poll pass ending at `clockMs` with register 1 at `value`.
     void Pass(uint32_t clockMs, float value) {
         {
-            std::lock_guard guard(w.Table.Lock);
-            w.Table.Registers[0].Value = value;
+            std::lock_guard guard(w.Session().Table().Lock);
+            w.Session().Table().Registers[0].Value = value;
         }
         PollClock clock;
         clock.ClockMs = clockMs;
-        page.State().ChartStep(clock);
+        session.Chart().ChartStep(clock);
     }
 };
 
@@ -133,26 +136,26 @@ TEST_F(ChartPageTest, ChartSeriesAndBoxesAsDesigned) {
 }
 
 TEST_F(ChartPageTest, ActivationTitlesTheSeriesAndDisablesUnusedBoxes) {
-    for (QCheckBox* box : page.CB_Chart_R)
-        box->setChecked(true);
+    for (int n = 0; n < 16; ++n)
+        Numbered<QCheckBox>(w, "CB_Chart_R", n)->setChecked(true);
     SetRegisters({"Kocioł", "Pompa", "Zawór"});
     ShowChartPage();
     const QString names[] = {"Kocioł", "Pompa", "Zawór"};
     for (int n = 0; n < 16; ++n) {
         const bool used = n < 3;
         EXPECT_EQ(chart.Series[n]->name(), used ? names[n] : QString("------")) << n;
-        EXPECT_EQ(page.CB_Chart_R[n]->isEnabled(), used) << n;
-        EXPECT_EQ(page.CB_Chart_R[n]->isChecked(), used) << n;
-        EXPECT_EQ(page.State().Checked(n), used) << "the poll thread sees the box, " << n;
+        EXPECT_EQ(Numbered<QCheckBox>(w, "CB_Chart_R", n)->isEnabled(), used) << n;
+        EXPECT_EQ(Numbered<QCheckBox>(w, "CB_Chart_R", n)->isChecked(), used) << n;
+        EXPECT_EQ(session.Chart().Checked(n), used) << "the poll thread sees the box, " << n;
     }
 
     // The list grows while another page is shown: the titles follow on the next visit.
-    w.PageControl1->setCurrentWidget(w.TabSheet1);
+    Control<QTabWidget>(w, "PageControl1")->setCurrentWidget(Control<QWidget>(w, "TabSheet1"));
     SetRegisters({"Kocioł", "Pompa", "Zawór", "Wentylator"});
     EXPECT_EQ(chart.Series[3]->name(), "------");
-    w.PageControl1->setCurrentWidget(w.TabSheet_Chart);
+    Control<QTabWidget>(w, "PageControl1")->setCurrentWidget(Control<QWidget>(w, "TabSheet_Chart"));
     EXPECT_EQ(chart.Series[3]->name(), "Wentylator");
-    EXPECT_TRUE(page.CB_Chart_R[3]->isEnabled());
+    EXPECT_TRUE(Numbered<QCheckBox>(w, "CB_Chart_R", 3)->isEnabled());
 }
 
 TEST_F(ChartPageTest, EachBoxSitsBesideItsLegendEntry) {
@@ -160,7 +163,7 @@ TEST_F(ChartPageTest, EachBoxSitsBesideItsLegendEntry) {
     ShowChartPage();
     const int legendRight = chart.legend->outerRect().right();
     for (int n = 0; n < 16; ++n) {
-        const QRect box = page.CB_Chart_R[n]->geometry();
+        const QRect box = Numbered<QCheckBox>(w, "CB_Chart_R", n)->geometry();
         const QRect entry = chart.LegendEntryRect(n);
         EXPECT_LE(std::abs(box.center().y() - entry.center().y()), 1) << n;
         EXPECT_GT(box.left(), legendRight) << n;
@@ -173,14 +176,14 @@ TEST_F(ChartPageTest, EachBoxSitsBesideItsLegendEntry) {
 TEST_F(ChartPageTest, StartStopRunsTheChartWithItsLamp) {
     SetRegisters({"A"});
     ShowChartPage();
-    w.Cb_ChartTimeWindow->setCurrentIndex(6); // nothing leaves the window
-    page.CB_Chart_R[0]->setChecked(true);
-    EXPECT_FALSE(page.State().Running());
+    Control<QComboBox>(w, "Cb_ChartTimeWindow")->setCurrentIndex(6); // nothing leaves the window
+    Numbered<QCheckBox>(w, "CB_Chart_R", 0)->setChecked(true);
+    EXPECT_FALSE(session.Chart().Running());
 
-    QTest::mouseClick(page.Btn_ChartStart, Qt::LeftButton);
-    EXPECT_TRUE(page.State().Running());
-    EXPECT_TRUE(page.LED_ChartStart->Status());
-    EXPECT_TRUE(page.ChartTimer->isActive());
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_ChartStart"), Qt::LeftButton);
+    EXPECT_TRUE(session.Chart().Running());
+    EXPECT_TRUE(Control<TLamp>(w, "LED_ChartStart")->Status());
+    EXPECT_TRUE(Control<QTimer>(w, "ChartTimer")->isActive());
 
     // However many passes wait, one tick takes them all with one repaint.
     QSignalSpy replots(&chart, &QCustomPlot::afterReplot);
@@ -197,25 +200,25 @@ TEST_F(ChartPageTest, StartStopRunsTheChartWithItsLamp) {
     Pass(3000, 3);
     EXPECT_TRUE(QTest::qWaitFor([&] { return chart.Series[0]->dataCount() == 501; }, 2000));
 
-    QTest::mouseClick(page.Btn_ChartStart, Qt::LeftButton);
-    EXPECT_FALSE(page.State().Running());
-    EXPECT_FALSE(page.LED_ChartStart->Status());
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_ChartStart"), Qt::LeftButton);
+    EXPECT_FALSE(session.Chart().Running());
+    EXPECT_FALSE(Control<TLamp>(w, "LED_ChartStart")->Status());
     Pass(3002, 3); // a step under way when the chart stopped
     page.ChartTimerTimer();
     EXPECT_EQ(chart.Series[0]->dataCount(), 502);
     page.ChartTimerTimer();
-    EXPECT_FALSE(page.ChartTimer->isActive()) << "nothing left to take";
+    EXPECT_FALSE(Control<QTimer>(w, "ChartTimer")->isActive()) << "nothing left to take";
 }
 
 TEST_F(ChartPageTest, PointsTakenBehindAnotherPageShowOnReturn) {
     SetRegisters({"A"});
     ShowChartPage();
-    page.CB_Chart_R[0]->setChecked(true);
-    w.PageControl1->setCurrentWidget(w.TabSheet1);
+    Numbered<QCheckBox>(w, "CB_Chart_R", 0)->setChecked(true);
+    Control<QTabWidget>(w, "PageControl1")->setCurrentWidget(Control<QWidget>(w, "TabSheet1"));
     for (uint32_t ms = 0; ms < 50; ms += 5)
         Pass(ms, 4);
     page.ChartTimerTimer();
-    w.PageControl1->setCurrentWidget(w.TabSheet_Chart);
+    Control<QTabWidget>(w, "PageControl1")->setCurrentWidget(Control<QWidget>(w, "TabSheet_Chart"));
     EXPECT_EQ(chart.Series[0]->dataCount(), 10);
     ExpectRange(chart.yAxis->range(), 0, 4.4);
 }
@@ -223,14 +226,14 @@ TEST_F(ChartPageTest, PointsTakenBehindAnotherPageShowOnReturn) {
 TEST_F(ChartPageTest, ClearEmptiesTheChart) {
     SetRegisters({"A"});
     ShowChartPage();
-    page.CB_Chart_R[0]->setChecked(true);
-    w.Cb_ChartTimeWindow->setCurrentIndex(1);
+    Numbered<QCheckBox>(w, "CB_Chart_R", 0)->setChecked(true);
+    Control<QComboBox>(w, "Cb_ChartTimeWindow")->setCurrentIndex(1);
     for (int i = 0; i < 200; ++i)
         Pass(static_cast<uint32_t>(i) * 100, -8);
     page.ChartTimerTimer();
     ExpectRange(chart.xAxis->range(), 9.8, 19.8);
 
-    QTest::mouseClick(page.Btn_ChartClear, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_ChartClear"), Qt::LeftButton);
     EXPECT_EQ(chart.Series[0]->dataCount(), 0);
     ExpectRange(chart.xAxis->range(), 0, 10);
     ExpectRange(chart.yAxis->range(), -1, 1);
@@ -239,7 +242,7 @@ TEST_F(ChartPageTest, ClearEmptiesTheChart) {
 TEST_F(ChartPageTest, WindowBoxSetsTheTimeAxisAndClears) {
     SetRegisters({"A"});
     ShowChartPage();
-    page.CB_Chart_R[0]->setChecked(true);
+    Numbered<QCheckBox>(w, "CB_Chart_R", 0)->setChecked(true);
     Pass(0, 1);
     Pass(100, 1);
     page.ChartTimerTimer();
@@ -247,7 +250,7 @@ TEST_F(ChartPageTest, WindowBoxSetsTheTimeAxisAndClears) {
     const std::pair<int, double> cases[] = {{1, 10},   {2, 60},   {3, 600},
                                             {4, 1800}, {5, 3600}, {6, 1}};
     for (const auto& [item, width] : cases) {
-        w.Cb_ChartTimeWindow->setCurrentIndex(item);
+        Control<QComboBox>(w, "Cb_ChartTimeWindow")->setCurrentIndex(item);
         ExpectRange(chart.xAxis->range(), 0, width);
         EXPECT_EQ(chart.Series[0]->dataCount(), 0) << item;
     }
@@ -259,7 +262,7 @@ TEST_F(ChartPageTest, WindowBoxSetsTheTimeAxisAndClears) {
 }
 
 TEST_F(ChartPageTest, TitleFollowsTheTitleField) {
-    w.Edit_ChartTitle->setText("Kotłownia – obieg 2");
+    Control<QLineEdit>(w, "Edit_ChartTitle")->setText("Kotłownia – obieg 2");
     EXPECT_EQ(chart.Title->text(), "Kotłownia – obieg 2");
 }
 
@@ -279,7 +282,7 @@ protected:
 
 TEST_F(ChartPrinting, AskedAndConfirmedPrintsTheChart) {
     MessageBoxRecorder boxes;
-    QTest::mouseClick(page.Btn_PrintChart, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_PrintChart"), Qt::LeftButton);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].Text, "Wydrukowac wykres?");
     EXPECT_EQ(boxes.Boxes()[0].Caption, "Drukowanie");
@@ -297,7 +300,7 @@ TEST_F(ChartPrinting, CancelPrintsNothing) {
         ASSERT_NE(box, nullptr);
         box->button(QMessageBox::Cancel)->click();
     });
-    QTest::mouseClick(page.Btn_PrintChart, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_PrintChart"), Qt::LeftButton);
     EXPECT_TRUE(cancel.Answered());
     EXPECT_FALSE(QFileInfo::exists(PdfPath()));
 }
@@ -305,10 +308,10 @@ TEST_F(ChartPrinting, CancelPrintsNothing) {
 TEST_F(ChartPrinting, SetupChoosesThePrinterThatPrints) {
     const QString chosen = dir.filePath("chosen.pdf");
     page.SetUpPrinter = [&](QPrinter& printer) { printer.setOutputFileName(chosen); };
-    QTest::mouseClick(page.Btn_PrintSetup, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_PrintSetup"), Qt::LeftButton);
     EXPECT_FALSE(QFileInfo::exists(chosen)) << "setting up prints nothing";
     MessageBoxRecorder confirm;
-    QTest::mouseClick(page.Btn_PrintChart, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_PrintChart"), Qt::LeftButton);
     EXPECT_TRUE(QFileInfo::exists(chosen));
     EXPECT_FALSE(QFileInfo::exists(PdfPath()));
 }
@@ -338,7 +341,7 @@ TEST_F(ChartPageTest, SavesABitmapAtTheChartsSizeUnderABmpName) {
     };
     for (const Case& c : {Case{"chart.BMP", "chart.BMP.bmp"}, Case{"wykres.bmp", "wykres.bmp"}}) {
         page.ChooseImageFile = [&](const QString&) { return dir.filePath(c.chosen); };
-        QTest::mouseClick(page.Btn_SaveImageFromChart, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(w, "Btn_SaveImageFromChart"), Qt::LeftButton);
         QImageReader reader(dir.filePath(c.written));
         EXPECT_EQ(reader.format(), "bmp") << c.written;
         EXPECT_EQ(reader.size(), chart.size()) << c.written;
@@ -347,7 +350,7 @@ TEST_F(ChartPageTest, SavesABitmapAtTheChartsSizeUnderABmpName) {
 
     page.ChooseImageFile = [](const QString&) { return QString(); }; // cancelled
     const qsizetype before = QDir(dir.path()).entryList(QDir::Files).size();
-    QTest::mouseClick(page.Btn_SaveImageFromChart, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_SaveImageFromChart"), Qt::LeftButton);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), before);
 }
 
@@ -364,7 +367,7 @@ TEST_F(ChartPageTest, APictureThatCannotBeWrittenIsToldInTheActiveLanguage) {
                           Case{Language::English, "Error", "Cannot write the file"}}) {
         w.SetLanguage(c.language);
         MessageBoxRecorder boxes;
-        QTest::mouseClick(page.Btn_SaveImageFromChart, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(w, "Btn_SaveImageFromChart"), Qt::LeftButton);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].Caption, QString::fromUtf8(c.caption));
         const QString text = boxes.Boxes()[0].Text;
@@ -496,11 +499,11 @@ TEST_F(ChartInProgram, StartUpAppliesWindowAndTitleAndLeavesTheChartStopped) {
     settings.ChartTitle = "Kocioł";
     auto program = Start(settings);
     TFMain& w = program->Main();
-    w.PageControl1->setCurrentWidget(w.TabSheet_Chart);
-    ExpectRange(w.ChartPage->Chart1->xAxis->range(), 0, 60);
-    EXPECT_EQ(w.ChartPage->Chart1->Title->text(), "Kocioł");
+    Control<QTabWidget>(w, "PageControl1")->setCurrentWidget(Control<QWidget>(w, "TabSheet_Chart"));
+    ExpectRange(Control<TChart>(w, "Chart1")->xAxis->range(), 0, 60);
+    EXPECT_EQ(Control<TChart>(w, "Chart1")->Title->text(), "Kocioł");
     EXPECT_FALSE(program->Session().Poll().ChartRunning.load());
-    EXPECT_FALSE(w.ChartPage->LED_ChartStart->Status());
+    EXPECT_FALSE(Control<TLamp>(w, "LED_ChartStart")->Status());
 }
 
 TEST_F(ChartInProgram, ARunningChartPlotsThePolledValues) {
@@ -511,16 +514,15 @@ TEST_F(ChartInProgram, ARunningChartPlotsThePolledValues) {
         return FakeSerialDriver::Reply{ModbusReply(1, 3, {0x01, 0x2C}), 1000};
     });
     TFMain& w = program->Main();
-    w.PageControl1->setCurrentWidget(w.TabSheet_Chart);
-    TChartPage& page = *w.ChartPage;
-    page.CB_Chart_R[0]->setChecked(true);
-    QTest::mouseClick(page.Btn_ChartStart, Qt::LeftButton);
+    Control<QTabWidget>(w, "PageControl1")->setCurrentWidget(Control<QWidget>(w, "TabSheet_Chart"));
+    Numbered<QCheckBox>(w, "CB_Chart_R", 0)->setChecked(true);
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_ChartStart"), Qt::LeftButton);
     EXPECT_TRUE(program->Session().Poll().ChartRunning.load()) << "the poll cycle runs the step";
-    QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(w, "BtnConnect"), Qt::LeftButton);
 
-    TChartSeries& series = *page.Chart1->Series[0];
+    TChartSeries& series = *Control<TChart>(w, "Chart1")->Series[0];
     ASSERT_TRUE(QTest::qWaitFor([&] { return series.dataCount() >= 20; }, 10000));
-    QTest::mouseClick(w.Btn_Disconnect, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_Disconnect"), Qt::LeftButton);
     double lastX = -1;
     for (auto it = series.data()->constBegin(); it != series.data()->constEnd(); ++it) {
         EXPECT_NEAR(it->value, 30.0, 1e-4) << "Value, before scaling";
@@ -528,7 +530,7 @@ TEST_F(ChartInProgram, ARunningChartPlotsThePolledValues) {
         lastX = it->key;
     }
     EXPECT_GT(lastX, 0);
-    EXPECT_EQ(page.Chart1->Series[1]->dataCount(), 0) << "box 2 is not checked";
+    EXPECT_EQ(Control<TChart>(w, "Chart1")->Series[1]->dataCount(), 0) << "box 2 is not checked";
 }
 
 } // namespace

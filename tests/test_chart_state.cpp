@@ -1,10 +1,10 @@
 // The chart's rules without widgets: chart time on the poll clock (hour wrap,
 // pauses), time windows, value axis, which registers get points, clearing,
 // the bounded series store, and the hand-over between the two threads.
-#include "link/register_definition.h"
 #include "recording/chart_output.h"
 #include "recording/chart_series_store.h"
 #include "recording/chart_state.h"
+#include "registers/register_definition.h"
 
 #include <gtest/gtest.h>
 

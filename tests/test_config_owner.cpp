@@ -2,8 +2,8 @@
 // first owns the file; the second says so, shows it in its caption and
 // writes nothing at exit. A copy that crashed leaves a lock the next one takes over.
 #include "app/config_lock.h"
-#include "app/ini_file.h"
 #include "app/program_settings.h"
+#include "files/ini_file.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -1,14 +1,19 @@
-// The four display widgets: construction defaults and the settings the
-// window uses.
+// The four display widgets: construction defaults, the settings the window
+// uses, and the table of their kinds.
 #include "support/qt_printers.h"
+#include "visualisation/project_file.h"
 #include "visualisation/ui/display_bargraph.h"
 #include "visualisation/ui/display_gauge.h"
+#include "visualisation/ui/display_kinds.h"
 #include "visualisation/ui/display_text.h"
 #include "visualisation/ui/display_val.h"
 #include "visualisation/ui/tcolor_qt.h"
+#include "visualisation/widget_rules.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -148,6 +153,63 @@ TEST(DisplayWidgets, GaugeDrawsFilledAndEmptyParts) {
         EXPECT_EQ(image.pixelColor(c.filled), fore) << "kind " << c.kind;
         EXPECT_EQ(image.pixelColor(c.empty), back) << "kind " << c.kind;
     }
+}
+
+// A section of every kind, none at its defaults, written to a project and
+// read back, makes a widget of its kind that gives the same section back.
+TEST(DisplayKinds, EverySectionComesBackThroughTheFileAndItsWidget) {
+    ProjectValue value;
+    value.Left = 33;
+    value.Top = -4;
+    value.BackColor = TColors::BtnFaceColour;
+    value.FontColor = TColors::Rgb(255, 0, 0);
+    value.FontSize = 14;
+    value.RegisterName = "Temp";
+    ProjectText text;
+    text.Text = "Kocioł";
+    text.BackColor = TColors::Rgb(0, 0, 255);
+    text.FontColor = TColors::System(TColors::HotLight);
+    text.FontSize = 12;
+    text.Transparent = true;
+    text.RegisterName = "kept";
+    ProjectBar bar;
+    bar.Orientation = BarHorizontal;
+    bar.Width = 150;
+    bar.Height = 24;
+    bar.Max = 300;
+    bar.RegisterName = "Poziom";
+    ProjectGauge gauge;
+    gauge.Style = gkNeedle;
+    gauge.Width = 120;
+    gauge.Height = 90;
+    gauge.Min = -10;
+    gauge.Max = 10;
+    gauge.DisplayPercents = false;
+    gauge.ForeColor = TColors::Rgb(0, 255, 0);
+    gauge.BackColor = TColors::System(TColors::Window);
+    gauge.RegisterName = "Pompa";
+    VisualisationProject project;
+    project.Widgets = {value, text, bar, gauge}; // in the order a project is read
+
+    IniFile ini;
+    WriteProject(ini, project);
+    const VisualisationProject read = ReadProject(ini);
+    ASSERT_EQ(read.Widgets.size(), project.Widgets.size());
+    QWidget picture;
+    std::set<const QMetaObject*> made;
+    for (size_t i = 0; i < read.Widgets.size(); ++i) {
+        const ProjectWidget& section = read.Widgets[i];
+        EXPECT_TRUE(section == project.Widgets[i]) << "section " << i;
+        const DisplayKind& kind = DisplayKindOf(section);
+        TDisplayWidget* widget = kind.FromSection(section, &picture);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->Widget()->metaObject(), kind.Widget);
+        EXPECT_EQ(widget->Widget()->parentWidget(), &picture);
+        EXPECT_EQ(qobject_cast<TDisplayWidget*>(widget->Widget()), widget);
+        EXPECT_TRUE(widget->ProjectSection() == section) << kind.Widget->className();
+        made.insert(kind.Widget);
+    }
+    EXPECT_EQ(made.size(), DisplayKinds().size()) << "a section of every kind";
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 // The file dialogs start in the folder last used for their kind of file: the
 // folder of each pick is kept per kind, across runs, beside config.ini.
-#include "app/recent_folders.h"
 #include "app/ui/main_window.h"
+#include "app/ui/settings_page.h"
 #include "app/ui/telmaro_program.h"
+#include "files/recent_folders.h"
 #include "recording/ui/chart_page.h"
+#include "recording/ui/chart_widget.h"
 #include "recording/ui/recording_page.h"
+#include "registers/ui/registers_page.h"
 #include "support/fake_serial_driver.h"
 #include "support/fake_time_source.h"
+#include "support/main_window_controls.h"
 #include "support/message_box_recorder.h"
 #include "support/qt_printers.h"
 #include "visualisation/ui/visualisation_window.h"
@@ -92,23 +96,36 @@ TEST_P(DialogFolders, StartsInTheFolderLastUsedForItsKind) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DialogFolders,
     ::testing::Values(
-        DialogCase{"ListOpen", FileKind::RegisterList,
-                   [](TelmaroProgram& p) -> FileChooser& { return p.Main().ChooseListFileToOpen; },
-                   [](TelmaroProgram& p) { p.Main().Btn_LoadList->click(); }, "lista.ini"},
-        DialogCase{"ListSave", FileKind::RegisterList,
-                   [](TelmaroProgram& p) -> FileChooser& { return p.Main().ChooseListFileToSave; },
-                   [](TelmaroProgram& p) { p.Main().Btn_SaveList->click(); }, "lista.ini"},
+        DialogCase{
+            "ListOpen", FileKind::RegisterList,
+            [](TelmaroProgram& p) -> FileChooser& {
+                return Part<TRegistersPage>(p.Main()).ChooseListFileToOpen;
+            },
+            [](TelmaroProgram& p) { Control<QPushButton>(p.Main(), "Btn_LoadList")->click(); },
+            "lista.ini"},
+        DialogCase{
+            "ListSave", FileKind::RegisterList,
+            [](TelmaroProgram& p) -> FileChooser& {
+                return Part<TRegistersPage>(p.Main()).ChooseListFileToSave;
+            },
+            [](TelmaroProgram& p) { Control<QPushButton>(p.Main(), "Btn_SaveList")->click(); },
+            "lista.ini"},
         DialogCase{"Recording", FileKind::Recording,
                    [](TelmaroProgram& p) -> FileChooser& {
-                       return p.Main().Recording->ChooseRecordingFile;
+                       return Part<TSettingsPage>(p.Main()).ChooseRecordingFile;
                    },
-                   [](TelmaroProgram& p) { p.Main().Button_AcqustionSaveFilePath->click(); },
+                   [](TelmaroProgram& p) {
+                       Control<QPushButton>(p.Main(), "Button_AcqustionSaveFilePath")->click();
+                   },
                    "dane.csv"},
-        DialogCase{
-            "ChartPicture", FileKind::ChartPicture,
-            [](TelmaroProgram& p) -> FileChooser& { return p.Main().ChartPage->ChooseImageFile; },
-            [](TelmaroProgram& p) { p.Main().ChartPage->Btn_SaveImageFromChart->click(); },
-            "wykres.bmp"},
+        DialogCase{"ChartPicture", FileKind::ChartPicture,
+                   [](TelmaroProgram& p) -> FileChooser& {
+                       return Part<TChartPage>(p.Main()).ChooseImageFile;
+                   },
+                   [](TelmaroProgram& p) {
+                       Control<QPushButton>(p.Main(), "Btn_SaveImageFromChart")->click();
+                   },
+                   "wykres.bmp"},
         DialogCase{
             "ProjectOpen", FileKind::Project,
             [](TelmaroProgram& p) -> FileChooser& { return p.Visualisation().ChooseProjectToOpen; },

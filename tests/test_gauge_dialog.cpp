@@ -1,12 +1,12 @@
 // The gauge editor dialog: first showing, the kinds of its style list, the
 // preview window and its sides held within 1..2048, and OK with its integer
 // checks and the refused reversed range.
-#include "registers/ui/field_feedback.h"
 #include "support/message_box_recorder.h"
 #include "support/qt_printers.h"
 #include "visualisation/ui/colour_box.h"
 #include "visualisation/ui/display_gauge.h"
 #include "visualisation/ui/edit_display_gauge.h"
+#include "widgets/field_colours.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The INI module: matching, value forms, in-place writes, encodings and safe saving.
-#include "app/ini_file.h"
-#include "app/text_encoding.h"
+#include "files/ini_file.h"
+#include "files/text_encoding.h"
 
 #include "support/qt_printers.h"
 

@@ -1,5 +1,6 @@
 // The link end to end: the termios driver, CFtdi and the poll cycle on the
 // poll thread, against the bus simulator on a pseudo-terminal.
+#include "registers/table_snapshot.h"
 #include "support/bus_simulator_process.h"
 #include "support/live_bus.h"
 
@@ -219,8 +220,10 @@ TEST_P(LateRepliesEndToEnd, NoValueIsEverCreditedToAnotherRegister) {
     int healthy = 0;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
     while (std::chrono::steady_clock::now() < until) {
+        TableSnapshot snapshot;
+        TakeTableSnapshot(bus.table, snapshot);
         for (int i = 0; i < 6; ++i) {
-            const std::string shown = bus.table.Reading(i).ValueText;
+            const std::string& shown = snapshot.Slots[size_t(i)].ValueText;
             if (!shown.empty() && shown != slots[i].value) {
                 ++wrong;
                 ADD_FAILURE() << "slot " << i << " shows " << shown;

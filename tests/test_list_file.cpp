@@ -1,6 +1,6 @@
 // Register-list files and config.ini: what is read, what is written, and where.
-#include "app/config_path.h"
 #include "app/list_file.h"
+#include "files/config_path.h"
 
 #include "support/qt_printers.h"
 #include "support/unprivileged_rerun.h"

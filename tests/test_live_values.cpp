@@ -1,6 +1,6 @@
 // What the live values page shows per slot, and reading the table while the
 // poll thread writes it.
-#include "app/live_values.h"
+#include "registers/live_values.h"
 
 #include <gtest/gtest.h>
 

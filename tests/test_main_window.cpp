@@ -1,13 +1,18 @@
 // The main window: controls, link reactions, live page, registers page,
 // language switch, poll rate, hiding and help.
-#include "app/ui/lamp.h"
+#include "app/ui/connection_bar.h"
 #include "app/ui/main_window.h"
-#include "app/ui/shrink_to_fit.h"
-#include "link/number_format.h"
+#include "app/ui/settings_page.h"
+#include "numbers/number_format.h"
 #include "recording/ui/recording_page.h"
 #include "registers/ui/register_editor_panel.h"
+#include "registers/ui/registers_page.h"
+#include "support/main_window_controls.h"
 #include "support/message_box_recorder.h"
 #include "support/modal_answer.h"
+#include "widgets/field_colours.h"
+#include "widgets/lamp.h"
+#include "widgets/shrink_to_fit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -47,11 +52,11 @@ QColor BaseColour(const QLineEdit* field) {
 
 void SetRegisters(TFMain& w,
                   std::initializer_list<std::tuple<const char*, const char*, const char*>> regs) {
-    std::lock_guard guard(w.Table.Lock);
-    w.Table.Count = static_cast<int>(regs.size());
+    std::lock_guard guard(w.Session().Table().Lock);
+    w.Session().Table().Count = static_cast<int>(regs.size());
     int i = 0;
     for (const auto& [name, value, unit] : regs) {
-        RegisterDefinition& r = w.Table.Registers[static_cast<size_t>(i++)];
+        RegisterDefinition& r = w.Session().Table().Registers[static_cast<size_t>(i++)];
         r.Name = name;
         r.ValueText = value;
         r.Unit = unit;
@@ -63,7 +68,7 @@ QStringList RegisterLines(int registers) {
     QStringList lines;
     for (int k = 0; k < registers; ++k) {
         lines << QString("Reg%1              [Slave:1, Adr:%1]").arg(k);
-        for (int j = 1; j < TFMain::LinesPerRegister; ++j)
+        for (int j = 1; j < RegisterLineCount; ++j)
             lines << QString("line %1 of %2").arg(j).arg(k);
     }
     return lines;
@@ -74,7 +79,8 @@ QStringList RegisterLines(int registers) {
 class ControlNames : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ControlNames, ControlExists) {
-    TFMain w;
+    CoreSession session;
+    TFMain w{session};
     EXPECT_NE(w.findChild<QObject*>(GetParam()), nullptr) << GetParam();
 }
 
@@ -115,7 +121,8 @@ struct CaptionCase {
 class Captions : public ::testing::TestWithParam<CaptionCase> {};
 
 TEST_P(Captions, ShownAtStart) {
-    TFMain w;
+    CoreSession session;
+    TFMain w{session};
     const QObject* o = w.findChild<QObject*>(GetParam().control);
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(CaptionOf(o), QString::fromUtf8(GetParam().caption)) << GetParam().control;
@@ -161,58 +168,72 @@ QStringList Items(const QComboBox* box) {
 }
 
 TEST(MainWindow, ListsHoldTheirItemsAndStartOnTheFirst) {
-    TFMain w;
+    CoreSession session;
+    TFMain w{session};
     const std::pair<QComboBox*, QStringList> lists[] = {
-        {w.ComboBox_Baudrate, {"9600", "19200", "38400", "57600", "115200"}},
-        {w.ComboBox_MaxReadFreq, {"Max.", "25 / sek", "10 / sek", "1 / sek", "1 / min"}},
-        {w.ComboB_AcquistionFreq, {"Max ", "5 / sek", "1 / sek", "1 / min", "1 / godz"}},
-        {w.Cb_ChartTimeWindow, {"1 sek", "10 sek", "1 min", "10 min", "30 min", "1 godź", "niesk"}},
-        {w.siLangCombo1, {"Polski", "English"}},
+        {Control<QComboBox>(w, "ComboBox_Baudrate"), {"9600", "19200", "38400", "57600", "115200"}},
+        {Control<QComboBox>(w, "ComboBox_MaxReadFreq"),
+         {"Max.", "25 / sek", "10 / sek", "1 / sek", "1 / min"}},
+        {Control<QComboBox>(w, "ComboB_AcquistionFreq"),
+         {"Max ", "5 / sek", "1 / sek", "1 / min", "1 / godz"}},
+        {Control<QComboBox>(w, "Cb_ChartTimeWindow"),
+         {"1 sek", "10 sek", "1 min", "10 min", "30 min", "1 godź", "niesk"}},
+        {Control<QComboBox>(w, "siLangCombo1"), {"Polski", "English"}},
     };
     for (const auto& [box, items] : lists) {
         EXPECT_EQ(Items(box), items) << box->objectName().toStdString();
         EXPECT_EQ(box->currentIndex(), 0) << box->objectName().toStdString();
         EXPECT_FALSE(box->isEditable());
     }
-    ASSERT_EQ(w.GroupBox8->ComboBox_SlaveAddr->count(), 246);
-    EXPECT_EQ(w.GroupBox8->ComboBox_SlaveAddr->itemText(0), "1");
-    EXPECT_EQ(w.GroupBox8->ComboBox_SlaveAddr->itemText(245), "246");
-    EXPECT_EQ(w.GroupBox8->ComboBox_SlaveAddr->currentText(), "1");
+    ASSERT_EQ(Control<TRegisterEditorPanel>(w, "GroupBox8")->ComboBox_SlaveAddr->count(), 246);
+    EXPECT_EQ(Control<TRegisterEditorPanel>(w, "GroupBox8")->ComboBox_SlaveAddr->itemText(0), "1");
+    EXPECT_EQ(Control<TRegisterEditorPanel>(w, "GroupBox8")->ComboBox_SlaveAddr->itemText(245),
+              "246");
+    EXPECT_EQ(Control<TRegisterEditorPanel>(w, "GroupBox8")->ComboBox_SlaveAddr->currentText(),
+              "1");
 }
 
 TEST(MainWindow, StartsAsDesigned) {
-    TFMain w;
+    CoreSession session;
+    TFMain w{session};
     EXPECT_EQ(w.size(), QSize(891, 616));
     EXPECT_EQ(w.minimumSize(), w.maximumSize()); // not resizable
     EXPECT_EQ(w.font().family(), "Tahoma");
     EXPECT_EQ(w.font().pointSize(), 8);
     const QString sep = QString(QChar(DefaultDecimalSeparator()));
     EXPECT_EQ(w.windowTitle(), "TELMARO  wersja:  2" + sep + "02");
-    EXPECT_EQ(w.PageControl1->currentWidget(), w.TabSheet1);
+    EXPECT_EQ(Control<QTabWidget>(w, "PageControl1")->currentWidget(),
+              Control<QWidget>(w, "TabSheet1"));
     const QStringList tabs = {"Wskazania", "Rejestracja", "Wykresy", "Rejestry", "Konfiguracja"};
-    const QWidget* pages[] = {w.TabSheet1, w.TabSheet_DataAcquisition, w.TabSheet_Chart,
-                              w.TabSheet2, w.TabSheet3};
+    const QWidget* pages[] = {Control<QWidget>(w, "TabSheet1"),
+                              Control<QWidget>(w, "TabSheet_DataAcquisition"),
+                              Control<QWidget>(w, "TabSheet_Chart"),
+                              Control<QWidget>(w, "TabSheet2"), Control<QWidget>(w, "TabSheet3")};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(w.PageControl1->widget(i), pages[i]);
-        EXPECT_EQ(w.PageControl1->tabText(i), tabs[i]);
-        EXPECT_FALSE(w.PageControl1->tabIcon(i).isNull());
+        EXPECT_EQ(Control<QTabWidget>(w, "PageControl1")->widget(i), pages[i]);
+        EXPECT_EQ(Control<QTabWidget>(w, "PageControl1")->tabText(i), tabs[i]);
+        EXPECT_FALSE(Control<QTabWidget>(w, "PageControl1")->tabIcon(i).isNull());
     }
-    EXPECT_EQ(w.PageControl1->iconSize(), QSize(32, 32));
-    for (const TLamp* lamp : {w.JvLED_ComStatus, w.LED_DataAcqStatus, w.LED_DataAcqStatus2})
+    EXPECT_EQ(Control<QTabWidget>(w, "PageControl1")->iconSize(), QSize(32, 32));
+    for (const TLamp* lamp :
+         {Control<TLamp>(w, "JvLED_ComStatus"), Control<TLamp>(w, "LED_DataAcqStatus"),
+          Control<TLamp>(w, "LED_DataAcqStatus2")})
         EXPECT_FALSE(lamp->Status());
-    EXPECT_EQ(w.DisplayTimer->interval(), 50);
-    EXPECT_TRUE(w.DisplayTimer->isActive());
-    EXPECT_EQ(w.FreqMesTimer->interval(), 1000);
-    EXPECT_TRUE(w.FreqMesTimer->isActive());
-    EXPECT_EQ(w.TrayIcon1->toolTip(), "Telmaro");
-    EXPECT_EQ(w.BtnMinimize->toolTip(), "Minimalizuje program do paska zadań");
-    EXPECT_EQ(w.StatusBar_CommFreq->toolTip(),
+    EXPECT_EQ(Control<QTimer>(w, "DisplayTimer")->interval(), 50);
+    EXPECT_TRUE(Control<QTimer>(w, "DisplayTimer")->isActive());
+    EXPECT_EQ(Control<QTimer>(w, "FreqMesTimer")->interval(), 1000);
+    EXPECT_TRUE(Control<QTimer>(w, "FreqMesTimer")->isActive());
+    EXPECT_EQ(Control<QSystemTrayIcon>(w, "TrayIcon1")->toolTip(), "Telmaro");
+    EXPECT_EQ(Control<QPushButton>(w, "BtnMinimize")->toolTip(),
+              "Minimalizuje program do paska zadań");
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_CommFreq")->toolTip(),
               "Aktualna czestotliwosc odpytywania wszystkich rejestrów");
-    EXPECT_TRUE(w.TreeView1->font().fixedPitch());
-    EXPECT_EQ(w.TreeView1->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_EQ(w.RichEdit_RegStatus->document()->blockCount(), 16);
-    EXPECT_TRUE(w.RichEdit_RegStatus->isReadOnly());
-    EXPECT_TRUE(w.Edytuj2->isVisible()); // "Edytuj" is offered
+    EXPECT_TRUE(Control<QTreeWidget>(w, "TreeView1")->font().fixedPitch());
+    EXPECT_EQ(Control<QTreeWidget>(w, "TreeView1")->editTriggers(),
+              QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(Control<QPlainTextEdit>(w, "RichEdit_RegStatus")->document()->blockCount(), 16);
+    EXPECT_TRUE(Control<QPlainTextEdit>(w, "RichEdit_RegStatus")->isReadOnly());
+    EXPECT_TRUE(Control<QAction>(w, "Edytuj2")->isVisible()); // "Edytuj" is offered
 }
 
 // ---- Link reactions ---------------------------------------------------------
@@ -231,40 +252,42 @@ class Reactions : public ::testing::TestWithParam<ReactionCase> {};
 
 TEST_P(Reactions, SetTheControlsOfTheTable) {
     const ReactionCase& c = GetParam();
-    TFMain w;
+    CoreSession session;
+    TFMain w{session};
     // The lamps follow recording itself, not the box that starts it at start-up.
-    w.Checkbox_Acquistion->setChecked(!c.recording);
-    if (c.recording) w.Recording->Btn_AcqStartPauseClick();
+    Control<QCheckBox>(w, "Checkbox_Acquistion")->setChecked(!c.recording);
+    if (c.recording) Part<TRecordingPage>(w).Btn_AcqStartPauseClick();
     // Start from the opposite state so every control has to change.
     if (c.connected)
         w.ShowLinkDisconnected();
     else
         w.ShowLinkConnected();
-    w.LED_DataAcqStatus->SetStatus(true);
-    w.LED_DataAcqStatus2->SetStatus(true);
-    w.StatusBar_DataAcqStatus->setText("before");
+    Control<TLamp>(w, "LED_DataAcqStatus")->SetStatus(true);
+    Control<TLamp>(w, "LED_DataAcqStatus2")->SetStatus(true);
+    Control<QLineEdit>(w, "StatusBar_DataAcqStatus")->setText("before");
     QSignalSpy mirrored(&w, &TFMain::connectionStatusShown);
 
     (w.*c.react)();
 
     const QColor colour = c.connected ? LightGreen : InactiveBorderColour();
-    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), QString::fromUtf8(c.text));
-    EXPECT_EQ(w.EditConnection->text(), QString::fromUtf8(c.text));
-    EXPECT_EQ(BaseColour(w.StatusBar_ConnectionStatus), colour);
-    EXPECT_EQ(BaseColour(w.EditConnection), colour);
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->text(),
+              QString::fromUtf8(c.text));
+    EXPECT_EQ(Control<QLineEdit>(w, "EditConnection")->text(), QString::fromUtf8(c.text));
+    EXPECT_EQ(BaseColour(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")), colour);
+    EXPECT_EQ(BaseColour(Control<QLineEdit>(w, "EditConnection")), colour);
     ASSERT_EQ(mirrored.count(), 1);
     EXPECT_EQ(mirrored.at(0).at(0).toString(), QString::fromUtf8(c.text));
     EXPECT_EQ(mirrored.at(0).at(1).value<QColor>(), colour);
-    EXPECT_EQ(w.ComboBox_Baudrate->isEnabled(), !c.connected);
-    EXPECT_EQ(w.ComboB_FTConnectionType->isEnabled(), !c.connected);
-    EXPECT_EQ(w.JvLED_ComStatus->Status(), c.connected);
-    EXPECT_EQ(w.BtnConnect->isEnabled(), !c.connected);
-    EXPECT_EQ(w.Btn_Disconnect->isEnabled(), c.connected);
+    EXPECT_EQ(Control<QComboBox>(w, "ComboBox_Baudrate")->isEnabled(), !c.connected);
+    EXPECT_EQ(Control<QComboBox>(w, "ComboB_FTConnectionType")->isEnabled(), !c.connected);
+    EXPECT_EQ(Control<TLamp>(w, "JvLED_ComStatus")->Status(), c.connected);
+    EXPECT_EQ(Control<QPushButton>(w, "BtnConnect")->isEnabled(), !c.connected);
+    EXPECT_EQ(Control<QPushButton>(w, "Btn_Disconnect")->isEnabled(), c.connected);
     EXPECT_EQ(w.LinkShownConnected(), c.connected);
     const bool lampsExpected = c.recordingLamps == -1 ? true : c.recordingLamps == 1;
-    EXPECT_EQ(w.LED_DataAcqStatus->Status(), lampsExpected);
-    EXPECT_EQ(w.LED_DataAcqStatus2->Status(), lampsExpected);
-    EXPECT_EQ(w.StatusBar_DataAcqStatus->text(),
+    EXPECT_EQ(Control<TLamp>(w, "LED_DataAcqStatus")->Status(), lampsExpected);
+    EXPECT_EQ(Control<TLamp>(w, "LED_DataAcqStatus2")->Status(), lampsExpected);
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_DataAcqStatus")->text(),
               c.recordingText ? QString::fromUtf8(c.recordingText) : QString("before"));
 }
 
@@ -281,17 +304,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Reactions, FromThePollThreadTheyTakeEffectOnTheGuiThread) {
-    TFMain w;
+    CoreSession session;
+    TFMain w{session};
     std::thread poll([&] { w.ShowLinkConnected(); });
     poll.join();
-    EXPECT_TRUE(w.BtnConnect->isEnabled()); // nothing touched from the other thread
+    EXPECT_TRUE(Control<QPushButton>(w, "BtnConnect")
+                    ->isEnabled()); // nothing touched from the other thread
     QCoreApplication::sendPostedEvents(&w);
-    EXPECT_FALSE(w.BtnConnect->isEnabled());
-    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Połączony");
+    EXPECT_FALSE(Control<QPushButton>(w, "BtnConnect")->isEnabled());
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->text(), "Połączony");
 }
 
 TEST(Reactions, TheLatestOfARunFromThePollThreadWins) {
-    TFMain w;
+    CoreSession session;
+    TFMain w{session};
     QSignalSpy shown(&w, &TFMain::connectionStatusShown);
     std::thread poll([&] {
         for (int i = 0; i < 1000; ++i)
@@ -301,22 +327,24 @@ TEST(Reactions, TheLatestOfARunFromThePollThreadWins) {
     });
     poll.join();
     QCoreApplication::sendPostedEvents(&w);
-    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Rozłączony");
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->text(), "Rozłączony");
     EXPECT_LE(shown.count(), 3); // repeated reactions do not pile up in the event queue
 }
 
 TEST(Reactions, AGuiThreadReactionOverridesAnOlderQueuedOne) {
-    TFMain w;
+    CoreSession session;
+    TFMain w{session};
     std::thread poll([&] { w.ShowLinkConnected(); });
     poll.join();
     w.ShowLinkDisconnected(); // e.g. closing the link after the poll thread stopped
     QCoreApplication::sendPostedEvents(&w);
-    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Rozłączony");
-    EXPECT_TRUE(w.BtnConnect->isEnabled());
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->text(), "Rozłączony");
+    EXPECT_TRUE(Control<QPushButton>(w, "BtnConnect")->isEnabled());
 }
 
 TEST(Reactions, FailureReasonBecomesTheStatusTooltipInTheActiveLanguage) {
-    TFMain w;
+    CoreSession session;
+    TFMain w{session};
     std::thread other([&] {
         w.ShowLinkFailureReason([](Language language) {
             return language == Language::English ? QString("No access") : QString("Brak dostępu");
@@ -324,55 +352,60 @@ TEST(Reactions, FailureReasonBecomesTheStatusTooltipInTheActiveLanguage) {
     });
     other.join();
     QCoreApplication::sendPostedEvents(&w);
-    EXPECT_EQ(w.StatusBar_ConnectionStatus->toolTip(), "Brak dostępu");
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->toolTip(), "Brak dostępu");
     w.SetLanguage(Language::English);
-    EXPECT_EQ(w.StatusBar_ConnectionStatus->toolTip(), "No access");
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->toolTip(), "No access");
     w.ShowLinkConnected();
-    EXPECT_TRUE(w.StatusBar_ConnectionStatus->toolTip().isEmpty());
+    EXPECT_TRUE(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->toolTip().isEmpty());
     w.SetLanguage(Language::Polish);
-    EXPECT_TRUE(w.StatusBar_ConnectionStatus->toolTip().isEmpty()) << "not brought back";
+    EXPECT_TRUE(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->toolTip().isEmpty())
+        << "not brought back";
 }
 
 // ---- Live values page and status column -------------------------------------
 
 TEST(LivePage, DisplayTickFillsFieldsNamesAndStatusColumn) {
-    TFMain w;
+    CoreSession session;
+    TFMain w{session};
     SetRegisters(w, {{"Moc              ", "12.5", "kW"}, {"Temp             ", "21.0", "°C"}});
-    w.Table.Registers[1].TimeoutCount = 1;
+    w.Session().Table().Registers[1].TimeoutCount = 1;
 
     w.DisplayTimerTimer(); // not connected
-    EXPECT_EQ(w.Edit_Disp[0]->text(), Dashes);
-    EXPECT_EQ(w.StatusLine(0), "---");
-    EXPECT_EQ(w.Lab_DispName[0]->text(), "Disp 1"); // names only change while connected
-    EXPECT_FALSE(w.Lab_DispName[2]->isEnabled());
-    EXPECT_FALSE(w.Edit_Disp[2]->isEnabled());
-    EXPECT_EQ(w.StatusLine(2), " ");
+    EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 0)->text(), Dashes);
+    EXPECT_EQ(Part<TRegistersPage>(w).StatusLine(0), "---");
+    EXPECT_EQ(Numbered<QLabel>(w, "Lab_DispName", 0)->text(),
+              "Disp 1"); // names only change while connected
+    EXPECT_FALSE(Numbered<QLabel>(w, "Lab_DispName", 2)->isEnabled());
+    EXPECT_FALSE(Numbered<QLineEdit>(w, "Edit_Disp", 2)->isEnabled());
+    EXPECT_EQ(Part<TRegistersPage>(w).StatusLine(2), " ");
 
     w.ShowLinkConnected();
     w.DisplayTimerTimer();
-    EXPECT_EQ(w.Lab_DispName[0]->text(), "Moc              ");
-    EXPECT_EQ(w.Edit_Disp[0]->text(), "12.5 kW");
-    EXPECT_EQ(w.StatusLine(0), "12.5");
-    EXPECT_EQ(w.Edit_Disp[1]->text(), "21.0 °C");
-    EXPECT_EQ(w.StatusLine(1), "Timeout");
+    EXPECT_EQ(Numbered<QLabel>(w, "Lab_DispName", 0)->text(), "Moc              ");
+    EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 0)->text(), "12.5 kW");
+    EXPECT_EQ(Part<TRegistersPage>(w).StatusLine(0), "12.5");
+    EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 1)->text(), "21.0 °C");
+    EXPECT_EQ(Part<TRegistersPage>(w).StatusLine(1), "Timeout");
 
-    w.Table.Registers[1].TimeoutCount = 5;
+    w.Session().Table().Registers[1].TimeoutCount = 5;
     w.DisplayTimerTimer();
-    EXPECT_EQ(w.Edit_Disp[1]->text(), Dashes);
+    EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 1)->text(), Dashes);
 
     w.ShowLinkDisconnected();
     w.DisplayTimerTimer();
-    EXPECT_EQ(w.Edit_Disp[0]->text(), Dashes);
-    EXPECT_EQ(w.StatusLine(0), "---");
-    EXPECT_EQ(w.Lab_DispName[0]->text(), "Moc              "); // the last name stays
-    EXPECT_EQ(w.RichEdit_RegStatus->document()->blockCount(), 16);
+    EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 0)->text(), Dashes);
+    EXPECT_EQ(Part<TRegistersPage>(w).StatusLine(0), "---");
+    EXPECT_EQ(Numbered<QLabel>(w, "Lab_DispName", 0)->text(),
+              "Moc              "); // the last name stays
+    EXPECT_EQ(Control<QPlainTextEdit>(w, "RichEdit_RegStatus")->document()->blockCount(), 16);
 }
 
 TEST(LivePage, ASlaveAnsweringAfterItsTimeOutIsNamedWithAHintToRaiseIt) {
-    TFMain w;
+    CoreSession session;
+    TFMain w{session};
     SetRegisters(w, {{"Moc              ", "12.5", "kW"}, {"Temp             ", "21.0", "°C"}});
     {
-        RegisterDefinition& late = w.Table.Registers[1];
+        RegisterDefinition& late = w.Session().Table().Registers[1];
         late.Slave = 4;
         late.Timeout = 5;
         late.TimeoutCount = 2;
@@ -381,38 +414,39 @@ TEST(LivePage, ASlaveAnsweringAfterItsTimeOutIsNamedWithAHintToRaiseIt) {
     }
     w.ShowLinkConnected();
     w.DisplayTimerTimer();
-    EXPECT_EQ(w.StatusLine(1), "Late 45 ms");
+    EXPECT_EQ(Part<TRegistersPage>(w).StatusLine(1), "Late 45 ms");
     const QString hint =
         "Temp: slave 4 odpowiada po 45 ms, a odczyt czeka na odpowiedź 20 ms, więc "
         "spóźnionej odpowiedzi nie przyjmuje. Zwiększ Timeout rejestru do co najmniej 40 ms.";
-    EXPECT_EQ(w.Edit_Disp[1]->toolTip(), "<p>" + hint + "</p>");
-    EXPECT_EQ(w.RichEdit_RegStatus->toolTip(), "<p>" + hint + "</p>");
-    EXPECT_TRUE(w.Edit_Disp[0]->toolTip().isEmpty());
+    EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 1)->toolTip(), "<p>" + hint + "</p>");
+    EXPECT_EQ(Control<QPlainTextEdit>(w, "RichEdit_RegStatus")->toolTip(), "<p>" + hint + "</p>");
+    EXPECT_TRUE(Numbered<QLineEdit>(w, "Edit_Disp", 0)->toolTip().isEmpty());
 
-    w.Table.Registers[1].LateReplyMs = 0; // answered in time again
-    w.Table.Registers[1].TimeoutCount = 0;
+    w.Session().Table().Registers[1].LateReplyMs = 0; // answered in time again
+    w.Session().Table().Registers[1].TimeoutCount = 0;
     w.DisplayTimerTimer();
-    EXPECT_EQ(w.StatusLine(1), "21.0");
-    EXPECT_TRUE(w.Edit_Disp[1]->toolTip().isEmpty());
-    EXPECT_TRUE(w.RichEdit_RegStatus->toolTip().isEmpty());
+    EXPECT_EQ(Part<TRegistersPage>(w).StatusLine(1), "21.0");
+    EXPECT_TRUE(Numbered<QLineEdit>(w, "Edit_Disp", 1)->toolTip().isEmpty());
+    EXPECT_TRUE(Control<QPlainTextEdit>(w, "RichEdit_RegStatus")->toolTip().isEmpty());
 }
 
 TEST(LivePage, ARegisterLeavingTheTableKeepsItsTextsGreyed) {
-    TFMain w;
+    CoreSession session;
+    TFMain w{session};
     SetRegisters(w, {{"A", "1", "V"}, {"B", "2", "A"}});
     w.ShowLinkConnected();
     w.DisplayTimerTimer();
-    EXPECT_TRUE(w.Edit_Disp[1]->isEnabled());
+    EXPECT_TRUE(Numbered<QLineEdit>(w, "Edit_Disp", 1)->isEnabled());
     {
-        std::lock_guard guard(w.Table.Lock);
-        w.Table.Count = 1;
+        std::lock_guard guard(w.Session().Table().Lock);
+        w.Session().Table().Count = 1;
     }
     w.DisplayTimerTimer();
-    EXPECT_FALSE(w.Edit_Disp[1]->isEnabled());
-    EXPECT_FALSE(w.Lab_DispName[1]->isEnabled());
-    EXPECT_EQ(w.Edit_Disp[1]->text(), "2 A");
-    EXPECT_EQ(w.Lab_DispName[1]->text(), "B");
-    EXPECT_EQ(w.StatusLine(1), " ");
+    EXPECT_FALSE(Numbered<QLineEdit>(w, "Edit_Disp", 1)->isEnabled());
+    EXPECT_FALSE(Numbered<QLabel>(w, "Lab_DispName", 1)->isEnabled());
+    EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 1)->text(), "2 A");
+    EXPECT_EQ(Numbered<QLabel>(w, "Lab_DispName", 1)->text(), "B");
+    EXPECT_EQ(Part<TRegistersPage>(w).StatusLine(1), " ");
 }
 
 // Whether the line edit shows all of its text, seen from the widget itself:
@@ -441,14 +475,16 @@ TEST(LivePage, AValueAndItsUnitAreNeverCut) {
         {"999901.0", "M"},        {"1.00008E+06", ""},    {"-1.00008E+06", "kWh"},
         {"-123457.0000", "m3/h"}, {"-2.14748E+09", "°C"}, {"-99999.9999", "MWh"},
     };
-    TFMain w;
-    w.PageControl1->setCurrentWidget(w.TabSheet2); // the status column laid out
+    CoreSession session;
+    TFMain w{session};
+    Control<QTabWidget>(w, "PageControl1")
+        ->setCurrentWidget(Control<QWidget>(w, "TabSheet2")); // the status column laid out
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.ShowLinkConnected();
-    QLineEdit* field = w.Edit_Disp[0];
+    QLineEdit* field = Numbered<QLineEdit>(w, "Edit_Disp", 0);
     for (int language : {0, 1}) {
-        w.siLangCombo1->setCurrentIndex(language);
+        Control<QComboBox>(w, "siLangCombo1")->setCurrentIndex(language);
         const QFont designed = field->font();
         ASSERT_EQ(designed.pixelSize(), 24);
         for (const WideValueCase& c : cases) {
@@ -463,10 +499,14 @@ TEST(LivePage, AValueAndItsUnitAreNeverCut) {
             EXPECT_TRUE(field->font().bold());
             EXPECT_GE(field->font().pixelSize(), 12) << "still readable";
 
-            const QString status = w.StatusLine(0);
-            EXPECT_LE(w.RichEdit_RegStatus->fontMetrics().horizontalAdvance(status) +
-                          2 * w.RichEdit_RegStatus->document()->documentMargin(),
-                      w.RichEdit_RegStatus->viewport()->width());
+            const QString status = Part<TRegistersPage>(w).StatusLine(0);
+            EXPECT_LE(Control<QPlainTextEdit>(w, "RichEdit_RegStatus")
+                              ->fontMetrics()
+                              .horizontalAdvance(status) +
+                          2 * Control<QPlainTextEdit>(w, "RichEdit_RegStatus")
+                                  ->document()
+                                  ->documentMargin(),
+                      Control<QPlainTextEdit>(w, "RichEdit_RegStatus")->viewport()->width());
         }
         SetRegisters(w, {{"Energia", "12.5", "kW"}});
         w.DisplayTimerTimer();
@@ -477,54 +517,70 @@ TEST(LivePage, AValueAndItsUnitAreNeverCut) {
 // A unit too long for any readable font: the text scrolls, and it is the
 // leading digits that stay in view.
 TEST(LivePage, ATextTooWideEvenWhenShrunkShowsItsStart) {
-    TFMain w;
+    CoreSession session;
+    TFMain w{session};
     SetRegisters(w, {{"Energia", "-123456.789", "MWh na godzinę w szczycie i poza nim"}});
     w.ShowLinkConnected();
     w.DisplayTimerTimer();
-    ASSERT_GT(w.Edit_Disp[0]->fontMetrics().horizontalAdvance(w.Edit_Disp[0]->text()),
-              TextAreaWidth(w.Edit_Disp[0]));
-    EXPECT_EQ(w.Edit_Disp[0]->cursorPosition(), 0) << "the leading digits stay in view";
+    ASSERT_GT(Numbered<QLineEdit>(w, "Edit_Disp", 0)
+                  ->fontMetrics()
+                  .horizontalAdvance(Numbered<QLineEdit>(w, "Edit_Disp", 0)->text()),
+              TextAreaWidth(Numbered<QLineEdit>(w, "Edit_Disp", 0)));
+    EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 0)->cursorPosition(), 0)
+        << "the leading digits stay in view";
 }
 
 TEST(LivePage, FieldsAndNamesUseTheirLook) {
-    TFMain w;
-    const QFont value = w.Edit_Disp[0]->font();
+    CoreSession session;
+    TFMain w{session};
+    const QFont value = Numbered<QLineEdit>(w, "Edit_Disp", 0)->font();
     EXPECT_EQ(value.family(), "Verdana");
     EXPECT_TRUE(value.bold());
     EXPECT_EQ(value.pixelSize(), 24);
-    EXPECT_EQ(w.Edit_Disp[0]->palette().color(QPalette::Active, QPalette::Text),
-              QColor(255, 165, 0));
-    EXPECT_EQ(w.Edit_Disp[0]->size(), QSize(153, 37));
-    const QFont name = w.Lab_DispName[0]->font();
+    EXPECT_EQ(
+        Numbered<QLineEdit>(w, "Edit_Disp", 0)->palette().color(QPalette::Active, QPalette::Text),
+        QColor(255, 165, 0));
+    EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 0)->size(), QSize(153, 37));
+    const QFont name = Numbered<QLabel>(w, "Lab_DispName", 0)->font();
     EXPECT_EQ(name.pixelSize(), 15);
     EXPECT_TRUE(name.bold());
-    EXPECT_EQ(w.Lab_DispName[0]->palette().color(QPalette::Active, QPalette::WindowText),
+    EXPECT_EQ(Numbered<QLabel>(w, "Lab_DispName", 0)
+                  ->palette()
+                  .color(QPalette::Active, QPalette::WindowText),
               QColor(18, 75, 133));
     // Row by row, four columns 200-odd pixels apart.
-    EXPECT_EQ(w.Edit_Disp[1]->x() - w.Edit_Disp[0]->x(), 200);
-    EXPECT_EQ(w.Edit_Disp[4]->y() - w.Edit_Disp[0]->y(), 72);
-    EXPECT_EQ(w.Edit_Disp[4]->x(), w.Edit_Disp[0]->x());
-    EXPECT_EQ(w.Edit_Disp[0]->y() - w.Lab_DispName[0]->y(), 24);
+    EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 1)->x() -
+                  Numbered<QLineEdit>(w, "Edit_Disp", 0)->x(),
+              200);
+    EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 4)->y() -
+                  Numbered<QLineEdit>(w, "Edit_Disp", 0)->y(),
+              72);
+    EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 4)->x(),
+              Numbered<QLineEdit>(w, "Edit_Disp", 0)->x());
+    EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 0)->y() -
+                  Numbered<QLabel>(w, "Lab_DispName", 0)->y(),
+              24);
 }
 
 TEST(PollRate, ShowsPassesPerSecondFromTheSource) {
-    TFMain w;
-    std::atomic<uint32_t> passes{7};
-    w.SetPassCountSource([&] { return passes.exchange(0); });
+    CoreSession session;
+    TFMain w{session};
+    session.Poll().PassCount = 7;
     w.FreqMesTimerTimer();
-    EXPECT_EQ(w.StatusBar_CommFreq->text(), "data/sec: 7");
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_CommFreq")->text(), "data/sec: 7");
     w.FreqMesTimerTimer();
-    EXPECT_EQ(w.StatusBar_CommFreq->text(), "data/sec: 0");
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_CommFreq")->text(), "data/sec: 0");
 }
 
 // ---- Registers page ---------------------------------------------------------
 
 TEST(RegistersPage, ListLinesBecomeCollapsedRegisterNodes) {
-    TFMain w;
-    w.ShowRegisterLines(RegisterLines(3));
-    ASSERT_EQ(w.TreeView1->topLevelItemCount(), 3);
+    CoreSession session;
+    TFMain w{session};
+    Part<TRegistersPage>(w).ShowRegisterLines(RegisterLines(3));
+    ASSERT_EQ(Control<QTreeWidget>(w, "TreeView1")->topLevelItemCount(), 3);
     for (int k = 0; k < 3; ++k) {
-        const QTreeWidgetItem* root = w.TreeView1->topLevelItem(k);
+        const QTreeWidgetItem* root = Control<QTreeWidget>(w, "TreeView1")->topLevelItem(k);
         EXPECT_EQ(root->text(0), QString("Reg%1              [Slave:1, Adr:%1]").arg(k));
         ASSERT_EQ(root->childCount(), 13);
         EXPECT_EQ(root->child(12)->text(0), QString("line 13 of %1").arg(k));
@@ -533,65 +589,70 @@ TEST(RegistersPage, ListLinesBecomeCollapsedRegisterNodes) {
 }
 
 TEST(RegistersPage, ChangedListKeepsTheStateOfNodesThatStay) {
-    TFMain w;
-    w.ShowRegisterLines(RegisterLines(2));
-    w.TreeView1->topLevelItem(0)->setExpanded(true);
-    w.TreeView1->topLevelItem(1)->child(4)->setSelected(true);
+    CoreSession session;
+    TFMain w{session};
+    Part<TRegistersPage>(w).ShowRegisterLines(RegisterLines(2));
+    Control<QTreeWidget>(w, "TreeView1")->topLevelItem(0)->setExpanded(true);
+    Control<QTreeWidget>(w, "TreeView1")->topLevelItem(1)->child(4)->setSelected(true);
 
     QStringList changed = RegisterLines(3);
     changed[14 + 8] = "Unit: kW";
-    w.ShowRegisterLines(changed);
-    ASSERT_EQ(w.TreeView1->topLevelItemCount(), 3);
-    EXPECT_TRUE(w.TreeView1->topLevelItem(0)->isExpanded());
-    EXPECT_EQ(w.TreeView1->topLevelItem(1)->child(7)->text(0), "Unit: kW");
-    EXPECT_EQ(w.SelectedRegisterIndex(), 1);
-    EXPECT_FALSE(w.TreeView1->topLevelItem(2)->isExpanded());
+    Part<TRegistersPage>(w).ShowRegisterLines(changed);
+    ASSERT_EQ(Control<QTreeWidget>(w, "TreeView1")->topLevelItemCount(), 3);
+    EXPECT_TRUE(Control<QTreeWidget>(w, "TreeView1")->topLevelItem(0)->isExpanded());
+    EXPECT_EQ(Control<QTreeWidget>(w, "TreeView1")->topLevelItem(1)->child(7)->text(0), "Unit: kW");
+    EXPECT_EQ(Part<TRegistersPage>(w).SelectedRegisterIndex(), 1);
+    EXPECT_FALSE(Control<QTreeWidget>(w, "TreeView1")->topLevelItem(2)->isExpanded());
 
-    w.ShowRegisterLines({});
-    EXPECT_EQ(w.TreeView1->topLevelItemCount(), 0);
-    EXPECT_EQ(w.SelectedRegisterIndex(), -1);
+    Part<TRegistersPage>(w).ShowRegisterLines({});
+    EXPECT_EQ(Control<QTreeWidget>(w, "TreeView1")->topLevelItemCount(), 0);
+    EXPECT_EQ(Part<TRegistersPage>(w).SelectedRegisterIndex(), -1);
 }
 
 TEST(RegistersPage, DeleteActsOnTheRegisterOfTheSelectedLine) {
-    TFMain w;
-    w.ShowRegisterLines(RegisterLines(3));
-    QSignalSpy deleted(&w, &TFMain::deleteRegisterRequested);
+    CoreSession session;
+    TFMain w{session};
+    Part<TRegistersPage>(w).ShowRegisterLines(RegisterLines(3));
+    QSignalSpy deleted(&Part<TRegistersPage>(w), &TRegistersPage::deleteRegisterRequested);
 
-    QTest::mouseClick(w.Btn_RegDelete, Qt::LeftButton); // nothing selected: nothing happens
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_RegDelete"),
+                      Qt::LeftButton); // nothing selected: nothing happens
     EXPECT_EQ(deleted.count(), 0);
 
-    w.TreeView1->topLevelItem(2)->child(5)->setSelected(true);
-    EXPECT_EQ(w.SelectedRootIndex(), 28);
-    QTest::mouseClick(w.Btn_RegDelete, Qt::LeftButton);
-    w.TreeView1->clearSelection();
-    w.TreeView1->topLevelItem(1)->setSelected(true);
-    w.Usu1->trigger();
+    Control<QTreeWidget>(w, "TreeView1")->topLevelItem(2)->child(5)->setSelected(true);
+    EXPECT_EQ(Part<TRegistersPage>(w).SelectedRootIndex(), 28);
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_RegDelete"), Qt::LeftButton);
+    Control<QTreeWidget>(w, "TreeView1")->clearSelection();
+    Control<QTreeWidget>(w, "TreeView1")->topLevelItem(1)->setSelected(true);
+    Control<QAction>(w, "Usu1")->trigger();
     ASSERT_EQ(deleted.count(), 2);
     EXPECT_EQ(deleted.at(0).at(0).toInt(), 2);
     EXPECT_EQ(deleted.at(1).at(0).toInt(), 1);
 }
 
 TEST(RegistersPage, CollapseAllHidesEveryLine) {
-    TFMain w;
-    w.ShowRegisterLines(RegisterLines(3));
-    w.TreeView1->expandAll();
-    QTest::mouseClick(w.Btn_CollapseAll, Qt::LeftButton);
+    CoreSession session;
+    TFMain w{session};
+    Part<TRegistersPage>(w).ShowRegisterLines(RegisterLines(3));
+    Control<QTreeWidget>(w, "TreeView1")->expandAll();
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_CollapseAll"), Qt::LeftButton);
     for (int k = 0; k < 3; ++k)
-        EXPECT_FALSE(w.TreeView1->topLevelItem(k)->isExpanded());
+        EXPECT_FALSE(Control<QTreeWidget>(w, "TreeView1")->topLevelItem(k)->isExpanded());
 }
 
 TEST(RegistersPage, ListButtonsPassTheChosenPath) {
-    TFMain w;
+    CoreSession session;
+    TFMain w{session};
     QString chosen = "/data/lists/kotlownia.ini";
-    w.ChooseListFileToOpen = [&](const QString&) { return chosen; };
-    w.ChooseListFileToSave = [&](const QString&) { return chosen; };
-    QSignalSpy load(&w, &TFMain::loadListRequested);
-    QSignalSpy save(&w, &TFMain::saveListRequested);
-    QTest::mouseClick(w.Btn_LoadList, Qt::LeftButton);
-    QTest::mouseClick(w.Btn_SaveList, Qt::LeftButton);
+    Part<TRegistersPage>(w).ChooseListFileToOpen = [&](const QString&) { return chosen; };
+    Part<TRegistersPage>(w).ChooseListFileToSave = [&](const QString&) { return chosen; };
+    QSignalSpy load(&Part<TRegistersPage>(w), &TRegistersPage::loadListRequested);
+    QSignalSpy save(&Part<TRegistersPage>(w), &TRegistersPage::saveListRequested);
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_LoadList"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_SaveList"), Qt::LeftButton);
     chosen.clear(); // the user cancels
-    QTest::mouseClick(w.Btn_LoadList, Qt::LeftButton);
-    QTest::mouseClick(w.Btn_SaveList, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_LoadList"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_SaveList"), Qt::LeftButton);
     ASSERT_EQ(load.count(), 1);
     ASSERT_EQ(save.count(), 1);
     EXPECT_EQ(load.at(0).at(0).toString(), "/data/lists/kotlownia.ini");
@@ -607,21 +668,22 @@ struct DeleteListCase {
 class DeleteList : public ::testing::TestWithParam<DeleteListCase> {};
 
 TEST_P(DeleteList, AsksFirst) {
-    TFMain w;
+    CoreSession session;
+    TFMain w{session};
     SetRegisters(w, {{"A", "1", "V"}});
     w.ShowLinkConnected();
     w.DisplayTimerTimer();
-    QSignalSpy confirmed(&w, &TFMain::deleteListConfirmed);
+    QSignalSpy confirmed(&Part<TRegistersPage>(w), &TRegistersPage::deleteListConfirmed);
     ShownMessageBox shown;
     ModalAnswer answer(AnswerMessageBox(GetParam().answer, shown));
-    QTest::mouseClick(w.Btn_DeleteList, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_DeleteList"), Qt::LeftButton);
     ASSERT_TRUE(answer.Answered());
     EXPECT_EQ(shown.Text, "Usunac wszystkie");
     EXPECT_EQ(shown.Caption, "Uwaga");
     EXPECT_EQ(shown.Icon, QMessageBox::Warning);
     EXPECT_EQ(confirmed.count(), GetParam().deletes ? 1 : 0);
-    EXPECT_EQ(w.StatusLine(0), GetParam().deletes ? QString() : QString("1"));
-    EXPECT_EQ(w.RichEdit_RegStatus->document()->blockCount(), 16);
+    EXPECT_EQ(Part<TRegistersPage>(w).StatusLine(0), GetParam().deletes ? QString() : QString("1"));
+    EXPECT_EQ(Control<QPlainTextEdit>(w, "RichEdit_RegStatus")->document()->blockCount(), 16);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, DeleteList,
@@ -632,65 +694,72 @@ INSTANTIATE_TEST_SUITE_P(Answers, DeleteList,
 // ---- Languages --------------------------------------------------------------
 
 TEST(Languages, SwitchChangesControlTextsAndKeyedTexts) {
-    TFMain w;
-    w.Cb_ChartTimeWindow->setCurrentIndex(3);
-    QSignalSpy windowChosen(w.Cb_ChartTimeWindow, &QComboBox::currentIndexChanged);
+    CoreSession session;
+    TFMain w{session};
+    Control<QComboBox>(w, "Cb_ChartTimeWindow")->setCurrentIndex(3);
+    QSignalSpy windowChosen(Control<QComboBox>(w, "Cb_ChartTimeWindow"),
+                            &QComboBox::currentIndexChanged);
     SetRegisters(w, {{"Moc", "1", "kW"}});
     w.ShowLinkConnected();
     w.DisplayTimerTimer();
-    w.Label_SaveFilePath->setText("/home/jan/pomiar.csv");
+    Control<QLabel>(w, "Label_SaveFilePath")->setText("/home/jan/pomiar.csv");
 
-    w.siLangCombo1->setCurrentIndex(1);
+    Control<QComboBox>(w, "siLangCombo1")->setCurrentIndex(1);
 
     EXPECT_EQ(w.ActiveLanguage(), Language::English);
-    EXPECT_EQ(w.Messages.Text(MainMessages::IDS_37), "Warning");
-    EXPECT_EQ(w.PageControl1->tabText(0), "Display");
-    EXPECT_EQ(w.PageControl1->tabText(1), "Acquisition");
-    EXPECT_EQ(w.PageControl1->tabText(2), "Charts");
-    EXPECT_EQ(w.PageControl1->tabText(3), "Rejestry");
-    EXPECT_EQ(w.PageControl1->tabText(4), "Configuration");
-    EXPECT_EQ(w.JvNavPanelHeader2->text(), "Data acquisition");
-    EXPECT_EQ(w.Label14->text(), "Acquisition");
-    EXPECT_EQ(w.Usu1->text(), "Remove ");
-    EXPECT_EQ(w.StatusBar_CommFreq->toolTip(), "Current frequency of reading all registers");
-    EXPECT_EQ(Items(w.Cb_ChartTimeWindow),
+    EXPECT_EQ(w.Session().Messages().Text(MainMessages::IDS_37), "Warning");
+    EXPECT_EQ(Control<QTabWidget>(w, "PageControl1")->tabText(0), "Display");
+    EXPECT_EQ(Control<QTabWidget>(w, "PageControl1")->tabText(1), "Acquisition");
+    EXPECT_EQ(Control<QTabWidget>(w, "PageControl1")->tabText(2), "Charts");
+    EXPECT_EQ(Control<QTabWidget>(w, "PageControl1")->tabText(3), "Rejestry");
+    EXPECT_EQ(Control<QTabWidget>(w, "PageControl1")->tabText(4), "Configuration");
+    EXPECT_EQ(Control<QLabel>(w, "JvNavPanelHeader2")->text(), "Data acquisition");
+    EXPECT_EQ(Control<QLabel>(w, "Label14")->text(), "Acquisition");
+    EXPECT_EQ(Control<QAction>(w, "Usu1")->text(), "Remove ");
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_CommFreq")->toolTip(),
+              "Current frequency of reading all registers");
+    EXPECT_EQ(Items(Control<QComboBox>(w, "Cb_ChartTimeWindow")),
               QStringList({"1 sec", "10 sec", "1 min", "10 min", "30 min", "1 hour", "unlimited"}));
-    EXPECT_EQ(w.Cb_ChartTimeWindow->currentIndex(), 3); // the chosen window stays
+    EXPECT_EQ(Control<QComboBox>(w, "Cb_ChartTimeWindow")->currentIndex(),
+              3); // the chosen window stays
     EXPECT_EQ(windowChosen.count(), 0);
     // The status fields tell the state as it is, in the new language.
-    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Connected");
-    EXPECT_EQ(w.EditConnection->text(), "Connected");
-    EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), "Inactive");
-    EXPECT_EQ(w.Label_SaveFilePath->text(), w.Edit_AcquisitionSaveFilePath->text());
-    EXPECT_EQ(w.Lab_DispName[0]->text(), "Moc"); // no English text: kept
-    EXPECT_EQ(w.Edit_Disp[0]->font().family(), "Tahoma");
-    EXPECT_EQ(w.Edit_Disp[0]->font().pixelSize(), 24);
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->text(), "Connected");
+    EXPECT_EQ(Control<QLineEdit>(w, "EditConnection")->text(), "Connected");
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_DataAcqStatus")->text(), "Inactive");
+    EXPECT_EQ(Control<QLabel>(w, "Label_SaveFilePath")->text(),
+              Control<QLineEdit>(w, "Edit_AcquisitionSaveFilePath")->text());
+    EXPECT_EQ(Numbered<QLabel>(w, "Lab_DispName", 0)->text(), "Moc"); // no English text: kept
+    EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 0)->font().family(), "Tahoma");
+    EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 0)->font().pixelSize(), 24);
     EXPECT_EQ(w.font().family(), "MS Sans Serif");
     EXPECT_TRUE(w.windowTitle().startsWith("TELMARO  version:  2"));
 
     w.ShowLinkNotFound(); // keyed texts follow the language at the moment they are shown
-    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Converter not found");
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->text(), "Converter not found");
 
-    w.siLangCombo1->setCurrentIndex(0);
-    EXPECT_EQ(w.PageControl1->tabText(0), "Wskazania");
-    EXPECT_EQ(w.Usu1->text(), "Usuń");
-    EXPECT_EQ(w.Edit_Disp[0]->font().family(), "Verdana");
-    EXPECT_EQ(w.Messages.Text(MainMessages::IDS_37), "Uwaga");
+    Control<QComboBox>(w, "siLangCombo1")->setCurrentIndex(0);
+    EXPECT_EQ(Control<QTabWidget>(w, "PageControl1")->tabText(0), "Wskazania");
+    EXPECT_EQ(Control<QAction>(w, "Usu1")->text(), "Usuń");
+    EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 0)->font().family(), "Verdana");
+    EXPECT_EQ(w.Session().Messages().Text(MainMessages::IDS_37), "Uwaga");
 }
 
 TEST(Languages, SetLanguageMovesTheLanguageBox) {
-    TFMain w;
+    CoreSession session;
+    TFMain w{session};
     QSignalSpy changed(&w, &TFMain::languageChanged);
     w.SetLanguage(Language::English); // e.g. the choice read back from the configuration
-    EXPECT_EQ(w.siLangCombo1->currentIndex(), 1);
-    EXPECT_EQ(w.PageControl1->tabText(4), "Configuration");
+    EXPECT_EQ(Control<QComboBox>(w, "siLangCombo1")->currentIndex(), 1);
+    EXPECT_EQ(Control<QTabWidget>(w, "PageControl1")->tabText(4), "Configuration");
     EXPECT_EQ(changed.count(), 1);
 }
 
 // Qt's own texts switch with the window's language: the standard buttons of
 // message boxes and the labels of the file dialogs.
 TEST(Languages, QtsOwnTextsFollowTheLanguageBothWays) {
-    TFMain w;
+    CoreSession session;
+    TFMain w{session};
     struct Expected {
         Language language;
         const char* cancel;
@@ -716,34 +785,39 @@ TEST(Languages, QtsOwnTextsFollowTheLanguageBothWays) {
 
 TEST(Window, HideWithoutATrayMinimisesAndRestores) {
     if (QSystemTrayIcon::isSystemTrayAvailable()) GTEST_SKIP() << "a system tray is present";
-    TFMain w;
+    CoreSession session;
+    TFMain w{session};
     w.show();
-    w.PageControl1->setCurrentWidget(w.TabSheet2);
-    QTest::mouseClick(w.BtnMinimize, Qt::LeftButton);
+    Control<QTabWidget>(w, "PageControl1")->setCurrentWidget(Control<QWidget>(w, "TabSheet2"));
+    QTest::mouseClick(Control<QPushButton>(w, "BtnMinimize"), Qt::LeftButton);
     EXPECT_TRUE(w.isMinimized());
     EXPECT_TRUE(w.isVisible()); // still reachable from the task bar
-    EXPECT_FALSE(w.TrayIcon1->isVisible());
+    EXPECT_FALSE(Control<QSystemTrayIcon>(w, "TrayIcon1")->isVisible());
     w.showNormal();
     EXPECT_FALSE(w.isMinimized());
-    EXPECT_EQ(w.PageControl1->currentWidget(), w.TabSheet2);
+    EXPECT_EQ(Control<QTabWidget>(w, "PageControl1")->currentWidget(),
+              Control<QWidget>(w, "TabSheet2"));
 }
 
 TEST(Window, TrayDoubleClickShowsTheWindowAgain) {
-    TFMain w;
+    CoreSession session;
+    TFMain w{session};
     QSignalSpy shown(&w, &TFMain::formShown);
     w.show();
     EXPECT_EQ(shown.count(), 1);
-    w.PageControl1->setCurrentWidget(w.TabSheet3);
+    Control<QTabWidget>(w, "PageControl1")->setCurrentWidget(Control<QWidget>(w, "TabSheet3"));
     w.hide();
     w.TrayIcon1DblClick();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_FALSE(w.TrayIcon1->isVisible());
-    EXPECT_EQ(w.PageControl1->currentWidget(), w.TabSheet3);
+    EXPECT_FALSE(Control<QSystemTrayIcon>(w, "TrayIcon1")->isVisible());
+    EXPECT_EQ(Control<QTabWidget>(w, "PageControl1")->currentWidget(),
+              Control<QWidget>(w, "TabSheet3"));
     EXPECT_EQ(shown.count(), 2); // showing again repeats the start-up part that runs on show
 }
 
 TEST(Window, ClosingAnnouncesTheShutDown) {
-    TFMain w;
+    CoreSession session;
+    TFMain w{session};
     w.show();
     QSignalSpy closing(&w, &TFMain::formClosing);
     w.close();
@@ -751,23 +825,25 @@ TEST(Window, ClosingAnnouncesTheShutDown) {
 }
 
 TEST(Window, ConverterListFocusAsksForARefill) {
-    TFMain w;
+    CoreSession session;
+    TFMain w{session};
     w.show();
-    w.PageControl1->setCurrentWidget(w.TabSheet3);
-    QSignalSpy refill(&w, &TFMain::converterListFocused);
+    Control<QTabWidget>(w, "PageControl1")->setCurrentWidget(Control<QWidget>(w, "TabSheet3"));
+    QSignalSpy refill(&Part<TSettingsPage>(w), &TSettingsPage::converterListFocused);
     QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
-    QCoreApplication::sendEvent(w.ComboB_FTConnectionType, &in);
+    QCoreApplication::sendEvent(Control<QComboBox>(w, "ComboB_FTConnectionType"), &in);
     EXPECT_EQ(refill.count(), 1);
 }
 
 TEST(Window, ButtonsThatOpenOtherWindowsSaySo) {
-    TFMain w;
+    CoreSession session;
+    TFMain w{session};
     QSignalSpy preview(&w, &TFMain::transmissionPreviewRequested);
     QSignalSpy visualisation(&w, &TFMain::visualisationRequested);
-    QSignalSpy connect(&w, &TFMain::connectRequested);
-    QTest::mouseClick(w.Btn_TransmissionPreview, Qt::LeftButton);
-    QTest::mouseClick(w.Btn_DataVisualisation, Qt::LeftButton);
-    QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+    QSignalSpy connect(&Part<TConnectionBar>(w), &TConnectionBar::connectRequested);
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_TransmissionPreview"), Qt::LeftButton);
+    QTest::mouseClick(Control<QToolButton>(w, "Btn_DataVisualisation"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(w, "BtnConnect"), Qt::LeftButton);
     EXPECT_EQ(preview.count(), 1);
     EXPECT_EQ(visualisation.count(), 1);
     EXPECT_EQ(connect.count(), 1);
@@ -803,8 +879,9 @@ protected:
 
 TEST_F(Help, OpensTheFileOfTheCurrentFolder) {
     Touch(work.filePath("telmaro.chm"));
-    TFMain w;
-    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    CoreSession session;
+    TFMain w{session};
+    QTest::mouseClick(Control<QToolButton>(w, "BitBtn1"), Qt::LeftButton);
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_EQ(catcher.opened.at(0), QUrl::fromLocalFile(work.filePath("telmaro.chm")));
 }
@@ -812,8 +889,9 @@ TEST_F(Help, OpensTheFileOfTheCurrentFolder) {
 TEST_F(Help, FallsBackToTheProgramFolder) {
     const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath("telmaro.chm");
     Touch(beside);
-    TFMain w;
-    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    CoreSession session;
+    TFMain w{session};
+    QTest::mouseClick(Control<QToolButton>(w, "BitBtn1"), Qt::LeftButton);
     QFile::remove(beside);
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_EQ(catcher.opened.at(0), QUrl::fromLocalFile(beside));
@@ -834,7 +912,8 @@ protected:
         Touch(path);
         return QDir::cleanPath(path);
     }
-    TFMain w;
+    CoreSession session;
+    TFMain w{session};
     QStringList opened;
 };
 
@@ -842,9 +921,9 @@ TEST_F(HelpManual, OpensTheManualInTheActiveLanguage) {
     const QString pl = Page("share/telmaro/manual/pl/index.html");
     const QString en = Page("share/telmaro/manual/en/index.html");
     w.SetLanguage(Language::English);
-    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(Control<QToolButton>(w, "BitBtn1"), Qt::LeftButton);
     w.SetLanguage(Language::Polish);
-    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(Control<QToolButton>(w, "BitBtn1"), Qt::LeftButton);
     EXPECT_EQ(opened, QStringList({en, pl}));
     EXPECT_TRUE(catcher.opened.isEmpty());
 }
@@ -852,14 +931,14 @@ TEST_F(HelpManual, OpensTheManualInTheActiveLanguage) {
 TEST_F(HelpManual, ChmInTheCurrentFolderStillWins) {
     Page("share/telmaro/manual/pl/index.html");
     Touch(work.filePath("telmaro.chm"));
-    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(Control<QToolButton>(w, "BitBtn1"), Qt::LeftButton);
     EXPECT_EQ(opened, QStringList({QDir::cleanPath(work.filePath("telmaro.chm"))}));
 }
 
 TEST_F(HelpManual, NothingFoundTellsTheUserWhereItLooked) {
     w.SetLanguage(Language::English);
     MessageBoxRecorder boxes;
-    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(Control<QToolButton>(w, "BitBtn1"), Qt::LeftButton);
     EXPECT_TRUE(opened.isEmpty());
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     const ShownMessageBox& box = boxes.Boxes().front();

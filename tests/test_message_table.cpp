@@ -1,6 +1,6 @@
 // Keyed texts and translated control texts.
 #include "app/main_window_texts.h"
-#include "app/message_table.h"
+#include "texts/message_table.h"
 
 #include <gtest/gtest.h>
 

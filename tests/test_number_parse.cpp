@@ -1,5 +1,5 @@
 // Integer and floating-point conversion of list lines, edit fields and INI values.
-#include "link/number_parse.h"
+#include "numbers/number_parse.h"
 
 #include <QString>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "link/main_timer.h"
 #include "link/modbus_codec.h"
 #include "link/poll_cycle.h"
-#include "link/register_definition.h"
+#include "registers/table_snapshot.h"
 #include "support/bus_simulator_process.h"
 #include "support/fake_serial_driver.h"
 #include "support/live_bus.h"
@@ -67,9 +67,8 @@ TEST(PollStress, RebuildsReadsAndReconnectsWhilePolling) {
     poll.SetPreviewSink(&preview);
     std::atomic<int> passes{0};
     poll.SetEndOfPassSteps(
-        [&](const PollClock&) {
-            for (int i = 0; i < 4; ++i)
-                (void)table.Reading(i); // a recording step copies values under the lock
+        [&, values = TableSnapshot()](const PollClock&) mutable {
+            TakeTableSnapshot(table, values); // a recording step copies values under the lock
             ++passes;
         },
         [&](const PollClock&) { ++passes; });
@@ -96,11 +95,12 @@ TEST(PollStress, RebuildsReadsAndReconnectsWhilePolling) {
             Rebuild(table, 1 + int(rng() % 16), int(rng() % 50),
                     rng() % 5 == 0 ? ~0u : uint32_t(rng() & rng()));
             break;
-        case 1:
-            for (int slot = 0; slot < 16; ++slot)
-                (void)table.Reading(slot);
+        case 1: {
+            TableSnapshot shown;
+            TakeTableSnapshot(table, shown);
             (void)poll.FreqMesTimerTimer();
             break;
+        }
         case 2: {
             MainTimer::Pause pause(timer);
             link.Close();
@@ -144,7 +144,8 @@ TEST(PollStress, ConnectAndDisconnectOnARealDeviceWhilePolling) {
     for (int round = 0; round < 30; ++round) {
         bus.Connect(sim.DevicePath());
         std::this_thread::sleep_for(std::chrono::milliseconds(round % 7));
-        (void)bus.table.Reading(round % 3);
+        TableSnapshot shown;
+        TakeTableSnapshot(bus.table, shown);
         bus.Disconnect();
         EXPECT_EQ(bus.link.Online, 0u);
     }

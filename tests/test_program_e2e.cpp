@@ -1,16 +1,19 @@
 // The program against the bus simulator: automatic connection, live values
 // with units, a silent slave, a device that goes away, loading a list while
 // polling, the frame monitor, and the demo configuration of `make run`.
-#include "app/ui/lamp.h"
+#include "app/core_session.h"
 #include "app/ui/main_window.h"
 #include "app/ui/telmaro_program.h"
-#include "app/ui/telmaro_session.h"
 #include "demo_config.h"
-#include "link/number_format.h"
 #include "link/posix_serial_driver.h"
 #include "link/ui/transmission_preview.h"
+#include "numbers/number_format.h"
+#include "registers/table_snapshot.h"
+#include "registers/ui/registers_page.h"
 #include "support/bus_simulator_process.h"
+#include "support/main_window_controls.h"
 #include "support/program_config.h"
+#include "widgets/lamp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +35,13 @@ const QString Dashes = "-----------";
 const QColor LightGreen(175, 216, 135);
 
 // A number as the program writes it, with the user's separator.
+// One slot as the displays read it.
+SlotSnapshot SlotOf(const RegisterTable& table, int slot) {
+    TableSnapshot snapshot;
+    TakeTableSnapshot(table, snapshot);
+    return snapshot.Slots[size_t(slot)];
+}
+
 QString Number(double value, int decimals) {
     return QString::fromStdString(FormatNumber(value, decimals));
 }
@@ -85,24 +95,29 @@ TEST_F(ProgramOnTheBus, AutomaticConnectionShowsTheValuesWithTheirUnits) {
                                 Number(123456789, 0)};
     ASSERT_TRUE(WaitFor([&] {
         for (int i = 0; i < 4; ++i)
-            if (w.StatusLine(i) != expected[i]) return false;
+            if (Part<TRegistersPage>(w).StatusLine(i) != expected[i]) return false;
         return true;
-    })) << w.StatusLine(0).toStdString() << " " << w.StatusLine(3).toStdString();
-    ASSERT_TRUE(WaitFor([&] { return w.Edit_Disp[3]->text() == expected[3] + " imp"; }));
-    EXPECT_EQ(w.Edit_Disp[0]->text(), expected[0] + " °C");
-    EXPECT_EQ(w.Edit_Disp[1]->text(), expected[1] + " mm");
-    EXPECT_EQ(w.Edit_Disp[2]->text(), expected[2] + " kW");
-    EXPECT_TRUE(w.Lab_DispName[0]->text().startsWith("Temperatura"));
-    EXPECT_FALSE(w.Edit_Disp[4]->isEnabled()) << "no fifth register";
+    })) << Part<TRegistersPage>(w).StatusLine(0).toStdString()
+        << " " << Part<TRegistersPage>(w).StatusLine(3).toStdString();
+    ASSERT_TRUE(WaitFor(
+        [&] { return Numbered<QLineEdit>(w, "Edit_Disp", 3)->text() == expected[3] + " imp"; }));
+    EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 0)->text(), expected[0] + " °C");
+    EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 1)->text(), expected[1] + " mm");
+    EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 2)->text(), expected[2] + " kW");
+    EXPECT_TRUE(Numbered<QLabel>(w, "Lab_DispName", 0)->text().startsWith("Temperatura"));
+    EXPECT_FALSE(Numbered<QLineEdit>(w, "Edit_Disp", 4)->isEnabled()) << "no fifth register";
 
-    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Połączony");
-    EXPECT_EQ(w.StatusBar_ConnectionStatus->palette().color(QPalette::Base), LightGreen);
-    EXPECT_TRUE(w.JvLED_ComStatus->Status());
-    EXPECT_FALSE(w.BtnConnect->isEnabled());
-    EXPECT_EQ(w.ComboB_FTConnectionType->count(), 1);
-    EXPECT_EQ(w.ComboB_FTConnectionType->currentText(), settings.SelectedConverterName);
-    EXPECT_TRUE(WaitFor([&] { return w.StatusBar_CommFreq->text() != "data/sec: 0"; }))
-        << "the pass rate reaches the status group";
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->text(), "Połączony");
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->palette().color(QPalette::Base),
+              LightGreen);
+    EXPECT_TRUE(Control<TLamp>(w, "JvLED_ComStatus")->Status());
+    EXPECT_FALSE(Control<QPushButton>(w, "BtnConnect")->isEnabled());
+    EXPECT_EQ(Control<QComboBox>(w, "ComboB_FTConnectionType")->count(), 1);
+    EXPECT_EQ(Control<QComboBox>(w, "ComboB_FTConnectionType")->currentText(),
+              settings.SelectedConverterName);
+    EXPECT_TRUE(WaitFor([&] {
+        return Control<QLineEdit>(w, "StatusBar_CommFreq")->text() != "data/sec: 0";
+    })) << "the pass rate reaches the status group";
 }
 
 // No converter is listed; the user types the simulator's pseudo-terminal into
@@ -117,20 +132,22 @@ TEST_F(ProgramOnTheBus, ATypedDevicePathConnectsAndIsSaved) {
     {
         auto program = Start(settings);
         TFMain& w = program->Main();
-        QComboBox* list = w.ComboB_FTConnectionType;
+        QComboBox* list = Control<QComboBox>(w, "ComboB_FTConnectionType");
         EXPECT_EQ(list->count(), 0);
         QApplication::setActiveWindow(&w);
-        w.PageControl1->setCurrentWidget(w.TabSheet3);
+        Control<QTabWidget>(w, "PageControl1")->setCurrentWidget(Control<QWidget>(w, "TabSheet3"));
         list->setFocus(Qt::MouseFocusReason);
         QTest::keyClicks(list, path);
-        QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
-        ASSERT_TRUE(WaitFor([&] { return w.Edit_Disp[0]->text() == Number(30, 1) + " °C"; }));
-        EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Połączony");
+        QTest::mouseClick(Control<QPushButton>(w, "BtnConnect"), Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] {
+            return Numbered<QLineEdit>(w, "Edit_Disp", 0)->text() == Number(30, 1) + " °C";
+        }));
+        EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->text(), "Połączony");
         EXPECT_EQ(list->currentText(), path);
         w.close();
     }
     auto program = Start();
-    EXPECT_EQ(program->Session().StoredConverterName, path);
+    EXPECT_EQ(program->Session().Settings().StoredConverterName, path);
 }
 
 TEST_F(ProgramOnTheBus, ASilentSlaveShowsTimeoutAtOnceAndDashesFromTheFifthMiss) {
@@ -143,13 +160,15 @@ TEST_F(ProgramOnTheBus, ASilentSlaveShowsTimeoutAtOnceAndDashesFromTheFifthMiss)
     auto program = Start(settings);
     TFMain& w = program->Main();
 
-    ASSERT_TRUE(WaitFor([&] { return w.StatusLine(0) == "Timeout"; }));
-    EXPECT_EQ(w.Edit_Disp[0]->text(), " V") << "no value yet, but no dashes before the fifth miss";
-    ASSERT_TRUE(WaitFor([&] { return w.Edit_Disp[0]->text() == Dashes; }));
-    EXPECT_GE(w.Table.Reading(0).TimeoutCount, 5u);
-    EXPECT_EQ(w.StatusLine(0), "Timeout");
-    EXPECT_EQ(w.StatusLine(1), Number(30, 1)) << "the other slave is still polled";
-    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Połączony");
+    ASSERT_TRUE(WaitFor([&] { return Part<TRegistersPage>(w).StatusLine(0) == "Timeout"; }));
+    EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 0)->text(), " V")
+        << "no value yet, but no dashes before the fifth miss";
+    ASSERT_TRUE(WaitFor([&] { return Numbered<QLineEdit>(w, "Edit_Disp", 0)->text() == Dashes; }));
+    EXPECT_GE(SlotOf(w.Session().Table(), 0).TimeoutCount, 5u);
+    EXPECT_EQ(Part<TRegistersPage>(w).StatusLine(0), "Timeout");
+    EXPECT_EQ(Part<TRegistersPage>(w).StatusLine(1), Number(30, 1))
+        << "the other slave is still polled";
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->text(), "Połączony");
 }
 
 TEST_F(ProgramOnTheBus, ADeviceThatGoesAwayShowsDisconnectedAndDashes) {
@@ -160,13 +179,16 @@ TEST_F(ProgramOnTheBus, ADeviceThatGoesAwayShowsDisconnectedAndDashes) {
     auto program = Start(settings);
     TFMain& w = program->Main();
 
-    ASSERT_TRUE(WaitFor([&] { return w.Edit_Disp[0]->text() == Number(30, 1) + " °C"; }));
-    ASSERT_TRUE(WaitFor([&] { return w.StatusBar_ConnectionStatus->text() == "Rozłączony"; }));
-    EXPECT_TRUE(WaitFor([&] { return w.Edit_Disp[0]->text() == Dashes; }));
-    EXPECT_EQ(w.StatusLine(0), "---");
-    EXPECT_FALSE(w.JvLED_ComStatus->Status());
-    EXPECT_TRUE(w.BtnConnect->isEnabled());
-    EXPECT_TRUE(w.ComboB_FTConnectionType->isEnabled());
+    ASSERT_TRUE(WaitFor(
+        [&] { return Numbered<QLineEdit>(w, "Edit_Disp", 0)->text() == Number(30, 1) + " °C"; }));
+    ASSERT_TRUE(WaitFor([&] {
+        return Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->text() == "Rozłączony";
+    }));
+    EXPECT_TRUE(WaitFor([&] { return Numbered<QLineEdit>(w, "Edit_Disp", 0)->text() == Dashes; }));
+    EXPECT_EQ(Part<TRegistersPage>(w).StatusLine(0), "---");
+    EXPECT_FALSE(Control<TLamp>(w, "JvLED_ComStatus")->Status());
+    EXPECT_TRUE(Control<QPushButton>(w, "BtnConnect")->isEnabled());
+    EXPECT_TRUE(Control<QComboBox>(w, "ComboB_FTConnectionType")->isEnabled());
 }
 
 TEST_F(ProgramOnTheBus, ListsLoadAndRegistersGoWhilePolling) {
@@ -176,7 +198,7 @@ TEST_F(ProgramOnTheBus, ListsLoadAndRegistersGoWhilePolling) {
     settings.List.Append(TestRegister("Temperatura", 1, 0, ValueType::Word, 1, "°C"));
     auto program = Start(settings);
     TFMain& w = program->Main();
-    ASSERT_TRUE(WaitFor([&] { return w.StatusLine(0) == Number(30, 1); }));
+    ASSERT_TRUE(WaitFor([&] { return Part<TRegistersPage>(w).StatusLine(0) == Number(30, 1); }));
 
     ProgramSettings other = ConnectingTo(sim);
     other.List.Append(TestRegister("Przesunięcie", 1, 2, ValueType::Int, 0, "mm"));
@@ -184,23 +206,28 @@ TEST_F(ProgramOnTheBus, ListsLoadAndRegistersGoWhilePolling) {
     other.List.Append(TestRegister("Moc", 1, 20, ValueType::Real, 1, "kW"));
     const QString file = dir.filePath("inna.ini");
     ASSERT_TRUE(SaveListFile(file, other).Ok);
-    w.ChooseListFileToOpen = [&](const QString&) { return file; };
-    QTest::mouseClick(w.Btn_LoadList, Qt::LeftButton);
-    EXPECT_EQ(w.TreeView1->topLevelItemCount(), 3);
+    Part<TRegistersPage>(w).ChooseListFileToOpen = [&](const QString&) { return file; };
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_LoadList"), Qt::LeftButton);
+    EXPECT_EQ(Control<QTreeWidget>(w, "TreeView1")->topLevelItemCount(), 3);
     ASSERT_TRUE(WaitFor([&] {
-        return w.StatusLine(0) == Number(-1234, 0) && w.StatusLine(1) == "65535" &&
-               w.StatusLine(2) == Number(123456, 1);
-    })) << w.StatusLine(0).toStdString();
-    EXPECT_TRUE(WaitFor([&] { return w.Edit_Disp[0]->text() == Number(-1234, 0) + " mm"; }));
+        return Part<TRegistersPage>(w).StatusLine(0) == Number(-1234, 0) &&
+               Part<TRegistersPage>(w).StatusLine(1) == "65535" &&
+               Part<TRegistersPage>(w).StatusLine(2) == Number(123456, 1);
+    })) << Part<TRegistersPage>(w).StatusLine(0).toStdString();
+    EXPECT_TRUE(WaitFor([&] {
+        return Numbered<QLineEdit>(w, "Edit_Disp", 0)->text() == Number(-1234, 0) + " mm";
+    }));
 
     // Deleting the first register moves the others up while the poll goes on.
-    w.TreeView1->setCurrentItem(w.TreeView1->topLevelItem(0));
-    QTest::mouseClick(w.Btn_RegDelete, Qt::LeftButton);
+    Control<QTreeWidget>(w, "TreeView1")
+        ->setCurrentItem(Control<QTreeWidget>(w, "TreeView1")->topLevelItem(0));
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_RegDelete"), Qt::LeftButton);
     EXPECT_TRUE(WaitFor([&] {
-        return w.StatusLine(0) == "65535" && w.StatusLine(1) == Number(123456, 1) &&
-               w.StatusLine(2) == " ";
-    })) << w.StatusLine(0).toStdString();
-    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Połączony");
+        return Part<TRegistersPage>(w).StatusLine(0) == "65535" &&
+               Part<TRegistersPage>(w).StatusLine(1) == Number(123456, 1) &&
+               Part<TRegistersPage>(w).StatusLine(2) == " ";
+    })) << Part<TRegistersPage>(w).StatusLine(0).toStdString();
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->text(), "Połączony");
 }
 
 TEST_F(ProgramOnTheBus, TheFrameMonitorShowsTheFramesOfThePoll) {
@@ -212,13 +239,15 @@ TEST_F(ProgramOnTheBus, TheFrameMonitorShowsTheFramesOfThePoll) {
     TFMain& w = program->Main();
     TFComPreview& preview = program->Preview();
 
-    QTest::mouseClick(w.Btn_TransmissionPreview, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_TransmissionPreview"), Qt::LeftButton);
     ASSERT_TRUE(preview.isVisible());
     // A window's frame is known only once it is shown: a few pixels either way.
     EXPECT_LE((preview.frameGeometry().center() - w.frameGeometry().center()).manhattanLength(), 8)
         << "centred on the main window";
     preview.CheckBox_FramePreview->setChecked(true);
-    ASSERT_TRUE(WaitFor([&] { return preview.ReadCount() >= 3; }));
+    // Switched on between a request and its reply, the first reply shows
+    // without its request: one more reply gives three whole pairs.
+    ASSERT_TRUE(WaitFor([&] { return preview.ReadCount() >= 4; }));
 
     // The name as read back from a root line with a one-digit slave: 16 characters.
     const QString name = QString("Temp").leftJustified(16);
@@ -251,16 +280,16 @@ TEST_F(ProgramOnTheBus, TheDemoConfigurationReadsEveryRegisterOfTheSimulator) {
 
     auto program = Start();
     TFMain& w = program->Main();
-    const int count = w.List.RegisterCount();
-    ASSERT_EQ(w.Table.Count, count);
+    const int count = w.Session().List().RegisterCount();
+    ASSERT_EQ(w.Session().Table().Count, count);
     ASSERT_GE(count, 5);
     ASSERT_TRUE(WaitFor([&] {
         for (int i = 0; i < count; ++i) {
-            const QString status = w.StatusLine(i);
+            const QString status = Part<TRegistersPage>(w).StatusLine(i);
             if (status.isEmpty() || status == "---" || status == "Timeout") return false;
         }
         return true;
-    })) << w.StatusLine(0).toStdString();
+    })) << Part<TRegistersPage>(w).StatusLine(0).toStdString();
 
     // The fixed values of the map, decoded, scaled and with their units.
     const std::pair<int, QString> fixed[] = {
@@ -269,17 +298,17 @@ TEST_F(ProgramOnTheBus, TheDemoConfigurationReadsEveryRegisterOfTheSimulator) {
         {8, Number(1234.56, 2) + " l"}, {9, "65535 szt"},
     };
     for (const auto& [slot, text] : fixed)
-        EXPECT_EQ(w.Edit_Disp[size_t(slot)]->text(), text) << slot;
+        EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", size_t(slot))->text(), text) << slot;
     // The moving ones stay within their ranges: the pressure is scaled to 1 .. 6 bar.
-    const double pressure = w.Table.Reading(2).ValueText.empty()
+    const double pressure = SlotOf(w.Session().Table(), 2).ValueText.empty()
                                 ? -1
-                                : QString::fromStdString(w.Table.Reading(2).ValueText)
+                                : QString::fromStdString(SlotOf(w.Session().Table(), 2).ValueText)
                                       .replace(',', '.')
                                       .toDouble();
     EXPECT_GE(pressure, 1.0);
     EXPECT_LE(pressure, 6.0);
-    EXPECT_TRUE(w.Edit_Disp[1]->text().endsWith(" %"));
-    EXPECT_TRUE(w.Edit_Disp[4]->text().endsWith(" s"));
+    EXPECT_TRUE(Numbered<QLineEdit>(w, "Edit_Disp", 1)->text().endsWith(" %"));
+    EXPECT_TRUE(Numbered<QLineEdit>(w, "Edit_Disp", 4)->text().endsWith(" s"));
 }
 
 } // namespace

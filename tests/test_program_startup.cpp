@@ -1,12 +1,15 @@
 // The program as a whole on a scripted serial line: start-up without and with
 // config.ini, shut-down writing it, the language kept across runs, the
 // converter list, failed opens, the "Lista" group and deleting.
+#include "app/core_session.h"
 #include "app/ui/main_window.h"
+#include "app/ui/settings_page.h"
 #include "app/ui/telmaro_program.h"
-#include "app/ui/telmaro_session.h"
-#include "link/number_format.h"
+#include "numbers/number_format.h"
 #include "recording/ui/recording_page.h"
+#include "registers/ui/registers_page.h"
 #include "support/fake_serial_driver.h"
+#include "support/main_window_controls.h"
 #include "support/modal_answer.h"
 #include "support/modbus_slave_model.h"
 #include "support/program_config.h"
@@ -88,20 +91,25 @@ TEST_F(Program, FirstStartWithoutConfigShowsTheDefaults) {
     auto program = Start();
     TFMain& w = program->Main();
 
-    EXPECT_EQ(w.TreeView1->topLevelItemCount(), 0);
-    EXPECT_EQ(w.Table.Count, 0);
-    EXPECT_EQ(program->Session().StoredConverterName, "FT232R USB UART");
-    for (QComboBox* box : {w.ComboBox_MaxReadFreq, w.ComboBox_Baudrate, w.ComboB_AcquistionFreq,
-                           w.Cb_ChartTimeWindow})
+    EXPECT_EQ(Control<QTreeWidget>(w, "TreeView1")->topLevelItemCount(), 0);
+    EXPECT_EQ(w.Session().Table().Count, 0);
+    EXPECT_EQ(program->Session().Settings().StoredConverterName, "FT232R USB UART");
+    for (QComboBox* box :
+         {Control<QComboBox>(w, "ComboBox_MaxReadFreq"), Control<QComboBox>(w, "ComboBox_Baudrate"),
+          Control<QComboBox>(w, "ComboB_AcquistionFreq"),
+          Control<QComboBox>(w, "Cb_ChartTimeWindow")})
         EXPECT_EQ(box->currentIndex(), 0) << box->objectName().toStdString();
-    for (QCheckBox* box : {w.CheckB_AutoConnect, w.Cb_AutoShowVisualisation, w.Checkbox_Acquistion,
-                           w.CheckBox_DispHEX, w.CB_SaveLP, w.CB_SaveR[0]})
+    for (QCheckBox* box :
+         {Control<QCheckBox>(w, "CheckB_AutoConnect"),
+          Control<QCheckBox>(w, "Cb_AutoShowVisualisation"),
+          Control<QCheckBox>(w, "Checkbox_Acquistion"), Control<QCheckBox>(w, "CheckBox_DispHEX"),
+          Control<QCheckBox>(w, "CB_SaveLP"), Numbered<QCheckBox>(w, "CB_SaveR", 0)})
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
-    EXPECT_EQ(w.Edit_AcquisitionSaveFilePath->text(), "data.csv");
-    EXPECT_EQ(w.Label_SaveFilePath->text(), "data.csv");
-    EXPECT_TRUE(w.Edit_ChartTitle->text().isEmpty());
-    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Rozłączony");
-    EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), "Nieaktywna");
+    EXPECT_EQ(Control<QLineEdit>(w, "Edit_AcquisitionSaveFilePath")->text(), "data.csv");
+    EXPECT_EQ(Control<QLabel>(w, "Label_SaveFilePath")->text(), "data.csv");
+    EXPECT_TRUE(Control<QLineEdit>(w, "Edit_ChartTitle")->text().isEmpty());
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->text(), "Rozłączony");
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_DataAcqStatus")->text(), "Nieaktywna");
     EXPECT_EQ(w.ActiveLanguage(), Language::Polish);
     const QString separator(QChar::fromLatin1(DefaultDecimalSeparator()));
     EXPECT_EQ(w.windowTitle(), "TELMARO  wersja:  2" + separator + "02");
@@ -109,8 +117,9 @@ TEST_F(Program, FirstStartWithoutConfigShowsTheDefaults) {
     // No automatic connection: the converters present are listed, the first chosen.
     EXPECT_FALSE(program->Session().Timer().Enabled());
     EXPECT_EQ(line->OpenCount(), 0);
-    EXPECT_EQ(Items(w.ComboB_FTConnectionType), QStringList{"FT232R USB UART"});
-    EXPECT_EQ(w.ComboB_FTConnectionType->currentIndex(), 0);
+    EXPECT_EQ(Items(Control<QComboBox>(w, "ComboB_FTConnectionType")),
+              QStringList{"FT232R USB UART"});
+    EXPECT_EQ(Control<QComboBox>(w, "ComboB_FTConnectionType")->currentIndex(), 0);
     EXPECT_FALSE(QFileInfo::exists(ConfigFile())) << "written at exit only";
 }
 
@@ -119,19 +128,19 @@ TEST_F(Program, ClosingWritesConfigAndTheNextStartRestoresIt) {
     {
         auto program = Start();
         TFMain& w = program->Main();
-        w.List.Append(TestRegister("Kocioł", 2, 100, ValueType::Int, 1, "°C"));
-        w.List.Append(TestRegister("Pompa", 3, 7, ValueType::Real, 2, "bar"));
-        ASSERT_TRUE(w.ApplyRegisterList().Ok());
-        saved = w.List;
-        w.ComboBox_MaxReadFreq->setCurrentIndex(3);
-        w.ComboBox_Baudrate->setCurrentIndex(2);
-        w.CB_SaveTime->setChecked(true);
-        w.CB_SaveR[15]->setChecked(true);
-        w.CheckBox_DispHEX->setChecked(true);
-        w.Edit_ChartTitle->setText("Kotłownia");
-        w.Cb_ChartTimeWindow->setCurrentIndex(5);
-        w.ComboB_AcquistionFreq->setCurrentIndex(4);
-        w.siLangCombo1->setCurrentIndex(1); // English
+        w.Session().List().Append(TestRegister("Kocioł", 2, 100, ValueType::Int, 1, "°C"));
+        w.Session().List().Append(TestRegister("Pompa", 3, 7, ValueType::Real, 2, "bar"));
+        ASSERT_TRUE(Part<TRegistersPage>(w).ApplyRegisterList().Ok());
+        saved = w.Session().List();
+        Control<QComboBox>(w, "ComboBox_MaxReadFreq")->setCurrentIndex(3);
+        Control<QComboBox>(w, "ComboBox_Baudrate")->setCurrentIndex(2);
+        Control<QCheckBox>(w, "CB_SaveTime")->setChecked(true);
+        Numbered<QCheckBox>(w, "CB_SaveR", 15)->setChecked(true);
+        Control<QCheckBox>(w, "CheckBox_DispHEX")->setChecked(true);
+        Control<QLineEdit>(w, "Edit_ChartTitle")->setText("Kotłownia");
+        Control<QComboBox>(w, "Cb_ChartTimeWindow")->setCurrentIndex(5);
+        Control<QComboBox>(w, "ComboB_AcquistionFreq")->setCurrentIndex(4);
+        Control<QComboBox>(w, "siLangCombo1")->setCurrentIndex(1); // English
         ASSERT_EQ(w.ActiveLanguage(), Language::English);
         w.close();
     }
@@ -139,26 +148,26 @@ TEST_F(Program, ClosingWritesConfigAndTheNextStartRestoresIt) {
 
     auto program = Start();
     TFMain& w = program->Main();
-    EXPECT_EQ(w.List, saved);
-    EXPECT_EQ(w.Table.Count, 2);
-    EXPECT_EQ(w.TreeView1->topLevelItemCount(), 2);
-    EXPECT_EQ(w.Table.Registers[1].Unit, "bar");
-    EXPECT_EQ(w.ComboBox_MaxReadFreq->currentIndex(), 3);
+    EXPECT_EQ(w.Session().List(), saved);
+    EXPECT_EQ(w.Session().Table().Count, 2);
+    EXPECT_EQ(Control<QTreeWidget>(w, "TreeView1")->topLevelItemCount(), 2);
+    EXPECT_EQ(w.Session().Table().Registers[1].Unit, "bar");
+    EXPECT_EQ(Control<QComboBox>(w, "ComboBox_MaxReadFreq")->currentIndex(), 3);
     EXPECT_EQ(program->Session().Poll().MaxReadFreq.load(), 3) << "the poll cycle follows the box";
-    EXPECT_EQ(w.ComboBox_Baudrate->currentIndex(), 2);
-    EXPECT_TRUE(w.CB_SaveTime->isChecked());
-    EXPECT_TRUE(w.CB_SaveR[15]->isChecked());
-    EXPECT_FALSE(w.CB_SaveR[14]->isChecked());
-    EXPECT_TRUE(w.CheckBox_DispHEX->isChecked());
-    EXPECT_EQ(w.Edit_ChartTitle->text(), "Kotłownia");
-    EXPECT_EQ(w.Cb_ChartTimeWindow->currentIndex(), 5);
-    EXPECT_EQ(w.ComboB_AcquistionFreq->currentIndex(), 4);
-    EXPECT_EQ(program->Session().StoredConverterName, "FT232R USB UART");
+    EXPECT_EQ(Control<QComboBox>(w, "ComboBox_Baudrate")->currentIndex(), 2);
+    EXPECT_TRUE(Control<QCheckBox>(w, "CB_SaveTime")->isChecked());
+    EXPECT_TRUE(Numbered<QCheckBox>(w, "CB_SaveR", 15)->isChecked());
+    EXPECT_FALSE(Numbered<QCheckBox>(w, "CB_SaveR", 14)->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(w, "CheckBox_DispHEX")->isChecked());
+    EXPECT_EQ(Control<QLineEdit>(w, "Edit_ChartTitle")->text(), "Kotłownia");
+    EXPECT_EQ(Control<QComboBox>(w, "Cb_ChartTimeWindow")->currentIndex(), 5);
+    EXPECT_EQ(Control<QComboBox>(w, "ComboB_AcquistionFreq")->currentIndex(), 4);
+    EXPECT_EQ(program->Session().Settings().StoredConverterName, "FT232R USB UART");
     // The language chosen in the last run, with its texts.
     EXPECT_EQ(w.ActiveLanguage(), Language::English);
-    EXPECT_EQ(w.siLangCombo1->currentIndex(), 1);
+    EXPECT_EQ(Control<QComboBox>(w, "siLangCombo1")->currentIndex(), 1);
     EXPECT_TRUE(w.windowTitle().startsWith("TELMARO  version:  "));
-    EXPECT_EQ(w.BtnConnect->text(), "Połącz") << "no English text given";
+    EXPECT_EQ(Control<QPushButton>(w, "BtnConnect")->text(), "Połącz") << "no English text given";
 }
 
 TEST_F(Program, AListLineThatDoesNotConvertCostsOnlyThatRegister) {
@@ -189,32 +198,35 @@ TEST_F(Program, AListLineThatDoesNotConvertCostsOnlyThatRegister) {
         EXPECT_TRUE(warning.text.contains("Coef: abc")) << warning.text.toStdString();
         EXPECT_TRUE(warning.text.contains("Ten rejestr nie jest odpytywany; pozostałe są."))
             << warning.text.toStdString();
-        EXPECT_EQ(w.Table.Count, 3) << "every register keeps its place";
-        EXPECT_EQ(w.TreeView1->topLevelItemCount(), 3) << "the list is kept for mending";
+        EXPECT_EQ(w.Session().Table().Count, 3) << "every register keeps its place";
+        EXPECT_EQ(Control<QTreeWidget>(w, "TreeView1")->topLevelItemCount(), 3)
+            << "the list is kept for mending";
         // The rest of the start-up ran.
-        EXPECT_EQ(w.Edit_ChartTitle->text(), "Tytuł z pliku");
-        EXPECT_EQ(w.Cb_ChartTimeWindow->currentIndex(), 3);
-        EXPECT_TRUE(w.CheckBox_DispHEX->isChecked());
+        EXPECT_EQ(Control<QLineEdit>(w, "Edit_ChartTitle")->text(), "Tytuł z pliku");
+        EXPECT_EQ(Control<QComboBox>(w, "Cb_ChartTimeWindow")->currentIndex(), 3);
+        EXPECT_TRUE(Control<QCheckBox>(w, "CheckBox_DispHEX")->isChecked());
         EXPECT_EQ(w.ActiveLanguage(), Language::English);
-        EXPECT_TRUE(w.Cb_AutoShowVisualisation->isChecked());
+        EXPECT_TRUE(Control<QCheckBox>(w, "Cb_AutoShowVisualisation")->isChecked());
         EXPECT_TRUE(program->Visualisation().isVisible());
 
         // Polled: the registers on both sides of the bad one, never the bad one.
         ModbusSlaveModel slaves;
         line->SetResponder([&](const ByteVector& request) { return slaves(request); });
         line->RecordWrites(true);
-        QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(w, "BtnConnect"), Qt::LeftButton);
         const auto shows = [&](int slot, int address) {
-            return w.Edit_Disp[size_t(slot)]->text().startsWith(
-                QString::number(ModbusSlaveModel::ValueOf(1, address)));
+            return Numbered<QLineEdit>(w, "Edit_Disp", size_t(slot))
+                ->text()
+                .startsWith(QString::number(ModbusSlaveModel::ValueOf(1, address)));
         };
         ASSERT_TRUE(QTest::qWaitFor([&] { return shows(0, 0) && shows(2, 2); }, 15000))
-            << w.Edit_Disp[2]->text().toStdString();
-        EXPECT_EQ(w.Lab_DispName[2]->text().trimmed(), "Po nim") << "in its own place";
-        EXPECT_EQ(w.Lab_DispName[1]->text().trimmed(), "Zły");
-        EXPECT_EQ(w.Edit_Disp[1]->text(), "-----------");
-        EXPECT_EQ(w.StatusLine(1), "Błąd w liście");
-        QTest::mouseClick(w.Btn_Disconnect, Qt::LeftButton);
+            << Numbered<QLineEdit>(w, "Edit_Disp", 2)->text().toStdString();
+        EXPECT_EQ(Numbered<QLabel>(w, "Lab_DispName", 2)->text().trimmed(), "Po nim")
+            << "in its own place";
+        EXPECT_EQ(Numbered<QLabel>(w, "Lab_DispName", 1)->text().trimmed(), "Zły");
+        EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 1)->text(), "-----------");
+        EXPECT_EQ(Part<TRegistersPage>(w).StatusLine(1), "Błąd w liście");
+        QTest::mouseClick(Control<QPushButton>(w, "Btn_Disconnect"), Qt::LeftButton);
         const auto writes = line->Writes();
         EXPECT_GE(writes.size(), 2u);
         for (const auto& request : writes)
@@ -259,7 +271,7 @@ TEST_F(Program, AConfigOverTheSizeLimitIsNeitherReadNorRewrittenAtExit) {
         EXPECT_TRUE(tooLarge.text.contains(ConfigFile())) << tooLarge.text.toStdString();
         EXPECT_TRUE(tooLarge.text.contains("najwyżej 16 MB")) << tooLarge.text.toStdString();
     }
-    EXPECT_EQ(program->Main().Table.Count, 0);
+    EXPECT_EQ(program->Main().Session().Table().Count, 0);
     WarningAnswer notWritten;
     program->Main().close();
     EXPECT_TRUE(notWritten.Answered());
@@ -279,31 +291,33 @@ TEST_F(Program, AutomaticConnectionWithoutAConverterListsOnlyTheStoredName) {
     line->SetDevices({});
     TFMain& w = program->Main();
     w.show();
-    EXPECT_EQ(Items(w.ComboB_FTConnectionType), QStringList{"USB-RS485 Kotłownia"});
-    EXPECT_EQ(w.ComboB_FTConnectionType->currentIndex(), 0);
-    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Brak konwertera");
+    EXPECT_EQ(Items(Control<QComboBox>(w, "ComboB_FTConnectionType")),
+              QStringList{"USB-RS485 Kotłownia"});
+    EXPECT_EQ(Control<QComboBox>(w, "ComboB_FTConnectionType")->currentIndex(), 0);
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->text(), "Brak konwertera");
     EXPECT_TRUE(program->Session().Timer().Enabled()) << "it keeps showing the state";
 
     // Shown again (from the tray): the name is not added twice.
-    program->Session().FormShow();
-    EXPECT_EQ(Items(w.ComboB_FTConnectionType), QStringList{"USB-RS485 Kotłownia"});
+    program->Main().ConnectOrListConverters();
+    EXPECT_EQ(Items(Control<QComboBox>(w, "ComboB_FTConnectionType")),
+              QStringList{"USB-RS485 Kotłownia"});
 }
 
 TEST_F(Program, ConnectAndDisconnect) {
     auto program = Start();
     TFMain& w = program->Main();
-    QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
-    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Połączony");
-    EXPECT_TRUE(w.StatusBar_ConnectionStatus->toolTip().isEmpty());
-    EXPECT_FALSE(w.ComboB_FTConnectionType->isEnabled());
+    QTest::mouseClick(Control<QPushButton>(w, "BtnConnect"), Qt::LeftButton);
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->text(), "Połączony");
+    EXPECT_TRUE(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->toolTip().isEmpty());
+    EXPECT_FALSE(Control<QComboBox>(w, "ComboB_FTConnectionType")->isEnabled());
     EXPECT_TRUE(program->Session().Timer().Enabled());
     EXPECT_EQ(line->OpenCount(), 1);
 
-    QTest::mouseClick(w.Btn_Disconnect, Qt::LeftButton);
-    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Rozłączony");
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_Disconnect"), Qt::LeftButton);
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->text(), "Rozłączony");
     EXPECT_FALSE(program->Session().Timer().Enabled());
     EXPECT_FALSE(line->IsOpen());
-    EXPECT_TRUE(w.BtnConnect->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(w, "BtnConnect")->isEnabled());
 }
 
 struct OpenFailureCase {
@@ -324,12 +338,13 @@ TEST_P(FailedOpen, ShowsTheStateAndSaysWhyInTheTooltip) {
     if (c.refusal != OpenFailure::Reason::None)
         line->RefuseOpens(c.refusal, c.refusal == OpenFailure::Reason::Busy ? EBUSY : EACCES);
     if (c.noDevices) line->SetDevices({});
-    if (c.nothingSelected) w.ComboB_FTConnectionType->setCurrentIndex(-1);
+    if (c.nothingSelected) Control<QComboBox>(w, "ComboB_FTConnectionType")->setCurrentIndex(-1);
 
-    QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(w, "BtnConnect"), Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), QString::fromUtf8(c.status));
-    const QString tooltip = w.StatusBar_ConnectionStatus->toolTip();
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->text(),
+              QString::fromUtf8(c.status));
+    const QString tooltip = Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->toolTip();
     EXPECT_TRUE(tooltip.contains(QString::fromUtf8(c.tooltipPart))) << tooltip.toStdString();
     EXPECT_FALSE(line->IsOpen());
     EXPECT_TRUE(program->Session().Timer().Enabled()) << "enabled whatever the outcome";
@@ -370,15 +385,19 @@ TEST_P(StatusAfterLanguageSwitch, TellsTheStateInTheNewLanguage) {
     const StatusCase& c = GetParam();
     auto program = Start();
     TFMain& w = program->Main();
-    if (c.connected) QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+    if (c.connected) QTest::mouseClick(Control<QPushButton>(w, "BtnConnect"), Qt::LeftButton);
     ASSERT_EQ(w.LinkShownConnected(), c.connected);
-    const QColor colour = w.StatusBar_ConnectionStatus->palette().color(QPalette::Base);
+    const QColor colour =
+        Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->palette().color(QPalette::Base);
     for (const Language language : {Language::English, Language::Polish, Language::English}) {
         w.SetLanguage(language);
         const char* expected = language == Language::English ? c.english : c.polish;
-        EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), QString::fromUtf8(expected));
-        EXPECT_EQ(w.EditConnection->text(), QString::fromUtf8(expected));
-        EXPECT_EQ(w.StatusBar_ConnectionStatus->palette().color(QPalette::Base), colour);
+        EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->text(),
+                  QString::fromUtf8(expected));
+        EXPECT_EQ(Control<QLineEdit>(w, "EditConnection")->text(), QString::fromUtf8(expected));
+        EXPECT_EQ(
+            Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->palette().color(QPalette::Base),
+            colour);
     }
 }
 
@@ -391,25 +410,25 @@ INSTANTIATE_TEST_SUITE_P(States, StatusAfterLanguageSwitch,
 TEST_F(Program, RecordingStatusAndFailureReasonFollowTheLanguage) {
     auto program = Start();
     TFMain& w = program->Main();
-    QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
-    w.Edit_AcquisitionSaveFilePath->setText(dir.filePath("data.csv"));
-    w.Recording->Btn_AcqStartPauseClick();
-    ASSERT_EQ(w.StatusBar_DataAcqStatus->text(), "Aktywna");
+    QTest::mouseClick(Control<QPushButton>(w, "BtnConnect"), Qt::LeftButton);
+    Control<QLineEdit>(w, "Edit_AcquisitionSaveFilePath")->setText(dir.filePath("data.csv"));
+    Part<TRecordingPage>(w).Btn_AcqStartPauseClick();
+    ASSERT_EQ(Control<QLineEdit>(w, "StatusBar_DataAcqStatus")->text(), "Aktywna");
     w.SetLanguage(Language::English);
-    EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), "Active");
-    w.Recording->Btn_AcqStartPauseClick(); // stopped again
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_DataAcqStatus")->text(), "Active");
+    Part<TRecordingPage>(w).Btn_AcqStartPauseClick(); // stopped again
     w.SetLanguage(Language::Polish);
-    QTest::mouseClick(w.Btn_Disconnect, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_Disconnect"), Qt::LeftButton);
 
     // A failed open's reason is rewritten too.
     line->RefuseOpens(OpenFailure::Reason::Busy, EBUSY);
-    QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(w, "BtnConnect"), Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(w.StatusBar_ConnectionStatus->toolTip().contains("zajęty"));
+    EXPECT_TRUE(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->toolTip().contains("zajęty"));
     w.SetLanguage(Language::English);
-    EXPECT_TRUE(w.StatusBar_ConnectionStatus->toolTip().contains("busy"))
-        << w.StatusBar_ConnectionStatus->toolTip().toStdString();
-    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Disconnected");
+    EXPECT_TRUE(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->toolTip().contains("busy"))
+        << Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->toolTip().toStdString();
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->text(), "Disconnected");
 }
 
 struct BreakCase {
@@ -425,27 +444,28 @@ TEST_P(LinkBreak, SaysWhyInTheTooltipInTheActiveLanguage) {
     const BreakCase& c = GetParam();
     auto program = Start();
     TFMain& w = program->Main();
-    QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(w, "BtnConnect"), Qt::LeftButton);
     ASSERT_TRUE(w.LinkShownConnected());
     if (c.error == ENODEV)
         line->Unplug();
     else
         line->BreakLine(c.error);
     ASSERT_TRUE(EventuallyTrue([&] { return !w.LinkShownConnected(); }));
-    ASSERT_TRUE(EventuallyTrue([&] { return !w.StatusBar_ConnectionStatus->toolTip().isEmpty(); }));
-    EXPECT_EQ(w.StatusBar_ConnectionStatus->text(), "Rozłączony");
-    QString tip = w.StatusBar_ConnectionStatus->toolTip();
+    ASSERT_TRUE(EventuallyTrue(
+        [&] { return !Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->toolTip().isEmpty(); }));
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->text(), "Rozłączony");
+    QString tip = Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->toolTip();
     EXPECT_TRUE(tip.startsWith("Połączenie z konwerterem")) << tip.toStdString();
     EXPECT_TRUE(tip.contains(QString::fromUtf8(c.polish))) << tip.toStdString();
     w.SetLanguage(Language::English);
-    tip = w.StatusBar_ConnectionStatus->toolTip();
+    tip = Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->toolTip();
     EXPECT_TRUE(tip.contains(QString::fromUtf8(c.english))) << tip.toStdString();
 
     // A new connection clears the old reason.
     line->Replug();
-    QTest::mouseClick(w.BtnConnect, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(w, "BtnConnect"), Qt::LeftButton);
     ASSERT_TRUE(w.LinkShownConnected());
-    EXPECT_TRUE(w.StatusBar_ConnectionStatus->toolTip().isEmpty());
+    EXPECT_TRUE(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->toolTip().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -460,7 +480,7 @@ TEST_F(Program, EnteringTheConverterListRefillsItAndKeepsTheChoice) {
     line->SetDevices({"FT232R USB UART", "USB-RS485 Cable"});
     TFMain& w = program->Main();
     w.show();
-    QComboBox* list = w.ComboB_FTConnectionType;
+    QComboBox* list = Control<QComboBox>(w, "ComboB_FTConnectionType");
     EXPECT_EQ(Items(list), (QStringList{"FT232R USB UART", "USB-RS485 Cable"}));
     EXPECT_EQ(list->currentIndex(), 0);
 
@@ -491,7 +511,7 @@ TEST_F(Program, EnteringTheConverterListRefillsItAndKeepsTheChoice) {
     // Shown again from the tray: refilled, and the converter picked stays.
     line->SetDevices({"USB-RS485 Cable", "USB-RS485 Kotłownia"});
     list->setCurrentIndex(1);
-    program->Session().FormShow();
+    program->Main().ConnectOrListConverters();
     EXPECT_EQ(list->currentText(), "USB-RS485 Kotłownia");
 
     line->SetDevices({});
@@ -517,9 +537,11 @@ TEST_F(Program, WithoutAutomaticConnectionTheStoredConverterIsPreselected) {
         auto program = Start(false);
         line->SetDevices({"FT232R USB UART", "USB-RS485 Cable"});
         program->Main().show();
-        EXPECT_EQ(Items(program->Main().ComboB_FTConnectionType),
+        EXPECT_EQ(Items(Control<QComboBox>(program->Main(), "ComboB_FTConnectionType")),
                   (QStringList{"FT232R USB UART", "USB-RS485 Cable"}));
-        EXPECT_EQ(program->Main().SelectedConverter(), QString::fromUtf8(c.chosen)) << c.stored;
+        EXPECT_EQ(Part<TSettingsPage>(program->Main()).SelectedConverter(),
+                  QString::fromUtf8(c.chosen))
+            << c.stored;
     }
 }
 
@@ -537,17 +559,17 @@ TEST_F(Program, LeavingTheConverterListWithoutAChoiceKeepsTheStoredConverter) {
         TFMain& w = program->Main();
         w.show();
         QApplication::setActiveWindow(&w);
-        w.PageControl1->setCurrentWidget(w.TabSheet3);
-        QComboBox* list = w.ComboB_FTConnectionType;
-        ASSERT_EQ(w.StatusBar_ConnectionStatus->text(), "Brak konwertera");
+        Control<QTabWidget>(w, "PageControl1")->setCurrentWidget(Control<QWidget>(w, "TabSheet3"));
+        QComboBox* list = Control<QComboBox>(w, "ComboB_FTConnectionType");
+        ASSERT_EQ(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->text(), "Brak konwertera");
         line->SetDevices({"FT232R USB UART", "USB-RS485 Cable"});
 
         const auto enter = [&] {
-            w.ComboBox_Baudrate->setFocus(Qt::TabFocusReason);
+            Control<QComboBox>(w, "ComboBox_Baudrate")->setFocus(Qt::TabFocusReason);
             list->setFocus(Qt::MouseFocusReason);
             ASSERT_TRUE(list->hasFocus());
             EXPECT_EQ(Items(list), (QStringList{stored, "FT232R USB UART", "USB-RS485 Cable"}));
-            EXPECT_EQ(w.SelectedConverter(), stored);
+            EXPECT_EQ(Part<TSettingsPage>(w).SelectedConverter(), stored);
         };
         // The drop-down opened and closed with Escape.
         enter();
@@ -555,23 +577,23 @@ TEST_F(Program, LeavingTheConverterListWithoutAChoiceKeepsTheStoredConverter) {
         QWidget* popup = QApplication::activePopupWidget();
         ASSERT_NE(popup, nullptr);
         QTest::keyClick(popup, Qt::Key_Escape);
-        EXPECT_EQ(w.SelectedConverter(), stored);
+        EXPECT_EQ(Part<TSettingsPage>(w).SelectedConverter(), stored);
         // Typing, then Escape.
         enter();
         QTest::keyClicks(list, "/dev/tty");
-        EXPECT_EQ(w.SelectedConverter(), stored + "/dev/tty");
+        EXPECT_EQ(Part<TSettingsPage>(w).SelectedConverter(), stored + "/dev/tty");
         QTest::keyClick(list, Qt::Key_Escape);
-        EXPECT_EQ(w.SelectedConverter(), stored);
+        EXPECT_EQ(Part<TSettingsPage>(w).SelectedConverter(), stored);
         // Emptied, then a click elsewhere.
         enter();
         list->lineEdit()->clear();
-        w.ComboBox_Baudrate->setFocus(Qt::MouseFocusReason);
-        EXPECT_EQ(w.SelectedConverter(), stored);
+        Control<QComboBox>(w, "ComboBox_Baudrate")->setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(Part<TSettingsPage>(w).SelectedConverter(), stored);
         EXPECT_EQ(list->currentIndex(), 0);
         w.close();
     }
     auto program = Start(false);
-    EXPECT_EQ(program->Session().StoredConverterName, stored) << "written back at exit";
+    EXPECT_EQ(program->Session().Settings().StoredConverterName, stored) << "written back at exit";
 }
 
 // ---- The "Lista" group and deleting ---------------------------------------------
@@ -619,22 +641,24 @@ TEST_P(LoadProblem, IsToldAndTheRestIsLoaded) {
 
     auto program = Start();
     TFMain& w = program->Main();
-    w.List.Append(TestRegister("Stary", 1, 0, ValueType::Word));
-    w.ApplyRegisterList();
-    w.ComboBox_MaxReadFreq->setCurrentIndex(3);
-    const RegisterList old = w.List;
-    w.ChooseListFileToOpen = [&](const QString&) { return file; };
+    w.Session().List().Append(TestRegister("Stary", 1, 0, ValueType::Word));
+    Part<TRegistersPage>(w).ApplyRegisterList();
+    Control<QComboBox>(w, "ComboBox_MaxReadFreq")->setCurrentIndex(3);
+    const RegisterList old = w.Session().List();
+    Part<TRegistersPage>(w).ChooseListFileToOpen = [&](const QString&) { return file; };
     WarningAnswer warning;
-    QTest::mouseClick(w.Btn_LoadList, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_LoadList"), Qt::LeftButton);
     ASSERT_TRUE(warning.Answered());
     EXPECT_EQ(warning.caption, "Uwaga");
     EXPECT_TRUE(warning.text.contains(QString::fromUtf8(c.messagePart)))
         << warning.text.toStdString();
-    EXPECT_EQ(w.Table.Count, c.expectedCount);
-    EXPECT_EQ(w.TreeView1->topLevelItemCount(), w.List.RegisterCount());
+    EXPECT_EQ(w.Session().Table().Count, c.expectedCount);
+    EXPECT_EQ(Control<QTreeWidget>(w, "TreeView1")->topLevelItemCount(),
+              w.Session().List().RegisterCount());
     if (c.listKept) {
-        EXPECT_EQ(w.List, old);
-        EXPECT_EQ(w.ComboBox_MaxReadFreq->currentIndex(), 3) << "the options stay too";
+        EXPECT_EQ(w.Session().List(), old);
+        EXPECT_EQ(Control<QComboBox>(w, "ComboBox_MaxReadFreq")->currentIndex(), 3)
+            << "the options stay too";
     }
     if (!before.isEmpty()) {
         EXPECT_EQ(ReadFile(file), before) << "the file is left as it was";
@@ -677,10 +701,12 @@ TEST_P(ListFileMessage, IsWhollyInTheActiveLanguage) {
     w.SetLanguage(c.language);
     const QString folder = dir.filePath("lista.ini");
     ASSERT_TRUE(QDir().mkpath(folder));
-    w.ChooseListFileToOpen = [&](const QString&) { return folder; };
-    w.ChooseListFileToSave = [&](const QString&) { return folder; };
+    Part<TRegistersPage>(w).ChooseListFileToOpen = [&](const QString&) { return folder; };
+    Part<TRegistersPage>(w).ChooseListFileToSave = [&](const QString&) { return folder; };
     WarningAnswer warning;
-    QTest::mouseClick(c.save ? w.Btn_SaveList : w.Btn_LoadList, Qt::LeftButton);
+    QTest::mouseClick(c.save ? Control<QPushButton>(w, "Btn_SaveList")
+                             : Control<QPushButton>(w, "Btn_LoadList"),
+                      Qt::LeftButton);
     ASSERT_TRUE(warning.Answered());
     EXPECT_EQ(warning.caption, QString::fromUtf8(c.caption));
     EXPECT_EQ(warning.text, QString::fromUtf8(c.text).arg(QDir::toNativeSeparators(folder)));
@@ -701,54 +727,56 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Program, SavedListLoadsBackWithItsOptions) {
     auto program = Start();
     TFMain& w = program->Main();
-    w.List.Append(TestRegister("Kocioł", 2, 100, ValueType::Int, 1, "°C"));
-    w.List.Append(TestRegister("Pompa", 3, 7, ValueType::DWord, 0, "h"));
-    w.ApplyRegisterList();
-    w.ComboBox_MaxReadFreq->setCurrentIndex(4);
+    w.Session().List().Append(TestRegister("Kocioł", 2, 100, ValueType::Int, 1, "°C"));
+    w.Session().List().Append(TestRegister("Pompa", 3, 7, ValueType::DWord, 0, "h"));
+    Part<TRegistersPage>(w).ApplyRegisterList();
+    Control<QComboBox>(w, "ComboBox_MaxReadFreq")->setCurrentIndex(4);
     const QString file = dir.filePath("kotlownia.ini");
-    w.ChooseListFileToSave = [&](const QString&) { return file; };
-    QTest::mouseClick(w.Btn_SaveList, Qt::LeftButton);
+    Part<TRegistersPage>(w).ChooseListFileToSave = [&](const QString&) { return file; };
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_SaveList"), Qt::LeftButton);
 
-    const RegisterList saved = w.List;
-    w.List.Clear();
-    w.ApplyRegisterList();
-    w.ComboBox_MaxReadFreq->setCurrentIndex(0);
-    w.ChooseListFileToOpen = [&](const QString&) { return file; };
-    QTest::mouseClick(w.Btn_LoadList, Qt::LeftButton);
-    EXPECT_EQ(w.List, saved);
-    EXPECT_EQ(w.Table.Count, 2);
-    EXPECT_EQ(w.Table.Registers[1].Name.substr(0, 5), "Pompa");
-    EXPECT_EQ(w.ComboBox_MaxReadFreq->currentIndex(), 4);
-    EXPECT_EQ(w.TreeView1->topLevelItemCount(), 2);
+    const RegisterList saved = w.Session().List();
+    w.Session().List().Clear();
+    Part<TRegistersPage>(w).ApplyRegisterList();
+    Control<QComboBox>(w, "ComboBox_MaxReadFreq")->setCurrentIndex(0);
+    Part<TRegistersPage>(w).ChooseListFileToOpen = [&](const QString&) { return file; };
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_LoadList"), Qt::LeftButton);
+    EXPECT_EQ(w.Session().List(), saved);
+    EXPECT_EQ(w.Session().Table().Count, 2);
+    EXPECT_EQ(w.Session().Table().Registers[1].Name.substr(0, 5), "Pompa");
+    EXPECT_EQ(Control<QComboBox>(w, "ComboBox_MaxReadFreq")->currentIndex(), 4);
+    EXPECT_EQ(Control<QTreeWidget>(w, "TreeView1")->topLevelItemCount(), 2);
 }
 
 TEST_F(Program, DeletingRebuildsTheTableAndTheTree) {
     auto program = Start();
     TFMain& w = program->Main();
     for (const char* name : {"A", "B", "C"})
-        w.List.Append(TestRegister(name, 1, 0, ValueType::Word));
-    w.ApplyRegisterList();
+        w.Session().List().Append(TestRegister(name, 1, 0, ValueType::Word));
+    Part<TRegistersPage>(w).ApplyRegisterList();
 
     // A child line of the second register selects it.
-    w.TreeView1->setCurrentItem(w.TreeView1->topLevelItem(1)->child(4));
-    QTest::mouseClick(w.Btn_RegDelete, Qt::LeftButton);
-    ASSERT_EQ(w.Table.Count, 2);
-    EXPECT_EQ(w.Table.Registers[1].Name.substr(0, 1), "C");
-    EXPECT_EQ(w.TreeView1->topLevelItemCount(), 2);
+    Control<QTreeWidget>(w, "TreeView1")
+        ->setCurrentItem(Control<QTreeWidget>(w, "TreeView1")->topLevelItem(1)->child(4));
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_RegDelete"), Qt::LeftButton);
+    ASSERT_EQ(w.Session().Table().Count, 2);
+    EXPECT_EQ(w.Session().Table().Registers[1].Name.substr(0, 1), "C");
+    EXPECT_EQ(Control<QTreeWidget>(w, "TreeView1")->topLevelItemCount(), 2);
 
-    w.TreeView1->setCurrentItem(w.TreeView1->topLevelItem(0));
-    w.Usu1->trigger(); // the popup menu's "Usuń"
-    ASSERT_EQ(w.Table.Count, 1);
-    EXPECT_EQ(w.Table.Registers[0].Name.substr(0, 1), "C");
+    Control<QTreeWidget>(w, "TreeView1")
+        ->setCurrentItem(Control<QTreeWidget>(w, "TreeView1")->topLevelItem(0));
+    Control<QAction>(w, "Usu1")->trigger(); // the popup menu's "Usuń"
+    ASSERT_EQ(w.Session().Table().Count, 1);
+    EXPECT_EQ(w.Session().Table().Registers[0].Name.substr(0, 1), "C");
 
     ModalAnswer ok([](QWidget* modal) {
         qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
     });
-    QTest::mouseClick(w.Btn_DeleteList, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(w, "Btn_DeleteList"), Qt::LeftButton);
     ASSERT_TRUE(ok.Answered());
-    EXPECT_EQ(w.Table.Count, 0);
-    EXPECT_TRUE(w.List.IsEmpty());
-    EXPECT_EQ(w.TreeView1->topLevelItemCount(), 0);
+    EXPECT_EQ(w.Session().Table().Count, 0);
+    EXPECT_TRUE(w.Session().List().IsEmpty());
+    EXPECT_EQ(Control<QTreeWidget>(w, "TreeView1")->topLevelItemCount(), 0);
 }
 
 } // namespace

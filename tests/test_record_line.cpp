@@ -61,8 +61,8 @@ TEST_P(Lines, HoldTheChosenFieldsEachFollowedBySemicolon) {
     const LineCase& c = GetParam();
     RegisterTable table;
     Fill(table, c.regs);
-    RecordedValues values;
-    CopyRecordedValues(table, values);
+    TableSnapshot values;
+    TakeTableSnapshot(table, values);
     std::string line = "left over";
     BuildRecordLine(line, c.lineNumber, March5(), c.columns, values);
     EXPECT_EQ(line, c.expected);
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Lines, MidnightAndLongTimesHaveNoLeadingZeros) {
-    RecordedValues none;
+    TableSnapshot none;
     PollClock c;
     c.Year = 2024;
     c.Month = 12;
@@ -118,8 +118,8 @@ TEST(Lines, OnlyTheFirstSixteenSlotsAreRecorded) {
     regs[15].value = "16";
     regs[16].value = "17";
     Fill(table, regs);
-    RecordedValues values;
-    CopyRecordedValues(table, values);
+    TableSnapshot values;
+    TakeTableSnapshot(table, values);
     EXPECT_EQ(values.Count, 16);
     RecordColumns all;
     all.Registers.fill(true);
@@ -131,8 +131,8 @@ TEST(Lines, OnlyTheFirstSixteenSlotsAreRecorded) {
 TEST(PreviewRows, HoldNumberTimeAndEverySlotWhateverTheColumns) {
     RegisterTable table;
     Fill(table, Three);
-    RecordedValues values;
-    CopyRecordedValues(table, values);
+    TableSnapshot values;
+    TakeTableSnapshot(table, values);
     const RecordPreviewRow row = BuildPreviewRow(9, March5(), values);
     EXPECT_EQ(row.LineNumber, 9u);
     EXPECT_EQ(row.Time, "9:7:3:45");
@@ -143,8 +143,8 @@ TEST(PreviewRows, ASlotMarkedNotPolledIsAnEmptyFieldInItsOwnPlace) {
     RegisterTable table;
     Fill(table, Three);
     table.Registers[1].NotPolled = true; // whatever its ValueText, it is no reading
-    RecordedValues values;
-    CopyRecordedValues(table, values);
+    TableSnapshot values;
+    TakeTableSnapshot(table, values);
     EXPECT_EQ(BuildPreviewRow(1, March5(), values).Values,
               (std::vector<std::string>{"21,5", "", "-7"}));
     std::string line;

@@ -1,17 +1,18 @@
 // Recording against the bus simulator: lines with the simulator's known
 // values, written by the poll thread through the writer thread; stopping
 // closes the file; and the whole program recording from its start-up.
-#include "app/ui/lamp.h"
 #include "app/ui/main_window.h"
 #include "app/ui/telmaro_program.h"
-#include "link/number_format.h"
+#include "numbers/number_format.h"
 #include "recording/recorder.h"
 #include "recording/ui/record_preview_model.h"
 #include "recording/ui/recording_page.h"
 #include "support/bus_simulator_process.h"
 #include "support/live_bus.h"
+#include "support/main_window_controls.h"
 #include "support/program_config.h"
 #include "support/qt_printers.h"
+#include "widgets/lamp.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -136,22 +137,22 @@ TEST(RecordingOnTheBus, TheProgramRecordsFromItsStartUp) {
     TelmaroProgram program(dir.filePath("config.ini"),
                            std::make_unique<PosixSerialDriver>(SerialPortRoots{none, none}));
     TFMain& w = program.Main();
-    w.Recording->Checkbox_AcquistionPreview->setChecked(true);
+    Control<QCheckBox>(w, "Checkbox_AcquistionPreview")->setChecked(true);
     w.show();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return LinesOf(path).size() >= 4; }, 15000));
-    EXPECT_TRUE(w.LED_DataAcqStatus->Status());
-    EXPECT_TRUE(w.LED_DataAcqStatus2->Status());
-    EXPECT_TRUE(w.StatusBar_DataAcqStatus->text().startsWith("Zapis za: "))
-        << w.StatusBar_DataAcqStatus->text().toStdString();
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return w.Recording->PreviewModel().DataRowCount() >= 4; }, 15000));
+    EXPECT_TRUE(Control<TLamp>(w, "LED_DataAcqStatus")->Status());
+    EXPECT_TRUE(Control<TLamp>(w, "LED_DataAcqStatus2")->Status());
+    EXPECT_TRUE(Control<QLineEdit>(w, "StatusBar_DataAcqStatus")->text().startsWith("Zapis za: "))
+        << Control<QLineEdit>(w, "StatusBar_DataAcqStatus")->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Part<TRecordingPage>(w).PreviewModel().DataRowCount() >= 4; }, 15000));
     EXPECT_EQ(LinesOf(path)[3], "4;" + QString::fromStdString(FormatNumber(123456789, 0)) + ";");
 
-    w.Recording->Btn_AcqStartPause->click();
+    Control<QPushButton>(w, "Btn_AcqStartPause")->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !HeldOpen(path); }, 15000))
         << "stopping closes the file";
-    EXPECT_FALSE(w.LED_DataAcqStatus->Status());
+    EXPECT_FALSE(Control<TLamp>(w, "LED_DataAcqStatus")->Status());
     const qsizetype stopped = LinesOf(path).size();
     QTest::qWait(300);
     EXPECT_EQ(LinesOf(path).size(), stopped) << "nothing is recorded after a stop";

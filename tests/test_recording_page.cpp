@@ -1,20 +1,22 @@
 // The recording page: start/stop with lamps and status, the preview grid and
 // its headings, the countdown, "Wyczysc" with its question, choosing the file,
 // the file's trouble in the status field, the flush mark, and the start-up.
-#include "app/ini_file.h"
+#include "app/core_session.h"
 #include "app/settings_keys.h"
-#include "app/ui/lamp.h"
 #include "app/ui/main_window.h"
+#include "app/ui/settings_page.h"
 #include "app/ui/telmaro_program.h"
-#include "app/ui/telmaro_session.h"
-#include "link/number_format.h"
+#include "files/ini_file.h"
+#include "numbers/number_format.h"
 #include "recording/ui/record_preview_model.h"
 #include "recording/ui/recording_page.h"
-#include "registers/ui/field_feedback.h"
 #include "support/fake_serial_driver.h"
+#include "support/main_window_controls.h"
 #include "support/message_box_recorder.h"
 #include "support/modal_answer.h"
 #include "support/program_config.h"
+#include "widgets/field_colours.h"
+#include "widgets/lamp.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,8 +63,9 @@ QByteArray ReadFile(const QString& path) {
 class Page : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    TFMain w;
-    TRecordingPage& page = *w.Recording;
+    CoreSession session{dir.filePath("config.ini")};
+    TFMain w{session};
+    TRecordingPage& page = Part<TRecordingPage>(w);
     TRecordPreviewModel& grid = page.PreviewModel();
     // The page's controls, found as a user of the window finds them.
     QPushButton* startStop = w.findChild<QPushButton*>("Btn_AcqStartPause");
@@ -74,26 +77,25 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(startStop && reset && preview && table && chooseFile);
         ASSERT_EQ(table->model(), &grid);
-        w.DisplayTimer->stop(); // the test ticks it
-        w.Edit_AcquisitionSaveFilePath->setText(DataFile());
-        page.SetConfigPath(dir.filePath("config.ini"));
+        Control<QTimer>(w, "DisplayTimer")->stop(); // the test ticks it
+        Control<QLineEdit>(w, "Edit_AcquisitionSaveFilePath")->setText(DataFile());
     }
     QString DataFile() const { return dir.filePath("data.csv"); }
 
     void SetRegisters(std::initializer_list<std::pair<const char*, const char*>> regs) {
-        std::lock_guard guard(w.Table.Lock);
-        w.Table.Count = static_cast<int>(regs.size());
+        std::lock_guard guard(w.Session().Table().Lock);
+        w.Session().Table().Count = static_cast<int>(regs.size());
         size_t i = 0;
         for (const auto& [name, value] : regs) {
-            w.Table.Registers[i].Name = name;
-            w.Table.Registers[i++].ValueText = value;
+            w.Session().Table().Registers[i].Name = name;
+            w.Session().Table().Registers[i++].ValueText = value;
         }
     }
     // A pass of the poll thread ending at `clockMs`.
-    void Pass(uint32_t clockMs) { page.Core().RecordStep(At(clockMs)); }
+    void Pass(uint32_t clockMs) { session.Recording().RecordStep(At(clockMs)); }
     // Lets the writer finish and the GUI take what the recorder posted.
     void Show() {
-        ASSERT_TRUE(page.Core().Writer().WaitUntilIdle(10s));
+        ASSERT_TRUE(session.Recording().Writer().WaitUntilIdle(10s));
         QCoreApplication::processEvents();
     }
     QString Cell(int row, int column) const { return grid.index(row, column).data().toString(); }
@@ -101,8 +103,9 @@ protected:
         return grid.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
     }
     void ShowRecordingPage() {
-        w.PageControl1->setCurrentWidget(w.TabSheet1);
-        w.PageControl1->setCurrentWidget(w.TabSheet_DataAcquisition);
+        Control<QTabWidget>(w, "PageControl1")->setCurrentWidget(Control<QWidget>(w, "TabSheet1"));
+        Control<QTabWidget>(w, "PageControl1")
+            ->setCurrentWidget(Control<QWidget>(w, "TabSheet_DataAcquisition"));
     }
 };
 
@@ -113,21 +116,21 @@ class StartStop : public Page, public ::testing::WithParamInterface<bool> {};
 TEST_P(StartStop, TogglesLampsStatusAndTheFileButton) {
     const bool connected = GetParam();
     if (connected) w.ShowLinkConnected();
-    QSignalSpy switched(&page, &TRecordingPage::recordingSwitched);
+    QSignalSpy switched(&session, &CoreSession::recordingSwitched);
 
     startStop->click();
-    EXPECT_TRUE(page.RecordingActive());
-    EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), "Aktywna");
-    EXPECT_EQ(w.LED_DataAcqStatus->Status(), connected);
-    EXPECT_EQ(w.LED_DataAcqStatus2->Status(), connected);
-    EXPECT_FALSE(w.Button_AcqustionSaveFilePath->isEnabled());
+    EXPECT_TRUE(session.RecordingActive());
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_DataAcqStatus")->text(), "Aktywna");
+    EXPECT_EQ(Control<TLamp>(w, "LED_DataAcqStatus")->Status(), connected);
+    EXPECT_EQ(Control<TLamp>(w, "LED_DataAcqStatus2")->Status(), connected);
+    EXPECT_FALSE(Control<QPushButton>(w, "Button_AcqustionSaveFilePath")->isEnabled());
 
     startStop->click();
-    EXPECT_FALSE(page.RecordingActive());
-    EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), "Nieaktywna");
-    EXPECT_FALSE(w.LED_DataAcqStatus->Status());
-    EXPECT_FALSE(w.LED_DataAcqStatus2->Status());
-    EXPECT_TRUE(w.Button_AcqustionSaveFilePath->isEnabled());
+    EXPECT_FALSE(session.RecordingActive());
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_DataAcqStatus")->text(), "Nieaktywna");
+    EXPECT_FALSE(Control<TLamp>(w, "LED_DataAcqStatus")->Status());
+    EXPECT_FALSE(Control<TLamp>(w, "LED_DataAcqStatus2")->Status());
+    EXPECT_TRUE(Control<QPushButton>(w, "Button_AcqustionSaveFilePath")->isEnabled());
     ASSERT_EQ(switched.count(), 2);
     EXPECT_TRUE(switched.at(0).at(0).toBool());
     EXPECT_FALSE(switched.at(1).at(0).toBool());
@@ -140,18 +143,19 @@ INSTANTIATE_TEST_SUITE_P(Link, StartStop, ::testing::Values(false, true),
 
 TEST_F(Page, ARecordAddsAPreviewRowTheCountdownAndTheLine) {
     SetRegisters({{"Temp   ", "21,5"}, {"Ciśnienie", "1,013"}, {"Pompa", "-7"}});
-    w.CB_SaveLP->setChecked(true);
-    w.CB_SaveRegName->setChecked(true);
-    w.CB_SaveR[1]->setChecked(true);
+    Control<QCheckBox>(w, "CB_SaveLP")->setChecked(true);
+    Control<QCheckBox>(w, "CB_SaveRegName")->setChecked(true);
+    Numbered<QCheckBox>(w, "CB_SaveR", 1)->setChecked(true);
     preview->setChecked(true);
-    w.ComboB_AcquistionFreq->setCurrentIndex(2); // "1 / sek"
+    Control<QComboBox>(w, "ComboB_AcquistionFreq")->setCurrentIndex(2); // "1 / sek"
     w.ShowLinkConnected();
     startStop->click();
 
     Pass(1200);
     Pass(1500);
     Show();
-    EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), "Zapis za: " + Number(0.7, 1) + " s");
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_DataAcqStatus")->text(),
+              "Zapis za: " + Number(0.7, 1) + " s");
     ASSERT_EQ(grid.DataRowCount(), 1);
     EXPECT_EQ(grid.rowCount(), 2) << "an empty row follows the last data row";
     EXPECT_EQ(grid.columnCount(), 2) << "columns come with the headings";
@@ -167,7 +171,8 @@ TEST_F(Page, ARecordAddsAPreviewRowTheCountdownAndTheLine) {
     Pass(2300);
     Show();
     EXPECT_EQ(grid.DataRowCount(), 1) << "no preview rows while the box is off";
-    EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), "Zapis za: " + Number(1, 1) + " s");
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_DataAcqStatus")->text(),
+              "Zapis za: " + Number(1, 1) + " s");
 }
 
 TEST_F(Page, TheGridScrollsToItsLastRows) {
@@ -207,13 +212,13 @@ TEST_F(Page, ACountdownFromBeforeADisconnectionOrAStopIsNotShown) {
     Pass(10);
     w.ShowLinkDisconnected();
     Show();
-    EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), "Niekatywna");
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_DataAcqStatus")->text(), "Niekatywna");
 
     w.ShowLinkConnected();
     Pass(20);
     startStop->click();
     Show();
-    EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), "Nieaktywna");
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_DataAcqStatus")->text(), "Nieaktywna");
 }
 
 TEST_F(Page, HeadingsComeWithThePageAndColumnsOnlyGrow) {
@@ -248,7 +253,7 @@ class Reset : public Page, public ::testing::WithParamInterface<ResetCase> {};
 
 TEST_P(Reset, AsksThenEmptiesFileAndGridButKeepsHeadings) {
     SetRegisters({{"A", "1"}});
-    w.CB_SaveLP->setChecked(true);
+    Control<QCheckBox>(w, "CB_SaveLP")->setChecked(true);
     preview->setChecked(true);
     w.ShowLinkConnected();
     startStop->click();
@@ -278,7 +283,7 @@ TEST_P(Reset, AsksThenEmptiesFileAndGridButKeepsHeadings) {
     EXPECT_EQ(grid.columnCount(), 3);
     EXPECT_EQ(Heading(2), "A");
     EXPECT_EQ(page.PreviewRow(), 0u);
-    EXPECT_TRUE(page.RecordingActive()) << "recording goes on";
+    EXPECT_TRUE(session.RecordingActive()) << "recording goes on";
 
     Pass(3);
     Show();
@@ -302,22 +307,22 @@ class ChooseFile : public Page, public ::testing::WithParamInterface<ChoiceCase>
 TEST_P(ChooseFile, KeepsTheNameWithCsvAndWritesItIntoTheConfigAtOnce) {
     const ChoiceCase& c = GetParam();
     const QString chosen = *c.chosen ? dir.filePath(c.chosen) : QString();
-    page.ChooseRecordingFile = [&](const QString&) { return chosen; };
-    const QString before = w.Edit_AcquisitionSaveFilePath->text();
-    w.Label_SaveFilePath->setText(before);
+    Part<TSettingsPage>(w).ChooseRecordingFile = [&](const QString&) { return chosen; };
+    const QString before = Control<QLineEdit>(w, "Edit_AcquisitionSaveFilePath")->text();
+    Control<QLabel>(w, "Label_SaveFilePath")->setText(before);
 
     chooseFile->click();
 
     const QString kept = c.kept ? dir.filePath(c.kept) : before;
-    EXPECT_EQ(w.Edit_AcquisitionSaveFilePath->text(), kept);
-    EXPECT_EQ(w.Label_SaveFilePath->text(), kept);
+    EXPECT_EQ(Control<QLineEdit>(w, "Edit_AcquisitionSaveFilePath")->text(), kept);
+    EXPECT_EQ(Control<QLabel>(w, "Label_SaveFilePath")->text(), kept);
     IniFile ini;
     ASSERT_TRUE(IniFile::Load(dir.filePath("config.ini"), ini).Ok);
     EXPECT_EQ(ini.ReadString(SettingsKeys::DataAcquisition, u"SaveFileName", "<none>"),
               c.kept ? kept : QString("<none>"));
 
     w.SetLanguage(Language::English);
-    EXPECT_EQ(w.Label_SaveFilePath->text(), kept)
+    EXPECT_EQ(Control<QLabel>(w, "Label_SaveFilePath")->text(), kept)
         << "the label shows the real file in any language";
 }
 
@@ -330,32 +335,32 @@ INSTANTIATE_TEST_SUITE_P(Names, ChooseFile,
 
 TEST_F(Page, AFileThatCannotBeWrittenTurnsTheStatusRedUntilAWriteSucceeds) {
     const QString folder = dir.filePath("pendrive");
-    w.Edit_AcquisitionSaveFilePath->setText(folder + "/data.csv");
+    Control<QLineEdit>(w, "Edit_AcquisitionSaveFilePath")->setText(folder + "/data.csv");
     SetRegisters({{"A", "1"}});
     w.ShowLinkConnected();
     startStop->click();
 
     Pass(1);
     Show();
-    EXPECT_EQ(FieldColour(w.StatusBar_DataAcqStatus), RefusedFieldColour());
-    const QString tip = w.StatusBar_DataAcqStatus->toolTip();
+    EXPECT_EQ(FieldColour(Control<QLineEdit>(w, "StatusBar_DataAcqStatus")), RefusedFieldColour());
+    const QString tip = Control<QLineEdit>(w, "StatusBar_DataAcqStatus")->toolTip();
     EXPECT_TRUE(tip.contains(folder + "/data.csv")) << tip.toStdString();
     // Which operation and why, in the active language, in both languages.
     EXPECT_TRUE(tip.startsWith("Nie można zapisać pliku")) << tip.toStdString();
     EXPECT_TRUE(tip.contains("nie ma takiego pliku ani folderu")) << tip.toStdString();
     w.SetLanguage(Language::English);
-    const QString english = w.StatusBar_DataAcqStatus->toolTip();
+    const QString english = Control<QLineEdit>(w, "StatusBar_DataAcqStatus")->toolTip();
     EXPECT_TRUE(english.startsWith("Cannot write the file")) << english.toStdString();
     EXPECT_TRUE(english.contains("no such file or folder")) << english.toStdString();
     w.SetLanguage(Language::Polish);
-    EXPECT_TRUE(page.RecordingActive());
+    EXPECT_TRUE(session.RecordingActive());
 
     ASSERT_TRUE(QDir().mkpath(folder));
     Pass(2);
     Show();
-    EXPECT_EQ(FieldColour(w.StatusBar_DataAcqStatus), NormalFieldColour());
-    EXPECT_FALSE(w.StatusBar_DataAcqStatus->toolTip().contains(folder));
-    EXPECT_TRUE(w.StatusBar_DataAcqStatus->toolTip().contains(": 1"))
+    EXPECT_EQ(FieldColour(Control<QLineEdit>(w, "StatusBar_DataAcqStatus")), NormalFieldColour());
+    EXPECT_FALSE(Control<QLineEdit>(w, "StatusBar_DataAcqStatus")->toolTip().contains(folder));
+    EXPECT_TRUE(Control<QLineEdit>(w, "StatusBar_DataAcqStatus")->toolTip().contains(": 1"))
         << "the lost line stays counted";
     EXPECT_EQ(ReadFile(folder + "/data.csv"), QByteArray("\r\n"));
 }
@@ -363,9 +368,9 @@ TEST_F(Page, AFileThatCannotBeWrittenTurnsTheStatusRedUntilAWriteSucceeds) {
 TEST_F(Page, EveryFiftyFirstDisplayTickSetsTheFlushMark) {
     for (int tick = 1; tick <= 50; ++tick)
         w.DisplayTimerTimer();
-    EXPECT_FALSE(page.Core().Writer().FlushPending());
+    EXPECT_FALSE(session.Recording().Writer().FlushPending());
     w.DisplayTimerTimer();
-    EXPECT_TRUE(page.Core().Writer().FlushPending());
+    EXPECT_TRUE(session.Recording().Writer().FlushPending());
 }
 
 // ---- Start-up ---------------------------------------------------------------------
@@ -391,11 +396,12 @@ TEST_P(Startup, RecordingRunsExactlyWhenTheBoxWasChecked) {
 
     TelmaroProgram program(dir.filePath("config.ini"), std::make_unique<FakeSerialDriver>(clock));
     TFMain& w = program.Main();
-    EXPECT_EQ(w.Recording->RecordingActive(), c.enable);
+    EXPECT_EQ(w.Session().RecordingActive(), c.enable);
     EXPECT_EQ(program.Session().Poll().RecordingActive.load(), c.enable);
-    EXPECT_EQ(w.StatusBar_DataAcqStatus->text(), QString::fromUtf8(c.status));
-    EXPECT_EQ(w.Button_AcqustionSaveFilePath->isEnabled(), !c.enable);
-    EXPECT_EQ(w.Recording->Core().RecordPeriod(), c.periodMs);
+    EXPECT_EQ(Control<QLineEdit>(w, "StatusBar_DataAcqStatus")->text(),
+              QString::fromUtf8(c.status));
+    EXPECT_EQ(Control<QPushButton>(w, "Button_AcqustionSaveFilePath")->isEnabled(), !c.enable);
+    EXPECT_EQ(w.Session().Recording().RecordPeriod(), c.periodMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Config, Startup,

@@ -1,6 +1,6 @@
 // Decoding of register words into Value and ValueText, and the number formatter.
-#include "link/number_format.h"
-#include "link/register_definition.h"
+#include "numbers/number_format.h"
+#include "registers/register_definition.h"
 
 #include <gtest/gtest.h>
 

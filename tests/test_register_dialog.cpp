@@ -1,10 +1,10 @@
 // The register dialog on its own: creation defaults, showing the working
 // copy, the checks of OK with the dialog's own messages in either language,
 // the unit length, Escape and Cancel.
-#include "registers/ui/field_feedback.h"
 #include "registers/ui/register_dialog.h"
 #include "support/message_box_recorder.h"
 #include "support/qt_printers.h"
+#include "widgets/field_colours.h"
 
 #include <QCheckBox>
 #include <QComboBox>

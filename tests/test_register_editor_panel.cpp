@@ -2,11 +2,11 @@
 // save and add with their messages and colours, loading, saving, adding, the
 // editing switch and the hexadecimal address form.
 #include "registers/register_lines.h"
-#include "registers/ui/field_feedback.h"
 #include "registers/ui/read_float_edit.h"
 #include "registers/ui/register_editor_panel.h"
 #include "support/message_box_recorder.h"
 #include "support/qt_printers.h"
+#include "widgets/field_colours.h"
 
 #include <QCheckBox>
 #include <QComboBox>

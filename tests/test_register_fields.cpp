@@ -1,6 +1,6 @@
 // The editors' checks of a register's fields, the factor fields, and the
 // general number notation the factor fields are written back in.
-#include "link/number_format.h"
+#include "numbers/number_format.h"
 #include "registers/register_fields.h"
 
 #include <QString>

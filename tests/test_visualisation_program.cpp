@@ -6,6 +6,7 @@
 #include "app/ui/telmaro_program.h"
 #include "support/fake_serial_driver.h"
 #include "support/fake_time_source.h"
+#include "support/main_window_controls.h"
 #include "support/modal_answer.h"
 #include "support/program_config.h"
 #include "support/qt_printers.h"
@@ -54,7 +55,8 @@ TEST_F(VisualisationInProgram, ButtonShowsTheWindow) {
     program->Main().show();
     TFVisualisation& vis = program->Visualisation();
     EXPECT_FALSE(vis.isVisible()) << "not asked for at start";
-    QTest::mouseClick(program->Main().Btn_DataVisualisation, Qt::LeftButton);
+    QTest::mouseClick(Control<QToolButton>(program->Main(), "Btn_DataVisualisation"),
+                      Qt::LeftButton);
     EXPECT_TRUE(vis.isVisible());
     EXPECT_TRUE(program->Main().isVisible()) << "not modal";
 }
@@ -65,7 +67,7 @@ TEST_F(VisualisationInProgram, ShownAtStartWhenConfigured) {
     settings.AutoStartVisualisation = true;
     ASSERT_TRUE(WriteConfig(ConfigFile(), settings).Ok);
     auto program = Start();
-    EXPECT_TRUE(program->Main().Cb_AutoShowVisualisation->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(program->Main(), "Cb_AutoShowVisualisation")->isChecked());
     EXPECT_FALSE(program->Visualisation().isVisible());
     program->Main().show();
     EXPECT_TRUE(program->Visualisation().isVisible());
@@ -98,12 +100,13 @@ TEST_F(VisualisationInProgram, StatusMirrorsTheLinkReactions) {
     TFMain& main = program->Main();
     QLineEdit* status = program->Visualisation().Edit_ComStatus;
     main.ShowLinkConnected();
-    EXPECT_EQ(status->text(), main.StatusBar_ConnectionStatus->text());
-    EXPECT_EQ(status->palette().color(QPalette::Base),
-              main.StatusBar_ConnectionStatus->palette().color(QPalette::Base));
+    EXPECT_EQ(status->text(), Control<QLineEdit>(main, "StatusBar_ConnectionStatus")->text());
+    EXPECT_EQ(
+        status->palette().color(QPalette::Base),
+        Control<QLineEdit>(main, "StatusBar_ConnectionStatus")->palette().color(QPalette::Base));
     const QColor connected = status->palette().color(QPalette::Base);
     main.ShowLinkNotFound();
-    EXPECT_EQ(status->text(), main.StatusBar_ConnectionStatus->text());
+    EXPECT_EQ(status->text(), Control<QLineEdit>(main, "StatusBar_ConnectionStatus")->text());
     EXPECT_NE(status->palette().color(QPalette::Base), connected);
 }
 

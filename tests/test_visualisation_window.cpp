@@ -1,12 +1,13 @@
 // The visualisation window: lock, widgets following the registers by name,
 // dragging, the commands, the background and the default project.
-#include "link/register_definition.h"
+#include "registers/register_definition.h"
 #include "support/message_box_recorder.h"
 #include "support/modal_answer.h"
 #include "support/qt_printers.h"
 #include "visualisation/ui/colour_box.h"
 #include "visualisation/ui/display_bargraph.h"
 #include "visualisation/ui/display_gauge.h"
+#include "visualisation/ui/display_kinds.h"
 #include "visualisation/ui/display_text.h"
 #include "visualisation/ui/display_val.h"
 #include "visualisation/ui/edit_display_bargraph.h"
@@ -728,6 +729,28 @@ TEST_F(Editing, NewWidgetsGoWhereTheBackgroundWasLastPressed) {
     EXPECT_EQ(b->Maximum(), 500);
     EXPECT_EQ(b->RegisterName, "Poziom");
     EXPECT_TRUE(window->ChangedSinceSave());
+}
+
+// Each kind's command in the popup menu adds a widget of that kind through
+// its editor, where the background was last pressed.
+TEST_F(Editing, EveryKindIsAddedByItsCommand) {
+    StartWithEditors();
+    QTest::mousePress(window->Image1, Qt::LeftButton, {}, QPoint(60, 70));
+    for (const DisplayKind& kind : DisplayKinds()) {
+        QAction* command = window.get()->*kind.AddAction;
+        ASSERT_NE(command, nullptr) << kind.AddActionName;
+        EXPECT_EQ(command->objectName(), kind.AddActionName);
+        EXPECT_TRUE(window->PopupMenu1->actions().contains(command)) << kind.AddActionName;
+        ModalAnswer answer([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
+        command->trigger();
+        ASSERT_TRUE(answer.Answered()) << kind.AddActionName;
+        auto* added = qobject_cast<TDisplayWidget*>(window->Image1->children().back());
+        ASSERT_NE(added, nullptr) << kind.AddActionName;
+        EXPECT_EQ(added->Widget()->metaObject(), kind.Widget);
+        EXPECT_EQ(added->Widget()->pos(), QPoint(60, 70));
+        EXPECT_EQ(added->ProjectSection().index(), kind.Section);
+    }
+    EXPECT_EQ(window->Image1->children().size(), qsizetype(DisplayKinds().size()));
 }
 
 TEST_F(Editing, CancelledDialogAddsNothing) {

@@ -1,7 +1,6 @@
 // The widget editor dialogs: first showing, choosing the register, the live
 // previews, OK with its integer checks and refusals, and Cancel by button,
 // Escape and closing.
-#include "registers/ui/field_feedback.h"
 #include "support/message_box_recorder.h"
 #include "support/modal_answer.h"
 #include "support/qt_printers.h"
@@ -11,6 +10,7 @@
 #include "visualisation/ui/edit_display_text.h"
 #include "visualisation/ui/edit_display_val.h"
 #include "visualisation/ui/tcolor_qt.h"
+#include "widgets/field_colours.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

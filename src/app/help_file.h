@@ -6,7 +6,7 @@
 // (<exe>/manual/<lang>/, as in the build folder), then the same in the other
 // language rather than nothing.
 
-#include "app/message_table.h"
+#include "texts/message_table.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "app/main_window_texts.h"
 
-#include "link/number_format.h"
+#include "numbers/number_format.h"
 
 #include <charconv>
 

@@ -3,7 +3,7 @@
 // control (by objectName) reads what, and the font family per language. The
 // widget side applies them; the tables are plain data.
 
-#include "app/message_table.h"
+#include "texts/message_table.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
 #pragma once
-// What the program keeps between runs, as a plain record the main window maps
+// What the program keeps between runs, as a plain record the settings page maps
 // to its controls: check box states, combo box item indexes (-1 = no item
 // selected) and texts. LoadListFile/SaveListFile (list_file.h) carry the list
 // part; ReadProgramSettings/WriteProgramSettings the further config.ini keys.
 // A default-constructed record holds what a missing file reads as.
 
-#include "app/ini_file.h"
+#include "files/ini_file.h"
 #include "registers/register_list.h"
 
 #include <QString>

@@ -7,7 +7,7 @@
 // Threads: Open, Close and ListConverters run on the GUI thread; CheckStatus,
 // SendFrame and the poll cycle's reads run on the poll thread. Open and Close
 // must only run while no poll call does (MainTimer::Pause or disabled), see
-// poll_cycle.h. ListConverters touches no field and may run while polling.
+// docs/threads.md. ListConverters touches no field and may run while polling.
 
 #include "link/link_state.h"
 #include "link/serial_driver.h"

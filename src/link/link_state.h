@@ -5,7 +5,8 @@
 
 enum class LinkState { Connected, Disconnected, NotFound };
 
-// The three reactions of the link, implemented by the main window.
+// The three reactions of the link, implemented by the core session, which
+// passes them on to the window that shows the link.
 // CFtdi calls them from CheckStatus, which runs on the GUI thread (Open,
 // Close) and on the poll thread (every poll tick, every SendFrame): an
 // implementation must bring the change onto the GUI thread itself. While the

@@ -4,7 +4,7 @@
 #include "link/converter_link.h"
 #include "link/modbus_codec.h"
 #include "link/poll_rate.h"
-#include "link/register_definition.h"
+#include "registers/register_definition.h"
 
 #include <algorithm>
 #include <charconv>

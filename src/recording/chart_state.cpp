@@ -1,7 +1,5 @@
 #include "recording/chart_state.h"
 
-#include "link/register_definition.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -75,13 +73,12 @@ void ChartState::ChartStep(const PollClock& clock) {
     Pass pass;
     const uint32_t checked = checked_.load(std::memory_order_relaxed);
     if (checked != 0) {
-        std::lock_guard guard(table_.Lock);
-        const int count = std::min(table_.Count, SeriesCount);
-        for (int n = 0; n < count; ++n) {
-            const RegisterDefinition& reg = table_.Registers[static_cast<size_t>(n)];
-            // A slot marked not polled has no value to plot: its series gets no point.
-            if (!((checked >> n) & 1u) || reg.NotPolled) continue;
-            pass.Values[static_cast<size_t>(n)] = reg.Value;
+        TakeTableSnapshot(table_, values_, SeriesCount);
+        for (int n = 0; n < values_.Count; ++n) {
+            const SlotSnapshot& slot = values_.Slots[static_cast<size_t>(n)];
+            // A slot without a value has nothing to plot: its series gets no point.
+            if (!((checked >> n) & 1u) || !slot.HasValue()) continue;
+            pass.Values[static_cast<size_t>(n)] = slot.Value;
             pass.Mask = static_cast<uint16_t>(pass.Mask | (1u << n));
         }
     }

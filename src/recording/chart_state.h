@@ -9,19 +9,18 @@
 // series with TakePending (about every 50 ms, one repaint per call whatever
 // the pass rate) and sets the axes from the result. The chart time and the
 // waiting list are under one lock that Clear also takes; everything else
-// except the atomics is the GUI thread's. See poll_cycle.h for the whole
+// except the atomics is the GUI thread's. See docs/threads.md for the whole
 // picture of what the two threads share.
 
 #include "link/poll_clock.h"
 #include "recording/chart_series_store.h"
+#include "registers/table_snapshot.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
-
-struct RegisterTable;
 
 // Seconds of the time window of each item of the window box; 0: no window,
 // the time axis grows from 0 with the chart time.
@@ -35,7 +34,7 @@ struct ChartRange {
 
 class ChartState {
 public:
-    static constexpr int SeriesCount = 16;
+    static constexpr int SeriesCount = DisplayedSlotCount;
     // Passes waiting for the GUI beyond this are dropped (the GUI stalled for
     // many seconds); the chart time still advances.
     static constexpr size_t MaxWaitingPasses = 1 << 16;
@@ -86,6 +85,7 @@ private:
     };
 
     const RegisterTable& table_;
+    TableSnapshot values_; // poll thread: reused by every step
     std::atomic<bool> ownRunning_{false};
     std::atomic<uint32_t> ownLastTick_{0};
     std::atomic<bool>* running_ = &ownRunning_;

@@ -1,8 +1,6 @@
 #include "recording/record_line.h"
 
-#include <algorithm>
 #include <charconv>
-#include <mutex>
 
 namespace {
 
@@ -13,19 +11,6 @@ void AppendNumber(std::string& out, uint32_t n) {
 }
 
 } // namespace
-
-void CopyRecordedValues(const RegisterTable& table, RecordedValues& values) {
-    std::lock_guard guard(table.Lock);
-    values.Count = std::clamp(table.Count, 0, RecordedSlotCount);
-    for (size_t slot = 0; slot < size_t(values.Count); ++slot) {
-        values.Names[slot].assign(table.Registers[slot].Name);
-        // A slot marked not polled records an empty field, never an old value.
-        if (table.Registers[slot].NotPolled)
-            values.ValueTexts[slot].clear();
-        else
-            values.ValueTexts[slot].assign(table.Registers[slot].ValueText);
-    }
-}
 
 void AppendClockTime(std::string& out, const PollClock& clock) {
     AppendNumber(out, clock.Hour);
@@ -38,7 +23,7 @@ void AppendClockTime(std::string& out, const PollClock& clock) {
 }
 
 void BuildRecordLine(std::string& line, uint32_t lineNumber, const PollClock& clock,
-                     const RecordColumns& columns, const RecordedValues& values) {
+                     const RecordColumns& columns, const TableSnapshot& values) {
     line.clear();
     if (columns.LineNumber) {
         AppendNumber(line, lineNumber);
@@ -59,21 +44,23 @@ void BuildRecordLine(std::string& line, uint32_t lineNumber, const PollClock& cl
     for (size_t slot = 0; slot < size_t(values.Count); ++slot) {
         if (!columns.Registers[slot]) continue;
         if (columns.RegisterName) {
-            line += values.Names[slot];
+            line += values.Slots[slot].Name;
             line += ';';
         }
-        line += values.ValueTexts[slot];
+        line += values.Slots[slot].ValueText;
         line += ';';
     }
     line += "\r\n";
 }
 
 RecordPreviewRow BuildPreviewRow(uint32_t lineNumber, const PollClock& clock,
-                                 const RecordedValues& values) {
+                                 const TableSnapshot& values) {
     RecordPreviewRow row;
     row.LineNumber = lineNumber;
     AppendClockTime(row.Time, clock);
-    row.Values.assign(values.ValueTexts.begin(), values.ValueTexts.begin() + values.Count);
+    row.Values.reserve(static_cast<size_t>(values.Count));
+    for (size_t slot = 0; slot < size_t(values.Count); ++slot)
+        row.Values.push_back(values.Slots[slot].ValueText);
     return row;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// One line of the recording file and one row of its preview, built from a copy
-// of the register table taken once per record.
+// One line of the recording file and one row of its preview, built from a
+// snapshot of the register table taken once per record (table_snapshot.h): a
+// slot without a value records an empty field.
 //
 // File line: the chosen fields, each followed by ";", then CR LF:
 //   line number; day-month-year; hour:minute:second:millisecond; then for
@@ -10,7 +11,7 @@
 // UTF-8, as the names are.
 
 #include "link/poll_clock.h"
-#include "link/register_definition.h"
+#include "registers/table_snapshot.h"
 
 #include <QString>
 
@@ -21,7 +22,7 @@
 #include <vector>
 
 // Only W1..W16 are recorded: the displays serve the first 16 slots.
-inline constexpr int RecordedSlotCount = 16;
+inline constexpr int RecordedSlotCount = DisplayedSlotCount;
 
 struct RecordColumns {
     bool LineNumber = false;                         // CB_SaveLP
@@ -33,20 +34,9 @@ struct RecordColumns {
     bool operator==(const RecordColumns&) const = default;
 };
 
-// The slots a record reads, copied under the table's lock.
-struct RecordedValues {
-    int Count = 0; // slots below the table's Count, at most 16
-    std::array<std::string, RecordedSlotCount> Names;
-    std::array<std::string, RecordedSlotCount> ValueTexts;
-};
-
-// Copies Count and the names and value texts of the first slots in one hold
-// of the table's lock. The strings keep their capacity between calls.
-void CopyRecordedValues(const RegisterTable& table, RecordedValues& values);
-
 // Replaces `line` with the record line, CR LF included.
 void BuildRecordLine(std::string& line, uint32_t lineNumber, const PollClock& clock,
-                     const RecordColumns& columns, const RecordedValues& values);
+                     const RecordColumns& columns, const TableSnapshot& values);
 
 // "h:m:s:ms" without leading zeros, appended to `out`.
 void AppendClockTime(std::string& out, const PollClock& clock);
@@ -59,7 +49,7 @@ struct RecordPreviewRow {
     std::vector<std::string> Values;
 };
 RecordPreviewRow BuildPreviewRow(uint32_t lineNumber, const PollClock& clock,
-                                 const RecordedValues& values);
+                                 const TableSnapshot& values);
 
 // RecordPeriod of an item of the recording rate box, in ms: "Max " 0,
 // "5 / sek" 200, "1 / sek" 1000, "1 / min" 60000, "1 / godz" 3600000;

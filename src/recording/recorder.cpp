@@ -130,7 +130,7 @@ void Recorder::RecordStep(const PollClock& clock) {
         if (elapsed >= period_ || (period_ >= OneHourMs && hourTurned)) {
             lastRecordTime_ = clock.ClockMs;
             ++lineNumber_;
-            CopyRecordedValues(table_, values_);
+            TakeTableSnapshot(table_, values_, RecordedSlotCount);
             BuildRecordLine(line_, lineNumber_, clock, columns_, values_);
             writer_.PushLine(line_);
             if (preview_) {

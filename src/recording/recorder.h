@@ -5,7 +5,7 @@
 // RecordWriter's thread; what the recording page shows (countdown, preview
 // rows, the file's health) waits here until the GUI thread takes it.
 //
-// Threads (see also link/poll_cycle.h): RecordStep runs on the poll thread,
+// Threads (see also docs/threads.md): RecordStep runs on the poll thread,
 // everything else on the GUI thread, all under one lock held for short work
 // only. RecordStep queues its line under that lock, so a line built before a
 // stop or a reset is queued before that command and none is queued after a
@@ -90,7 +90,7 @@ private:
     bool preview_ = false;
     std::optional<uint32_t> countdownMs_;
     std::deque<RecordPreviewRow> rows_;
-    RecordedValues values_; // reused by every record
+    TableSnapshot values_; // reused by every record
     std::string line_;
 
     RecordWriter writer_; // last: its thread ends before the rest goes

@@ -1,7 +1,7 @@
 #include "registers/register_fields.h"
 
-#include "link/number_format.h"
-#include "link/number_parse.h"
+#include "numbers/number_format.h"
+#include "numbers/number_parse.h"
 #include "registers/register_lines.h"
 
 FieldRefusal StoreRegisterFields(const RegisterFieldInput& in, RegisterDefinition& target) {

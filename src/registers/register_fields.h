@@ -4,7 +4,7 @@
 // the user meets their messages. The widgets colour fields and show messages;
 // this decides what is stored and what is refused.
 
-#include "link/register_definition.h"
+#include "registers/register_definition.h"
 
 #include <QString>
 

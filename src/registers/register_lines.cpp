@@ -1,7 +1,7 @@
 #include "registers/register_lines.h"
 
-#include "link/number_format.h"
-#include "link/number_parse.h"
+#include "numbers/number_format.h"
+#include "numbers/number_parse.h"
 
 #include <cstring>
 

@@ -12,8 +12,8 @@
 //      (FormatNumber with Decp decimals and the locale's separator)
 //  13  Scaling: ON|OFF
 
-#include "app/message_table.h"
 #include "registers/register_list.h"
+#include "texts/message_table.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // texts the tree shows, 14 lines per register (root line first). The table the
 // poll cycle reads is rebuilt from it after every change (register_table_rebuild.h).
 
-#include "link/register_definition.h"
+#include "registers/register_definition.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "visualisation/default_project_path.h"
 
-#include "app/config_path.h"
+#include "files/config_path.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -15,36 +16,27 @@ namespace {
 const QString WindowSection = QStringLiteral("Window");
 const QString ComponentsSection = QStringLiteral("Components");
 
-struct KindNames {
-    const char* prefix;
-    const char* countKey;
-};
-constexpr KindNames ValueKind{"dispVAL", "DispVAL_Count"};
-constexpr KindNames TextKind{"dispTEXT", "DispTEXT_Count"};
-constexpr KindNames BarKind{"dispBAR", "DispBAR_Count"};
-constexpr KindNames GaugeKindNames{"dispGAUGE", "DispGAUGE_Count"};
-
-QString SectionName(const KindNames& kind, int index) {
-    return QLatin1String(kind.prefix) + QString::number(index);
+QString SectionName(const ProjectSectionNames& kind, int index) {
+    return QLatin1String(kind.Prefix) + QString::number(index);
 }
 
-int StoredCount(const IniFile& ini, const KindNames& kind) {
-    const int count = ini.ReadInteger(ComponentsSection, QString::fromLatin1(kind.countKey), 0);
+int StoredCount(const IniFile& ini, const ProjectSectionNames& kind) {
+    const int count = ini.ReadInteger(ComponentsSection, QString::fromLatin1(kind.CountKey), 0);
     return std::clamp(count, 0, MaxWidgetsPerKind);
 }
 
-// One reader for the keys every kind shares.
+// The `io` of a section's Keys() for reading: a missing key keeps the default.
 struct SectionReader {
     const IniFile& ini;
     QString section;
-    int Int(const char* key, int def) const {
-        return ini.ReadInteger(section, QString::fromLatin1(key), def);
+    void Int(const char* key, int& value) const {
+        value = ini.ReadInteger(section, QString::fromLatin1(key), value);
     }
-    bool Bool(const char* key, bool def) const {
-        return ini.ReadBool(section, QString::fromLatin1(key), def);
+    void Bool(const char* key, bool& value) const {
+        value = ini.ReadBool(section, QString::fromLatin1(key), value);
     }
-    QString Text(const char* key, const QString& def) const {
-        return ini.ReadString(section, QString::fromLatin1(key), def);
+    void Text(const char* key, QString& value) const {
+        value = ini.ReadString(section, QString::fromLatin1(key), value);
     }
 };
 
@@ -62,109 +54,11 @@ struct SectionWriter {
     }
 };
 
-ProjectValue ReadValue(const SectionReader& r) {
-    ProjectValue w;
-    w.Left = r.Int("posLeft", w.Left);
-    w.Top = r.Int("posTop", w.Top);
-    w.BackColor = r.Int("backColor", w.BackColor);
-    w.FontColor = r.Int("fontColor", w.FontColor);
-    w.FontSize = std::max(1, r.Int("fontSize", w.FontSize));
-    w.RegisterName = r.Text("registerName", w.RegisterName);
-    return w;
-}
-
-ProjectText ReadText(const SectionReader& r) {
-    ProjectText w;
-    w.Left = r.Int("posLeft", w.Left);
-    w.Top = r.Int("posTop", w.Top);
-    w.Text = r.Text("text", w.Text);
-    w.BackColor = r.Int("backColor", w.BackColor);
-    w.FontColor = r.Int("fontColor", w.FontColor);
-    w.FontSize = std::max(1, r.Int("fontSize", w.FontSize));
-    w.Transparent = r.Bool("transparent", w.Transparent);
-    w.RegisterName = r.Text("registerName", w.RegisterName);
-    return w;
-}
-
-ProjectBar ReadBar(const SectionReader& r) {
-    ProjectBar w;
-    w.Left = r.Int("posLeft", w.Left);
-    w.Top = r.Int("posTop", w.Top);
-    w.Orientation = r.Int("orientation", w.Orientation) == 0 ? 0 : 1;
-    w.Width = r.Int("Width", w.Width);
-    w.Height = r.Int("Height", w.Height);
-    w.Max = std::max(0, r.Int("Max", w.Max));
-    w.RegisterName = r.Text("registerName", w.RegisterName);
-    return w;
-}
-
-ProjectGauge ReadGauge(const SectionReader& r) {
-    ProjectGauge w;
-    w.Left = r.Int("posLeft", w.Left);
-    w.Top = r.Int("posTop", w.Top);
-    w.Style = std::clamp(r.Int("Style", w.Style), 0, 4);
-    w.Width = r.Int("Width", w.Width);
-    w.Height = r.Int("Height", w.Height);
-    w.Min = r.Int("Min", w.Min);
-    w.Max = r.Int("Max", w.Max);
-    if (w.Min > w.Max) std::swap(w.Min, w.Max);
-    w.DisplayPercents = r.Bool("DisplayPercents", w.DisplayPercents);
-    w.ForeColor = r.Int("foreColor", w.ForeColor);
-    w.BackColor = r.Int("backColor", w.BackColor);
-    w.RegisterName = r.Text("registerName", w.RegisterName);
-    return w;
-}
-
-void Write(const SectionWriter& s, const ProjectValue& w) {
-    s.Int("posLeft", w.Left);
-    s.Int("posTop", w.Top);
-    s.Int("backColor", w.BackColor);
-    s.Int("fontColor", w.FontColor);
-    s.Int("fontSize", w.FontSize);
-    s.Text("registerName", w.RegisterName);
-}
-
-void Write(const SectionWriter& s, const ProjectText& w) {
-    s.Int("posLeft", w.Left);
-    s.Int("posTop", w.Top);
-    s.Text("text", w.Text);
-    s.Int("backColor", w.BackColor);
-    s.Int("fontColor", w.FontColor);
-    s.Int("fontSize", w.FontSize);
-    s.Bool("transparent", w.Transparent);
-    s.Text("registerName", w.RegisterName);
-}
-
-void Write(const SectionWriter& s, const ProjectBar& w) {
-    s.Int("posLeft", w.Left);
-    s.Int("posTop", w.Top);
-    s.Int("orientation", w.Orientation);
-    s.Int("Width", w.Width);
-    s.Int("Height", w.Height);
-    s.Int("Max", w.Max);
-    s.Text("registerName", w.RegisterName);
-}
-
-void Write(const SectionWriter& s, const ProjectGauge& w) {
-    s.Int("posLeft", w.Left);
-    s.Int("posTop", w.Top);
-    s.Int("Style", w.Style);
-    s.Int("Width", w.Width);
-    s.Int("Height", w.Height);
-    s.Int("Min", w.Min);
-    s.Int("Max", w.Max);
-    s.Bool("DisplayPercents", w.DisplayPercents);
-    s.Int("foreColor", w.ForeColor);
-    s.Int("backColor", w.BackColor);
-    s.Text("registerName", w.RegisterName);
-}
-
-template <class Widget, class Read>
-void ReadKind(const IniFile& ini, const KindNames& kind, Read read,
-              std::vector<ProjectWidget>& out) {
-    const int count = StoredCount(ini, kind);
-    for (int n = 0; n < count; ++n)
-        out.emplace_back(read(SectionReader{ini, SectionName(kind, n)}));
+// Calls `f.template operator()<Section>()` for every kind of ProjectWidget, in its order.
+template <class F> void ForEachKind(F&& f) {
+    [&f]<class... Section>(std::variant<Section...>*) {
+        (f.template operator()<Section>(), ...);
+    }(static_cast<ProjectWidget*>(nullptr));
 }
 
 bool SameFile(const QString& a, const QString& b) {
@@ -180,35 +74,35 @@ VisualisationProject ReadProject(const IniFile& ini) {
     p.Height = ini.ReadInteger(WindowSection, u"Height", p.Height);
     p.ImageBackground =
         BackgroundFileName(ini.ReadString(WindowSection, u"ImageBackground", p.ImageBackground));
-    ReadKind<ProjectValue>(ini, ValueKind, ReadValue, p.Widgets);
-    ReadKind<ProjectText>(ini, TextKind, ReadText, p.Widgets);
-    ReadKind<ProjectBar>(ini, BarKind, ReadBar, p.Widgets);
-    ReadKind<ProjectGauge>(ini, GaugeKindNames, ReadGauge, p.Widgets);
+    ForEachKind([&]<class Section>() {
+        const int count = StoredCount(ini, Section::Names);
+        for (int n = 0; n < count; ++n) {
+            Section w;
+            const SectionReader reader{ini, SectionName(Section::Names, n)};
+            Section::Keys(reader, w);
+            w.Repair();
+            p.Widgets.emplace_back(std::move(w));
+        }
+    });
     return p;
 }
 
 void WriteProject(IniFile& ini, const VisualisationProject& project) {
-    int values = 0, texts = 0, bars = 0, gauges = 0;
+    // Each kind numbers its own sections from 0.
+    std::array<int, std::variant_size_v<ProjectWidget>> counts{};
     for (const ProjectWidget& widget : project.Widgets) {
         std::visit(
             [&](const auto& w) {
-                using W = std::decay_t<decltype(w)>;
-                if constexpr (std::is_same_v<W, ProjectValue>)
-                    Write({ini, SectionName(ValueKind, values++)}, w);
-                else if constexpr (std::is_same_v<W, ProjectText>)
-                    Write({ini, SectionName(TextKind, texts++)}, w);
-                else if constexpr (std::is_same_v<W, ProjectBar>)
-                    Write({ini, SectionName(BarKind, bars++)}, w);
-                else
-                    Write({ini, SectionName(GaugeKindNames, gauges++)}, w);
+                using Section = std::decay_t<decltype(w)>;
+                const SectionWriter writer{ini,
+                                           SectionName(Section::Names, counts[widget.index()]++)};
+                Section::Keys(writer, w);
             },
             widget);
     }
     const SectionWriter components{ini, ComponentsSection};
-    components.Int(ValueKind.countKey, values);
-    components.Int(TextKind.countKey, texts);
-    components.Int(BarKind.countKey, bars);
-    components.Int(GaugeKindNames.countKey, gauges);
+    std::size_t kind = 0;
+    ForEachKind([&]<class Section>() { components.Int(Section::Names.CountKey, counts[kind++]); });
     const SectionWriter window{ini, WindowSection};
     window.Int("Width", project.Width);
     window.Int("Height", project.Height);

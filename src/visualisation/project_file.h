@@ -10,26 +10,51 @@
 // widget, numbered within its kind from 0. Saving replaces the keys it writes
 // and removes nothing, so sections of widgets that are gone stay unread.
 
-#include "app/file_io.h"
-#include "app/ini_file.h"
+#include "files/file_io.h"
+#include "files/ini_file.h"
 #include "visualisation/tcolor.h"
 
 #include <QString>
 
+#include <algorithm>
+#include <utility>
 #include <variant>
 #include <vector>
 
+// How a kind's sections are named: "<Prefix><n>", with their number in
+// [Components] under CountKey.
+struct ProjectSectionNames {
+    const char* Prefix;
+    const char* CountKey;
+};
+
 // The stored settings of each widget kind, with the defaults of a missing key.
+// Keys(io, section) lists the keys of its section in the order they are
+// written; `io` reads or writes each one. Repair() makes right, after reading,
+// what its widget cannot take.
 struct ProjectValue {
+    static constexpr ProjectSectionNames Names{"dispVAL", "DispVAL_Count"};
     int Left = 10;
     int Top = 10;
     TColor BackColor = TColors::White;
     TColor FontColor = TColors::Black;
     int FontSize = 9; // points; the widget is 5 x this wide
     QString RegisterName = QStringLiteral("0");
+
+    static void Keys(auto& io, auto& w) {
+        io.Int("posLeft", w.Left);
+        io.Int("posTop", w.Top);
+        io.Int("backColor", w.BackColor);
+        io.Int("fontColor", w.FontColor);
+        io.Int("fontSize", w.FontSize);
+        io.Text("registerName", w.RegisterName);
+    }
+    void Repair() { FontSize = std::max(1, FontSize); }
+    bool operator==(const ProjectValue&) const = default;
 };
 
 struct ProjectText {
+    static constexpr ProjectSectionNames Names{"dispTEXT", "DispTEXT_Count"};
     int Left = 10;
     int Top = 10;
     QString Text = QStringLiteral("text");
@@ -38,9 +63,23 @@ struct ProjectText {
     int FontSize = 9;
     bool Transparent = false;
     QString RegisterName = QStringLiteral("0"); // kept, never shown
+
+    static void Keys(auto& io, auto& w) {
+        io.Int("posLeft", w.Left);
+        io.Int("posTop", w.Top);
+        io.Text("text", w.Text);
+        io.Int("backColor", w.BackColor);
+        io.Int("fontColor", w.FontColor);
+        io.Int("fontSize", w.FontSize);
+        io.Bool("transparent", w.Transparent);
+        io.Text("registerName", w.RegisterName);
+    }
+    void Repair() { FontSize = std::max(1, FontSize); }
+    bool operator==(const ProjectText&) const = default;
 };
 
 struct ProjectBar {
+    static constexpr ProjectSectionNames Names{"dispBAR", "DispBAR_Count"};
     int Left = 10;
     int Top = 10;
     int Orientation = 1; // 0 horizontal, 1 vertical
@@ -48,9 +87,25 @@ struct ProjectBar {
     int Height = 20;
     int Max = 20; // the minimum is always 0
     QString RegisterName = QStringLiteral("0");
+
+    static void Keys(auto& io, auto& w) {
+        io.Int("posLeft", w.Left);
+        io.Int("posTop", w.Top);
+        io.Int("orientation", w.Orientation);
+        io.Int("Width", w.Width);
+        io.Int("Height", w.Height);
+        io.Int("Max", w.Max);
+        io.Text("registerName", w.RegisterName);
+    }
+    void Repair() {
+        Orientation = Orientation == 0 ? 0 : 1;
+        Max = std::max(0, Max);
+    }
+    bool operator==(const ProjectBar&) const = default;
 };
 
 struct ProjectGauge {
+    static constexpr ProjectSectionNames Names{"dispGAUGE", "DispGAUGE_Count"};
     int Left = 10;
     int Top = 10;
     int Style = 0; // the gauge kind, 0..4
@@ -62,8 +117,29 @@ struct ProjectGauge {
     TColor ForeColor = TColors::White;
     TColor BackColor = TColors::Black;
     QString RegisterName = QStringLiteral("0");
+
+    static void Keys(auto& io, auto& w) {
+        io.Int("posLeft", w.Left);
+        io.Int("posTop", w.Top);
+        io.Int("Style", w.Style);
+        io.Int("Width", w.Width);
+        io.Int("Height", w.Height);
+        io.Int("Min", w.Min);
+        io.Int("Max", w.Max);
+        io.Bool("DisplayPercents", w.DisplayPercents);
+        io.Int("foreColor", w.ForeColor);
+        io.Int("backColor", w.BackColor);
+        io.Text("registerName", w.RegisterName);
+    }
+    void Repair() {
+        Style = std::clamp(Style, 0, 4);
+        if (Min > Max) std::swap(Min, Max);
+    }
+    bool operator==(const ProjectGauge&) const = default;
 };
 
+// Every kind a project holds, in the order of their sections' counts in
+// [Components] and of reading.
 using ProjectWidget = std::variant<ProjectValue, ProjectText, ProjectBar, ProjectGauge>;
 
 struct VisualisationProject {

@@ -1,31 +1,17 @@
 #include "visualisation/register_snapshot.h"
 
+#include "visualisation/widget_rules.h"
+
 #include <algorithm>
-#include <limits>
-#include <mutex>
 
 void TakeVisualisationSnapshot(const RegisterTable& table, VisualisationSnapshot& snapshot) {
-    std::array<std::string, VisualisationSlotCount> names;
-    {
-        // One short hold for all slots: the poll thread waits for a few
-        // string copies at most, and a tick never mixes two table states.
-        std::lock_guard guard(table.Lock);
-        snapshot.Count = std::clamp(table.Count, 0, VisualisationSlotCount);
-        for (int i = 0; i < snapshot.Count; ++i) {
-            const RegisterDefinition& r = table.Registers[static_cast<size_t>(i)];
-            VisualisationSlot& s = snapshot.Slots[static_cast<size_t>(i)];
-            names[static_cast<size_t>(i)] = r.Name;
-            s.ValueText = r.ValueText;
-            s.Unit = r.Unit;
-            s.Value = r.Value;
-            // A slot marked not polled has no value: its widgets show what
-            // they show for a register that stopped answering.
-            s.TimeoutCount = r.NotPolled ? std::numeric_limits<uint32_t>::max() : r.TimeoutCount;
-        }
-    }
-    for (int i = 0; i < snapshot.Count; ++i)
-        snapshot.Slots[static_cast<size_t>(i)].Name =
-            WithoutTrailingBlanks(names[static_cast<size_t>(i)]);
+    TakeTableSnapshot(table, snapshot.Table, VisualisationSlotCount);
+    for (int i = 0; i < snapshot.Count(); ++i)
+        snapshot.Names[static_cast<size_t>(i)] = WithoutTrailingBlanks(snapshot.Slot(i).Name);
+}
+
+uint32_t WidgetMisses(const SlotSnapshot& slot) {
+    return slot.HasValue() ? slot.TimeoutCount : WidgetTimeoutLimit;
 }
 
 QString WithoutTrailingBlanks(const std::string& name) {
@@ -36,7 +22,7 @@ QString WithoutTrailingBlanks(const std::string& name) {
 }
 
 int NextSlotNamed(const VisualisationSnapshot& snapshot, const QString& registerName, int from) {
-    for (int i = std::max(from, 0); i < snapshot.Count; ++i)
-        if (snapshot.Slots[static_cast<size_t>(i)].Name == registerName) return i;
+    for (int i = std::max(from, 0); i < snapshot.Count(); ++i)
+        if (snapshot.Names[static_cast<size_t>(i)] == registerName) return i;
     return -1;
 }

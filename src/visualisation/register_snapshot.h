@@ -1,9 +1,9 @@
 #pragma once
-// What the visualisation's update reads of the register table: one copy of
-// the first 16 slots per tick, taken under the table's lock (poll_cycle.h),
-// and the search of a widget's register by name.
+// What the visualisation's update reads of the register table: one snapshot
+// of the first 16 slots per tick (registers/table_snapshot.h), their names
+// without trailing blanks, and the search of a widget's register by name.
 
-#include "link/register_definition.h"
+#include "registers/table_snapshot.h"
 
 #include <QString>
 
@@ -11,23 +11,22 @@
 #include <cstdint>
 #include <string>
 
-inline constexpr int VisualisationSlotCount = 16;
-
-struct VisualisationSlot {
-    QString Name; // trailing blanks removed
-    std::string ValueText;
-    std::string Unit;
-    float Value = 0.0f;
-    uint32_t TimeoutCount = 0;
-};
+inline constexpr int VisualisationSlotCount = DisplayedSlotCount;
 
 struct VisualisationSnapshot {
-    std::array<VisualisationSlot, VisualisationSlotCount> Slots;
-    int Count = 0; // slots in use: only these are matched
+    TableSnapshot Table; // Table.Count: the slots in use, only these are matched
+    std::array<QString, VisualisationSlotCount> Names; // trailing blanks removed
+
+    int Count() const { return Table.Count; }
+    const SlotSnapshot& Slot(int slot) const { return Table.Slots[static_cast<size_t>(slot)]; }
 };
 
 // Fills `snapshot` (reused from tick to tick, so its buffers are too).
 void TakeVisualisationSnapshot(const RegisterTable& table, VisualisationSnapshot& snapshot);
+
+// The misses the widgets' rules (widget_rules.h) see for `slot`: a slot
+// without a value of its own shows as a register that stopped answering.
+uint32_t WidgetMisses(const SlotSnapshot& slot);
 
 // `name` without its trailing blanks.
 QString WithoutTrailingBlanks(const std::string& name);

@@ -5,7 +5,7 @@
 #include "link/late_replies.h"
 #include "link/modbus_codec.h"
 #include "link/poll_cycle.h"
-#include "link/register_definition.h"
+#include "registers/register_definition.h"
 #include "support/fake_serial_driver.h"
 #include "support/modbus_slave_model.h"
 #include "support/recording_link_observer.h"

@@ -8,7 +8,7 @@
 #include "link/modbus_codec.h"
 #include "link/poll_cycle.h"
 #include "link/posix_serial_driver.h"
-#include "link/register_definition.h"
+#include "registers/register_definition.h"
 #include "support/recording_link_observer.h"
 #include "support/recording_preview_sink.h"
 

@@ -5,10 +5,11 @@
 //   out: "box <caption>|<text>" for every message box (answered with OK)
 //   in:  "close <chart title>": sets the chart title, closes the window
 //   out: "closed" before the program ends
+#include "app/core_session.h"
 #include "app/ui/main_window.h"
 #include "app/ui/telmaro_application.h"
 #include "app/ui/telmaro_program.h"
-#include "app/ui/telmaro_session.h"
+#include "support/main_window_controls.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -55,7 +56,8 @@ int main(int argc, char* argv[]) {
         std::string line;
         if (!std::getline(std::cin, line)) return;
         if (line.rfind("close ", 0) == 0) {
-            window.Edit_ChartTitle->setText(QString::fromStdString(line.substr(6)));
+            Control<QLineEdit>(window, "Edit_ChartTitle")
+                ->setText(QString::fromStdString(line.substr(6)));
             window.close();
         }
     });

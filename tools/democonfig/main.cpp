@@ -5,9 +5,9 @@
 // telmaro-democonfig --share FOLDER: writes the demo register list (no
 // converter, no automatic connection) and the demo project into FOLDER, for
 // the installed program's data folder.
-#include "app/config_path.h"
 #include "demo_config.h"
 #include "demo_project.h"
+#include "files/config_path.h"
 #include "visualisation/default_project_path.h"
 
 #include <QDir>

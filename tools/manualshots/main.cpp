@@ -13,6 +13,7 @@
 #include "link/ui/transmission_preview.h"
 #include "recording/ui/chart_page.h"
 #include "recording/ui/recording_page.h"
+#include "registers/ui/registers_page.h"
 #include "visualisation/ui/display_gauge.h"
 #include "visualisation/ui/edit_display_gauge.h"
 #include "visualisation/ui/visualisation_window.h"
@@ -34,6 +35,17 @@
 #include <functional>
 
 namespace {
+
+// The window's controls by their names, as the program names them.
+template <class T> T* Control(const QObject& root, const char* name) {
+    return root.findChild<T*>(QString::fromLatin1(name));
+}
+template <class T> T* Numbered(const QObject& root, const char* prefix, int index) {
+    return root.findChild<T*>(QString::fromLatin1(prefix) + QString::number(index + 1));
+}
+template <class T> T& Part(const QObject& root) {
+    return *root.findChild<T*>();
+}
 
 void Wait(int ms) {
     QEventLoop loop;
@@ -131,12 +143,12 @@ int main(int argc, char** argv) {
 
     // A recording with its preview and the chart over 10 s of three changing
     // values, both running while the pictures are taken.
-    main.Recording->Checkbox_AcquistionPreview->setChecked(true);
-    main.Recording->Btn_AcqStartPause->click();
-    main.Cb_ChartTimeWindow->setCurrentIndex(1);
+    Control<QCheckBox>(main, "Checkbox_AcquistionPreview")->setChecked(true);
+    Control<QPushButton>(main, "Btn_AcqStartPause")->click();
+    Control<QComboBox>(main, "Cb_ChartTimeWindow")->setCurrentIndex(1);
     for (int series : {1, 2, 3})
-        main.ChartPage->CB_Chart_R[series]->setChecked(true);
-    main.ChartPage->Btn_ChartStart->click();
+        Numbered<QCheckBox>(main, "CB_Chart_R", series)->setChecked(true);
+    Control<QPushButton>(main, "Btn_ChartStart")->click();
     Wait(11000);
 
     Shooter shots(args[3]);
@@ -144,24 +156,28 @@ int main(int argc, char** argv) {
         QWidget* page;
         const char* name;
     } pages[] = {
-        {main.TabSheet1, "page-live-values"},   {main.TabSheet_DataAcquisition, "page-recording"},
-        {main.TabSheet_Chart, "page-chart"},    {main.TabSheet2, "page-registers"},
-        {main.TabSheet3, "page-configuration"},
+        {Control<QWidget>(main, "TabSheet1"), "page-live-values"},
+        {Control<QWidget>(main, "TabSheet_DataAcquisition"), "page-recording"},
+        {Control<QWidget>(main, "TabSheet_Chart"), "page-chart"},
+        {Control<QWidget>(main, "TabSheet2"), "page-registers"},
+        {Control<QWidget>(main, "TabSheet3"), "page-configuration"},
     };
     for (const auto& p : pages) {
-        main.PageControl1->setCurrentWidget(p.page);
-        if (p.page == main.TabSheet2) {
+        Control<QTabWidget>(main, "PageControl1")->setCurrentWidget(p.page);
+        if (p.page == Control<QWidget>(main, "TabSheet2")) {
             // A register chosen, so the editing panel shows it.
-            main.TreeView1->setCurrentItem(main.TreeView1->topLevelItem(2));
-            main.TreeView1DblClick();
+            Control<QTreeWidget>(main, "TreeView1")
+                ->setCurrentItem(Control<QTreeWidget>(main, "TreeView1")->topLevelItem(2));
+            Part<TRegistersPage>(main).TreeView1DblClick();
         }
         shots.Grab(&main, p.name);
     }
 
-    main.PageControl1->setCurrentWidget(main.TabSheet2);
-    shots.GrabModal([&] { main.Edytujwoknie1Click(); }, "register-dialog");
+    Control<QTabWidget>(main, "PageControl1")
+        ->setCurrentWidget(Control<QWidget>(main, "TabSheet2"));
+    shots.GrabModal([&] { Part<TRegistersPage>(main).Edytujwoknie1Click(); }, "register-dialog");
 
-    main.Btn_TransmissionPreview->click();
+    Control<QPushButton>(main, "Btn_TransmissionPreview")->click();
     program.Preview().CheckBox_FramePreview->setChecked(true);
     Wait(1500);
     shots.Grab(&program.Preview(), "frame-monitor");
@@ -181,6 +197,6 @@ int main(int argc, char** argv) {
     }
     vis.SetEditMode(false);
 
-    main.Recording->Btn_AcqStartPause->click();
+    Control<QPushButton>(main, "Btn_AcqStartPause")->click();
     return shots.Failed() ? 1 : 0;
 }

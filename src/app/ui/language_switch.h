@@ -2,7 +2,7 @@
 // Applies the main window's translated control texts and fonts to the widget
 // tree under `root`. Controls that do not exist (yet) are passed over.
 
-#include "app/message_table.h"
+#include "texts/message_table.h"
 
 class QWidget;
 

@@ -1,65 +1,43 @@
 #include "app/ui/main_window.h"
 
 #include "app/help_file.h"
-#include "app/live_values.h"
 #include "app/main_window_texts.h"
-#include "app/ui/lamp.h"
+#include "app/ui/connection_bar.h"
 #include "app/ui/language_switch.h"
+#include "app/ui/live_values_page.h"
 #include "app/ui/pictures.h"
 #include "app/ui/qt_translations.h"
+#include "app/ui/settings_page.h"
+#include "app/ui/status_bar.h"
+#include "app/ui/telmaro_application.h"
+#include "recording/ui/chart_page.h"
 #include "recording/ui/recording_page.h"
+#include "registers/live_values.h"
+#include "registers/ui/registers_page.h"
+#include "widgets/field_colours.h"
+#include "widgets/message_boxes.h"
 
-#include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
-QColor InactiveBorderColour() {
-    return QApplication::palette().color(QPalette::Inactive, QPalette::Window);
-}
-
 namespace {
 
 const QColor ConnectedColour(175, 216, 135);
 
-void SetFieldColour(QLineEdit* field, const QColor& colour) {
-    if (field->palette().color(QPalette::Base) == colour) return;
-    QPalette pal = field->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        pal.setColor(group, QPalette::Base, colour);
-    field->setPalette(pal);
-}
-
-void SetTextIfChanged(QLineEdit* field, const QString& text) {
-    if (field->text() == text) return;
-    field->setText(text);
-    // A text wider than its field even at the smallest font shows its start,
-    // like a label: the leading digits of a value matter more than the end of
-    // its unit.
-    field->setCursorPosition(0);
-}
-
 } // namespace
 
-TFMain::TFMain(QWidget* parent) : QWidget(parent, Qt::Window) {
+TFMain::TFMain(CoreSession& session, QWidget* parent)
+    : QWidget(parent, Qt::Window), session_(session) {
     setObjectName("TFMain");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -74,52 +52,108 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
-    BuildTopBar();
+    connectionBar_ = new TConnectionBar(this);
+    layout->addWidget(connectionBar_);
     BuildPages();
-    BuildStatusGroup();
-    Recording->ConnectControls();
+    statusBar_ = new TStatusBar(this);
+    layout->addWidget(statusBar_);
 
-    DisplayTimer = new QTimer(this);
-    DisplayTimer->setObjectName("DisplayTimer");
-    DisplayTimer->setInterval(50);
-    connect(DisplayTimer, &QTimer::timeout, this, &TFMain::DisplayTimerTimer);
-    FreqMesTimer = new QTimer(this);
-    FreqMesTimer->setObjectName("FreqMesTimer");
-    FreqMesTimer->setInterval(1000);
-    connect(FreqMesTimer, &QTimer::timeout, this, &TFMain::FreqMesTimerTimer);
+    displayTimer_ = new QTimer(this);
+    displayTimer_->setObjectName("DisplayTimer");
+    displayTimer_->setInterval(50);
+    connect(displayTimer_, &QTimer::timeout, this, &TFMain::DisplayTimerTimer);
+    freqMesTimer_ = new QTimer(this);
+    freqMesTimer_->setObjectName("FreqMesTimer");
+    freqMesTimer_->setInterval(1000);
+    connect(freqMesTimer_, &QTimer::timeout, this, &TFMain::FreqMesTimerTimer);
 
-    TrayIcon1 = new QSystemTrayIcon(Pictures::Application(), this);
-    TrayIcon1->setObjectName("TrayIcon1");
-    TrayIcon1->setToolTip("Telmaro");
-    connect(TrayIcon1, &QSystemTrayIcon::activated, this,
+    trayIcon_ = new QSystemTrayIcon(Pictures::Application(), this);
+    trayIcon_->setObjectName("TrayIcon1");
+    trayIcon_->setToolTip("Telmaro");
+    connect(trayIcon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason r) {
                 if (r == QSystemTrayIcon::DoubleClick) TrayIcon1DblClick();
             });
 
-    InstallDefaultFileDialogs();
-    ConnectRegisterEditor();
+    ConnectSession();
+    configNotSaved_ = session_.ConfigurationHeldElsewhere();
     ApplyControlTexts(*this, Language::Polish);
     ApplyControlFonts(*this, Language::Polish);
     UseQtTranslations(Language::Polish);
-    SetFieldColour(StatusBar_ConnectionStatus, InactiveBorderColour());
-    SetFieldColour(EditConnection, InactiveBorderColour());
-    EditConnection->setText(StatusBar_ConnectionStatus->text());
+    statusBar_->ShowConnection(statusBar_->ConnectionText(), InactiveBorderColour(), false);
+    settingsPage_->ShowConnection(statusBar_->ConnectionText(), InactiveBorderColour(), false);
     UpdateCaption();
-    StatusBar_CommFreq->setText("data/sec: 0");
+    statusBar_->ShowPassRate(0);
 
     if (const QScreen* s = screen()) move(s->availableGeometry().topLeft());
-    DisplayTimer->start();
-    FreqMesTimer->start();
+    displayTimer_->start();
+    freqMesTimer_->start();
 }
 
 TFMain::~TFMain() {
-    delete Recording; // its writer thread ends while everything it was given still exists
+    session_.SetLinkView(nullptr);
+}
+
+void TFMain::BuildPages() {
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName("PageControl1");
+    pages_->setIconSize({32, 32});
+    static_cast<QVBoxLayout*>(layout())->addWidget(pages_, 1);
+
+    livePage_ = new TLiveValuesPage;
+    recordingPage_ = new TRecordingPage(session_);
+    chartPage_ = new TChartPage(session_);
+    registersPage_ = new TRegistersPage(session_);
+    settingsPage_ = new TSettingsPage(session_);
+    pages_->addTab(livePage_, Pictures::LiveValuesPage(), QString());
+    pages_->addTab(recordingPage_, Pictures::RecordingPage(), QString());
+    pages_->addTab(chartPage_, Pictures::ChartPage(), QString());
+    pages_->addTab(registersPage_, Pictures::RegistersPage(), QString());
+    pages_->addTab(settingsPage_, Pictures::SettingsPage(), QString());
+    pages_->setCurrentWidget(livePage_);
+    connect(pages_, &QTabWidget::currentChanged, this, &TFMain::PageControl1Change);
+}
+
+void TFMain::ConnectSession() {
+    session_.SetLinkView(this);
+    connect(&session_, &CoreSession::warning, this, &TFMain::WarnUser);
+    connect(&session_, &CoreSession::error, this, &TFMain::ShowError);
+    connect(&session_, &CoreSession::escapedError, this, &ShowEscapedError);
+    connect(&session_, &CoreSession::languageChanged, this, &TFMain::ApplyLanguage);
+
+    connect(connectionBar_, &TConnectionBar::connectRequested, this,
+            [this] { session_.Connect(session_.Settings().SelectedConverterName); });
+    connect(connectionBar_, &TConnectionBar::disconnectRequested, this,
+            [this] { session_.StopPolling(); });
+    connect(connectionBar_, &TConnectionBar::minimizeRequested, this, &TFMain::BtnMinimizeClick);
+    connect(connectionBar_, &TConnectionBar::helpRequested, this, &TFMain::BitBtn1Click);
+    connect(livePage_, &TLiveValuesPage::visualisationRequested, this,
+            &TFMain::visualisationRequested);
+    connect(settingsPage_, &TSettingsPage::transmissionPreviewRequested, this,
+            &TFMain::transmissionPreviewRequested);
+    // The recording's lamp and status field in the status bar.
+    connect(recordingPage_, &TRecordingPage::recordingLampShown, statusBar_,
+            &TStatusBar::ShowRecordingLamp);
+    connect(recordingPage_, &TRecordingPage::recordingStatusShown, statusBar_,
+            &TStatusBar::ShowRecordingStatus);
+    connect(recordingPage_, &TRecordingPage::recordingHealthShown, statusBar_,
+            &TStatusBar::ShowRecordingHealth);
+}
+
+void TFMain::SetFolders(RecentFolders* folders) {
+    chartPage_->Folders = folders;
+    registersPage_->Folders = folders;
+    settingsPage_->Folders = folders;
+}
+
+void TFMain::AttachRegisterDialog(TFormAddReg& dialog) {
+    registersPage_->AttachRegisterDialog(dialog);
 }
 
 void TFMain::UpdateCaption() {
-    QString caption = "TELMARO" + Messages.Text(MainMessages::IDS_0) +
+    QString caption = "TELMARO" + session_.Messages().Text(MainMessages::IDS_0) +
                       QString::fromStdString(ProgramVersionText());
-    if (configNotSaved_) caption += Messages.Text(MainMessages::ConfigNotSavedCaption);
+    if (configNotSaved_) caption += session_.Messages().Text(MainMessages::ConfigNotSavedCaption);
     setWindowTitle(caption);
 }
 
@@ -128,19 +162,27 @@ void TFMain::ShowConfigurationNotSaved(bool notSaved) {
     UpdateCaption();
 }
 
+void TFMain::WarnUser(const QString& text) {
+    ShowWarningBox(this, session_.Messages().Text(MainMessages::IDS_37), text);
+}
+
+void TFMain::ShowError(const QString& text) {
+    ShowErrorBox(this, session_.Messages().Text(MainMessages::ErrorCaption), text);
+}
+
 // ---- Link reactions -------------------------------------------------------
 
 void TFMain::ShowLinkConnected() {
-    PostLinkView(LinkView::Connected);
+    PostLinkView(LinkShown::Connected);
 }
 void TFMain::ShowLinkDisconnected() {
-    PostLinkView(LinkView::Disconnected);
+    PostLinkView(LinkShown::Disconnected);
 }
 void TFMain::ShowLinkNotFound() {
-    PostLinkView(LinkView::NotFound);
+    PostLinkView(LinkShown::NotFound);
 }
 
-void TFMain::PostLinkView(LinkView view) {
+void TFMain::PostLinkView(LinkShown view) {
     if (QThread::currentThread() == thread()) {
         // Newer than anything the poll thread posted before: that one is stale.
         pendingLinkView_.store(-1);
@@ -154,40 +196,26 @@ void TFMain::PostLinkView(LinkView view) {
         this,
         [this] {
             const int latest = pendingLinkView_.exchange(-1);
-            if (latest != -1) ApplyLinkView(static_cast<LinkView>(latest));
+            if (latest != -1) ApplyLinkView(static_cast<LinkShown>(latest));
         },
         Qt::QueuedConnection);
 }
 
-void TFMain::ApplyLinkView(LinkView view) {
-    const bool connected = view == LinkView::Connected;
-    const int key = connected                        ? MainMessages::IDS_27
-                    : view == LinkView::Disconnected ? MainMessages::IDS_21
-                                                     : MainMessages::IDS_24;
-    const QString text = Messages.Text(key);
+void TFMain::ApplyLinkView(LinkShown view) {
+    const bool connected = view == LinkShown::Connected;
+    const int key = connected                         ? MainMessages::IDS_27
+                    : view == LinkShown::Disconnected ? MainMessages::IDS_21
+                                                      : MainMessages::IDS_24;
+    const QString text = session_.Messages().Text(key);
     const QColor colour = connected ? ConnectedColour : InactiveBorderColour();
 
-    ComboBox_Baudrate->setEnabled(!connected);
-    ComboB_FTConnectionType->setEnabled(!connected);
-    for (QLineEdit* field : {StatusBar_ConnectionStatus, EditConnection}) {
-        SetTextIfChanged(field, text);
-        SetFieldColour(field, colour);
-    }
-    JvLED_ComStatus->SetStatus(connected);
-    if (!connected) {
-        LED_DataAcqStatus->SetStatus(false);
-        LED_DataAcqStatus2->SetStatus(false);
-        SetTextIfChanged(StatusBar_DataAcqStatus, Messages.Text(MainMessages::IDS_23));
-    } else if (Recording->RecordingActive()) {
-        LED_DataAcqStatus->SetStatus(true);
-        LED_DataAcqStatus2->SetStatus(true);
-        SetTextIfChanged(StatusBar_DataAcqStatus, Messages.Text(MainMessages::IDS_29));
-    }
-    BtnConnect->setEnabled(!connected);
-    Btn_Disconnect->setEnabled(connected);
+    settingsPage_->ShowConnection(text, colour, connected);
+    statusBar_->ShowConnection(text, colour, connected);
+    recordingPage_->ShowLinkState(connected);
+    connectionBar_->ShowConnected(connected);
     if (connected) { // an old failure reason no longer applies
         linkFailureReason_ = {};
-        StatusBar_ConnectionStatus->setToolTip({});
+        statusBar_->ShowConnectionReason({});
     }
     linkConnected_ = connected;
     shownLinkView_ = view;
@@ -199,87 +227,41 @@ void TFMain::ShowLinkFailureReason(ReasonText reason) {
         this,
         [this, reason = std::move(reason)] {
             linkFailureReason_ = reason;
-            StatusBar_ConnectionStatus->setToolTip(reason ? reason(ActiveLanguage()) : QString());
+            statusBar_->ShowConnectionReason(reason ? reason(ActiveLanguage()) : QString());
         },
         Qt::AutoConnection);
 }
 
-// ---- Timers ---------------------------------------------------------------
-
-void TFMain::SetPassCountSource(std::function<uint32_t()> takePassCount) {
-    takePassCount_ = std::move(takePassCount);
+void TFMain::ConnectOrListConverters() {
+    RunReportingErrors([this] { settingsPage_->ConnectOrListConverters(); });
 }
 
+// ---- Timers ---------------------------------------------------------------
+
 void TFMain::FreqMesTimerTimer() {
-    const uint64_t passes = takePassCount_ ? takePassCount_() : 0;
-    const uint64_t rate = passes * 1000 / static_cast<uint64_t>(FreqMesTimer->interval());
-    StatusBar_CommFreq->setText("data/sec: " + QString::number(rate));
+    const uint64_t passes = session_.TakePassCount();
+    statusBar_->ShowPassRate(passes * 1000 / static_cast<uint64_t>(freqMesTimer_->interval()));
 }
 
 void TFMain::DisplayTimerTimer() {
-    const auto views = ComputeLivePage(Table, linkConnected_);
-    QStringList lateHints;
-    for (int i = 0; i < LiveSlotCount; ++i) {
-        const LiveSlotView& v = views[static_cast<size_t>(i)];
-        QLabel* name = Lab_DispName[static_cast<size_t>(i)];
-        QLineEdit* field = Edit_Disp[static_cast<size_t>(i)];
-        switch (v.State) {
-        case LiveSlotView::Kind::Offline:
-            SetTextIfChanged(field, QString::fromStdString(v.Field));
-            break;
-        case LiveSlotView::Kind::Online: {
-            name->setEnabled(true);
-            field->setEnabled(true);
-            const QString n = QString::fromStdString(v.Name);
-            if (name->text() != n) name->setText(n);
-            SetTextIfChanged(field, QString::fromStdString(v.Field));
-            break;
-        }
-        case LiveSlotView::Kind::Unused:
-            name->setEnabled(false);
-            field->setEnabled(false);
-            break;
-        }
-        SetStatusLine(i, QString::fromStdString(v.Status));
+    const auto views = ComputeLivePage(session_.Table(), linkConnected_);
+    std::array<QString, LiveSlotCount> tips;
+    for (size_t i = 0; i < views.size(); ++i) {
         // As paragraphs of rich text, so the tooltip wraps instead of running off the screen.
-        const QString hint = LateReplyHint(v);
-        const QString tip = hint.isEmpty() ? QString() : "<p>" + hint.toHtmlEscaped() + "</p>";
-        if (field->toolTip() != tip) field->setToolTip(tip);
-        lateHints << tip;
+        const QString hint = LateReplyHint(views[i], session_.Messages());
+        if (!hint.isEmpty()) tips[i] = "<p>" + hint.toHtmlEscaped() + "</p>";
     }
-    const QString hints = lateHints.join(QString());
-    if (RichEdit_RegStatus->toolTip() != hints) RichEdit_RegStatus->setToolTip(hints);
-    ShowBoundRegisterStatus();
-    Recording->DisplayTimerTimer();
-}
-
-// ---- Status column --------------------------------------------------------
-
-QString TFMain::LateReplyHint(const LiveSlotView& view) const {
-    if (view.State != LiveSlotView::Kind::Online || view.Late.ReplyMs == 0) return {};
-    return Messages.Text(MainMessages::LateReplyHint)
-        .arg(QString::fromStdString(view.Name).trimmed())
-        .arg(view.Late.Slave)
-        .arg(view.Late.ReplyMs)
-        .arg(view.Late.WaitMs)
-        .arg(view.Late.SuggestedTimeout);
-}
-
-void TFMain::SetStatusLine(int slot, const QString& text) {
-    QString& shown = statusLines_[static_cast<size_t>(slot)];
-    if (shown == text) return;
-    shown = text;
-    // Replace the line's text only: the column always keeps its 16 lines.
-    QTextCursor c(RichEdit_RegStatus->document()->findBlockByNumber(slot));
-    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    c.insertText(text);
-}
-
-QString TFMain::StatusLine(int slot) const {
-    return RichEdit_RegStatus->document()->findBlockByNumber(slot).text();
+    livePage_->ShowValues(views, tips);
+    registersPage_->ShowStatus(views, tips);
+    recordingPage_->DisplayTimerTimer();
 }
 
 // ---- Window ---------------------------------------------------------------
+
+void TFMain::PageControl1Change(int) {
+    if (pages_->currentWidget() == chartPage_) chartPage_->ChartPageActivated();
+    if (pages_->currentWidget() == recordingPage_) recordingPage_->ShowPreviewHeadings();
+}
 
 void TFMain::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -288,58 +270,8 @@ void TFMain::showEvent(QShowEvent* event) {
 
 void TFMain::closeEvent(QCloseEvent* event) {
     emit formClosing();
-    TrayIcon1->hide();
+    trayIcon_->hide();
     event->accept();
-}
-
-bool TFMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ComboB_FTConnectionType)
-        return ConverterListEvent(event) || QWidget::eventFilter(watched, event);
-    return QWidget::eventFilter(watched, event);
-}
-
-bool TFMain::ConverterListEvent(QEvent* event) {
-    // Focus also comes back to the list when its own drop-down closes and when
-    // the window is activated again: that is no entering nor leaving.
-    const auto byUser = [event] {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-    };
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        if (byUser()) {
-            converterOnEntry_ = SelectedConverter();
-            emit converterListFocused(); // the refill keeps that choice
-        }
-        return false;
-    case QEvent::FocusOut:
-        if (byUser() && SelectedConverter().isEmpty()) SelectConverter(converterOnEntry_);
-        return false;
-    case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
-        SelectConverter(converterOnEntry_); // the typing is dropped
-        return true;
-    default:
-        return false;
-    }
-}
-
-QString TFMain::SelectedConverter() const {
-    return ComboB_FTConnectionType->currentText().trimmed();
-}
-
-void TFMain::SelectConverter(const QString& converter) {
-    QComboBox* box = ComboB_FTConnectionType;
-    if (converter.isEmpty()) {
-        box->setCurrentIndex(-1);
-        return;
-    }
-    int index = box->findText(converter, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index < 0) {
-        box->insertItem(0, converter);
-        index = 0;
-    }
-    box->setCurrentIndex(index);
 }
 
 void TFMain::BtnMinimizeClick() {
@@ -348,7 +280,7 @@ void TFMain::BtnMinimizeClick() {
         showMinimized();
         return;
     }
-    TrayIcon1->show();
+    trayIcon_->show();
     hide();
 }
 
@@ -356,7 +288,7 @@ void TFMain::TrayIcon1DblClick() {
     showNormal();
     raise();
     activateWindow();
-    TrayIcon1->hide();
+    trayIcon_->hide();
 }
 
 void TFMain::BitBtn1Click() {
@@ -370,24 +302,15 @@ void TFMain::BitBtn1Click() {
     const auto folder = [](const QString& page) {
         return QDir::toNativeSeparators(QFileInfo(page).path());
     };
-    WarnUser(Messages.Text(MainMessages::ManualMissing)
+    WarnUser(session_.Messages()
+                 .Text(MainMessages::ManualMissing)
                  .arg(folder(InstalledManualPage(ProgramDir, ActiveLanguage())),
                       folder(BesideManualPage(ProgramDir, ActiveLanguage()))));
 }
 
 // ---- Languages ------------------------------------------------------------
 
-void TFMain::siLangCombo1Change(int index) {
-    if (index >= 0) SetLanguage(index == 1 ? Language::English : Language::Polish);
-}
-
-void TFMain::SetLanguage(Language language) {
-    Messages.SetLanguage(language);
-    const int index = language == Language::English ? 1 : 0;
-    if (siLangCombo1->currentIndex() != index) {
-        const QSignalBlocker block(siLangCombo1);
-        siLangCombo1->setCurrentIndex(index);
-    }
+void TFMain::ApplyLanguage(Language language) {
     ApplyControlTexts(*this, language);
     ApplyControlFonts(*this, language);
     UseQtTranslations(language);
@@ -395,6 +318,7 @@ void TFMain::SetLanguage(Language language) {
     // The language tables hold the status fields' start-up texts; the fields
     // must tell the state as it is, in the new language.
     ApplyLinkView(shownLinkView_);
-    if (linkFailureReason_) StatusBar_ConnectionStatus->setToolTip(linkFailureReason_(language));
+    if (linkFailureReason_) statusBar_->ShowConnectionReason(linkFailureReason_(language));
+    recordingPage_->ApplyLanguage();
     emit languageChanged(language);
 }

@@ -3,7 +3,7 @@
 // in the program's active language, from the system's Qt translations
 // (qtbase_<lang>.qm, Debian's qt6-translations-l10n). English needs none.
 
-#include "app/message_table.h"
+#include "texts/message_table.h"
 
 // Installs the translation of `language` and removes the one installed
 // before; true when Qt's texts are now in that language. Without the

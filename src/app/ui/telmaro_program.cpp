@@ -1,12 +1,10 @@
 #include "app/ui/telmaro_program.h"
 
-#include "app/recent_folders.h"
+#include "app/core_session.h"
 #include "app/ui/main_window.h"
-#include "app/ui/telmaro_session.h"
+#include "files/recent_folders.h"
 #include "link/serial_driver.h"
 #include "link/ui/transmission_preview.h"
-#include "recording/ui/chart_page.h"
-#include "recording/ui/recording_page.h"
 #include "registers/ui/register_dialog.h"
 #include "registers/ui/register_editor_panel.h"
 #include "visualisation/default_project_path.h"
@@ -15,8 +13,6 @@
 #include "visualisation/ui/edit_display_text.h"
 #include "visualisation/ui/edit_display_val.h"
 #include "visualisation/ui/visualisation_window.h"
-
-#include <QCheckBox>
 
 namespace {
 
@@ -31,13 +27,21 @@ void ShowAndRaise(QWidget* window) {
 TelmaroProgram::TelmaroProgram(const QString& configPath, std::unique_ptr<SerialDriver> driver,
                                const QString& defaultProjectPath, PollTimeSource* time) {
     folders_ = std::make_unique<RecentFolders>(RecentFoldersPathBeside(configPath));
-    main_ = std::make_unique<TFMain>();
-    main_->Folders = folders_.get();
-    main_->Recording->Folders = folders_.get();
-    main_->ChartPage->Folders = folders_.get();
-    session_ = std::make_unique<TelmaroSession>(*main_, configPath, std::move(driver), time);
+    SessionParts parts;
+    parts.Driver = std::move(driver);
+    parts.Time = time;
+    session_ = std::make_unique<CoreSession>(configPath, std::move(parts));
+    main_ = std::make_unique<TFMain>(*session_);
+    main_->SetFolders(folders_.get());
+    // The second half of the start-up, when the window is first shown.
+    QObject::connect(main_.get(), &TFMain::formShown, main_.get(),
+                     [this] { main_->ConnectOrListConverters(); });
+    QObject::connect(main_.get(), &TFMain::formClosing, session_.get(),
+                     [this] { session_->Close(); });
+    session_->Start();
     // Its creation sets the working copy's defaults, which the editor panel relies on.
-    formAddReg_ = std::make_unique<TFormAddReg>(main_->GroupBox8->EditedRegister, main_.get());
+    formAddReg_ = std::make_unique<TFormAddReg>(
+        main_->findChild<TRegisterEditorPanel*>("GroupBox8")->EditedRegister, main_.get());
     main_->AttachRegisterDialog(*formAddReg_);
     preview_ = std::make_unique<TFComPreview>();
     session_->SetFramePreview(&preview_->Sink());
@@ -47,7 +51,7 @@ TelmaroProgram::TelmaroProgram(const QString& configPath, std::unique_ptr<Serial
     editDispBargraph_ = std::make_unique<TFEditDispBargraph>(main_.get());
     editDispVal_ = std::make_unique<TFEditDispVal>(main_.get());
     visualisation_ = std::make_unique<TFVisualisation>(
-        main_->Table,
+        session_->Table(),
         defaultProjectPath.isEmpty() ? DefaultProjectPathBeside(configPath) : defaultProjectPath);
     visualisation_->Folders = folders_.get();
     editDispText_ = std::make_unique<TFEditDispTEXT>(main_.get());
@@ -62,7 +66,7 @@ TelmaroProgram::TelmaroProgram(const QString& configPath, std::unique_ptr<Serial
                      &TFVisualisation::ShowConnectionStatus);
     // After the session's start-up has read AutoStartVisualisation into its box.
     QObject::connect(main_.get(), &TFMain::formShown, vis, [this, vis] {
-        if (main_->Cb_AutoShowVisualisation->isChecked()) ShowAndRaise(vis);
+        if (session_->Settings().AutoStartVisualisation) ShowAndRaise(vis);
     });
     // A layout changed since the window was last closed is not lost at the
     // end; hidden, it does not keep the program running.
@@ -82,6 +86,6 @@ TelmaroProgram::~TelmaroProgram() {
     editDispBargraph_.reset();
     preview_.reset();
     formAddReg_.reset();
-    session_.reset();
     main_.reset();
+    session_.reset();
 }

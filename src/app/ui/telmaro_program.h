@@ -1,10 +1,10 @@
 #pragma once
-// The program's windows and the session behind them, created in their fixed
-// order at start and released in reverse at the end: TFMain (whose start-up
-// the session carries out), the register dialog, the transmission preview,
-// the bargraph and value editors, the visualisation window, then the text
-// and gauge editors (attached to the window once they exist). Polling stops
-// before any window goes.
+// The program: the core session and the windows over it, created in their
+// fixed order at start and released in reverse at the end: the session, TFMain,
+// the register dialog, the transmission preview, the bargraph and value
+// editors, the visualisation window, then the text and gauge editors
+// (attached to the window once they exist). The session's start-up runs once
+// the windows are there; polling stops before any window goes.
 
 #include "link/serial_driver.h"
 
@@ -12,9 +12,9 @@
 
 #include <memory>
 
+class CoreSession;
 class PollTimeSource;
 class RecentFolders;
-class TelmaroSession;
 class TFComPreview;
 class TFEditDispBargraph;
 class TFEditDispGauge;
@@ -39,7 +39,7 @@ public:
     TelmaroProgram& operator=(const TelmaroProgram&) = delete;
 
     TFMain& Main() { return *main_; }
-    TelmaroSession& Session() { return *session_; }
+    CoreSession& Session() { return *session_; }
     TFormAddReg& RegisterDialog() { return *formAddReg_; }
     TFComPreview& Preview() { return *preview_; }
     TFVisualisation& Visualisation() { return *visualisation_; }
@@ -53,8 +53,8 @@ public:
 
 private:
     std::unique_ptr<RecentFolders> folders_; // first: the windows point to it
+    std::unique_ptr<CoreSession> session_;
     std::unique_ptr<TFMain> main_;
-    std::unique_ptr<TelmaroSession> session_;
     std::unique_ptr<TFormAddReg> formAddReg_;
     std::unique_ptr<TFComPreview> preview_;
     std::unique_ptr<TFEditDispBargraph> editDispBargraph_;

@@ -1,18 +1,22 @@
 #include "recording/ui/chart_page.h"
 
-#include "app/file_io.h"
-#include "app/message_table.h"
-#include "app/ui/lamp.h"
-#include "link/register_definition.h"
+#include "app/core_session.h"
+
+#include "files/file_io.h"
 #include "recording/chart_output.h"
 #include "recording/ui/chart_widget.h"
+#include "registers/table_snapshot.h"
+#include "widgets/lamp.h"
+#include "widgets/title_bar.h"
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -37,48 +41,35 @@ QPushButton* MakeButton(const char* name, QWidget* parent) {
 
 } // namespace
 
-TChartPage::TChartPage(const RegisterTable& table, const MessageTable& messages, QWidget* parent)
-    : QWidget(parent), table_(table), messages_(messages), state_(table) {
-    setObjectName("ChartPage");
-    auto* column = new QVBoxLayout(this);
+TChartPage::TChartPage(CoreSession& session, QWidget* parent)
+    : QWidget(parent), session_(session), state_(session.Chart()) {
+    setObjectName("TabSheet_Chart");
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(4, 4, 4, 4);
+    page->addWidget(MakeTitleBar("JvNavPanelHeader3", QString(), this));
+    // The chart and its button row, below the title bar.
+    auto* chartArea = new QWidget(this);
+    chartArea->setObjectName("ChartPage");
+    page->addWidget(chartArea, 1);
+
+    auto* column = new QVBoxLayout(chartArea);
     column->setContentsMargins(0, 0, 0, 0);
-    Chart1 = new TChart(this);
-    column->addWidget(Chart1, 1);
+    chart_ = new TChart(chartArea);
+    column->addWidget(chart_, 1);
     for (int n = 0; n < ChartState::SeriesCount; ++n) {
-        auto* box = new QCheckBox(Chart1);
+        auto* box = new QCheckBox(chart_);
         box->setObjectName(QString("CB_Chart_R%1").arg(n + 1));
         box->setFixedSize(BoxSize, BoxSize);
         connect(box, &QCheckBox::toggled, this, [this, n](bool on) { state_.SetChecked(n, on); });
-        CB_Chart_R[static_cast<size_t>(n)] = box;
+        boxes_[static_cast<size_t>(n)] = box;
     }
-    connect(Chart1, &QCustomPlot::afterLayout, this, &TChartPage::PlaceBoxes);
+    connect(chart_, &QCustomPlot::afterLayout, this, &TChartPage::PlaceBoxes);
+    BuildButtonRow(chartArea);
 
-    ButtonRow = new QHBoxLayout;
-    Btn_ChartStart = MakeButton("Btn_ChartStart", this);
-    LED_ChartStart = new TLamp(this);
-    LED_ChartStart->setObjectName("LED_ChartStart");
-    Btn_ChartClear = MakeButton("Btn_ChartClear", this);
-    Btn_PrintChart = MakeButton("Btn_PrintChart", this);
-    Btn_PrintSetup = MakeButton("Btn_PrintSetup", this);
-    Btn_SaveImageFromChart = MakeButton("Btn_SaveImageFromChart", this);
-    ButtonRow->addWidget(Btn_ChartStart);
-    ButtonRow->addWidget(LED_ChartStart);
-    ButtonRow->addSpacing(12);
-    for (QPushButton* b : {Btn_ChartClear, Btn_PrintChart, Btn_PrintSetup, Btn_SaveImageFromChart})
-        ButtonRow->addWidget(b);
-    ButtonRow->addStretch(1);
-    column->addLayout(ButtonRow);
-    connect(Btn_ChartStart, &QPushButton::clicked, this, &TChartPage::Btn_ChartStartClick);
-    connect(Btn_ChartClear, &QPushButton::clicked, this, &TChartPage::Btn_ChartClearClick);
-    connect(Btn_PrintChart, &QPushButton::clicked, this, &TChartPage::Btn_PrintChartClick);
-    connect(Btn_PrintSetup, &QPushButton::clicked, this, &TChartPage::Btn_PrintSetupClick);
-    connect(Btn_SaveImageFromChart, &QPushButton::clicked, this,
-            &TChartPage::Btn_SaveImageFromChartClick);
-
-    ChartTimer = new QTimer(this);
-    ChartTimer->setObjectName("ChartTimer");
-    ChartTimer->setInterval(ChartTimerInterval);
-    connect(ChartTimer, &QTimer::timeout, this, &TChartPage::ChartTimerTimer);
+    chartTimer_ = new QTimer(this);
+    chartTimer_->setObjectName("ChartTimer");
+    chartTimer_->setInterval(ChartTimerInterval);
+    connect(chartTimer_, &QTimer::timeout, this, &TChartPage::ChartTimerTimer);
 
     ChooseImageFile = [this](const QString& folder) {
         QFileDialog dialog(this, QString(), folder, "Bitmap (*.bmp)");
@@ -93,46 +84,86 @@ TChartPage::TChartPage(const RegisterTable& table, const MessageTable& messages,
         QPrintDialog dialog(&printer, this);
         dialog.setObjectName("PrinterSetupDialog");
         dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-        dialog.setWindowTitle(Btn_PrintSetup->toolTip()); // in the active language
+        dialog.setWindowTitle(printSetup_->toolTip()); // in the active language
         // It only chooses: its accept button does not print here.
         if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
             if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText("OK");
         dialog.exec(); // an accepted dialog leaves its choices in the printer
     };
 
-    state_.SetWindowItem(0); // the window box starts at its first item
+    shownWindow_ = session_.Settings().ChartPeriod;
+    connect(&session_, &CoreSession::settingsChanged, this, &TChartPage::ShowSettings);
     ShowState();
 }
 
 TChartPage::~TChartPage() = default;
 
-void TChartPage::AttachPoll(PollCycle& poll) {
-    state_.UseRunFlags(poll.ChartRunning, poll.ChartLastTick);
-}
+void TChartPage::BuildButtonRow(QWidget* chartArea) {
+    auto* row = new QHBoxLayout;
+    start_ = MakeButton("Btn_ChartStart", chartArea);
+    lamp_ = new TLamp(chartArea);
+    lamp_->setObjectName("LED_ChartStart");
+    auto* clear = MakeButton("Btn_ChartClear", chartArea);
+    auto* print = MakeButton("Btn_PrintChart", chartArea);
+    printSetup_ = MakeButton("Btn_PrintSetup", chartArea);
+    auto* picture = MakeButton("Btn_SaveImageFromChart", chartArea);
+    row->addWidget(start_);
+    row->addWidget(lamp_);
+    row->addSpacing(12);
+    for (QPushButton* b : {clear, print, printSetup_, picture})
+        row->addWidget(b);
+    row->addStretch(1);
 
-PollCycle::PassStep TChartPage::Step() {
-    return [&state = state_](const PollClock& clock) { state.ChartStep(clock); };
+    auto* windowLabel = new QLabel(this);
+    windowLabel->setObjectName("Label7");
+    window_ = new QComboBox(this);
+    window_->setObjectName("Cb_ChartTimeWindow");
+    window_->addItems({"1 sek", "10 sek", "1 min", "10 min", "30 min", "1 godź", "niesk"});
+    window_->setCurrentIndex(session_.Settings().ChartPeriod);
+    window_->setMinimumWidth(90);
+    row->addWidget(windowLabel);
+    row->addWidget(window_);
+    static_cast<QVBoxLayout*>(chartArea->layout())->addLayout(row);
+
+    connect(start_, &QPushButton::clicked, this, &TChartPage::Btn_ChartStartClick);
+    connect(clear, &QPushButton::clicked, this, &TChartPage::Btn_ChartClearClick);
+    connect(print, &QPushButton::clicked, this, &TChartPage::Btn_PrintChartClick);
+    connect(printSetup_, &QPushButton::clicked, this, &TChartPage::Btn_PrintSetupClick);
+    connect(picture, &QPushButton::clicked, this, &TChartPage::Btn_SaveImageFromChartClick);
+    connect(window_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        session_.ChangeSettings([&](ProgramSettings& s) { s.ChartPeriod = index; });
+    });
 }
 
 // ---- Handlers -----------------------------------------------------------------
 
-void TChartPage::Cb_ChartTimeWindowChange(int index) {
-    state_.SetWindowItem(index);
-    ShowState();
-}
-
-void TChartPage::Edit_ChartTitleChange(const QString& text) {
-    Chart1->Title->setText(text);
-    ShowState();
+void TChartPage::ShowSettings() {
+    const ProgramSettings& settings = session_.Settings();
+    bool changed = false;
+    if (shownWindow_ != settings.ChartPeriod) {
+        // The session has set the chart's window and cleared it.
+        shownWindow_ = settings.ChartPeriod;
+        if (window_->currentIndex() != shownWindow_) {
+            const QSignalBlocker block(window_);
+            window_->setCurrentIndex(shownWindow_);
+        }
+        changed = true;
+    }
+    if (shownTitle_ != settings.ChartTitle) {
+        shownTitle_ = settings.ChartTitle;
+        chart_->Title->setText(shownTitle_);
+        changed = true;
+    }
+    if (changed) ShowState();
 }
 
 void TChartPage::Btn_ChartStartClick() {
     const bool run = !state_.Running();
     state_.SetRunning(run);
-    LED_ChartStart->SetStatus(run);
+    lamp_->SetStatus(run);
     // Once stopped, the timer runs on until it finds nothing more: a step
     // already under way when the chart stopped still shows.
-    if (run) ChartTimer->start();
+    if (run) chartTimer_->start();
 }
 
 void TChartPage::Btn_ChartClearClick() {
@@ -144,28 +175,22 @@ void TChartPage::ChartTimerTimer() {
     if (state_.TakePending())
         ShowState();
     else if (!state_.Running())
-        ChartTimer->stop();
+        chartTimer_->stop();
 }
 
 void TChartPage::ChartPageActivated() {
-    int count = 0;
-    std::array<QString, ChartState::SeriesCount> names;
-    {
-        std::lock_guard guard(table_.Lock);
-        count = table_.Count;
-        for (int n = 0; n < std::min(count, ChartState::SeriesCount); ++n)
-            names[static_cast<size_t>(n)] =
-                QString::fromStdString(table_.Registers[static_cast<size_t>(n)].Name);
-    }
+    TableSnapshot snapshot;
+    TakeTableSnapshot(session_.Table(), snapshot, ChartState::SeriesCount);
     for (int n = 0; n < ChartState::SeriesCount; ++n) {
-        QCheckBox* box = CB_Chart_R[static_cast<size_t>(n)];
-        const bool used = n < count;
-        Chart1->Series[static_cast<size_t>(n)]->SetTitle(used ? names[static_cast<size_t>(n)]
-                                                              : QString("------"));
+        QCheckBox* box = boxes_[static_cast<size_t>(n)];
+        const bool used = n < snapshot.Count;
+        chart_->Series[static_cast<size_t>(n)]->SetTitle(
+            used ? QString::fromStdString(snapshot.Slots[static_cast<size_t>(n)].Name)
+                 : QString("------"));
         if (!used) box->setChecked(false);
         box->setEnabled(used);
     }
-    Chart1->replot();
+    chart_->replot();
 }
 
 // ---- Printing and the picture ---------------------------------------------------
@@ -177,13 +202,13 @@ QPrinter& TChartPage::Printer() {
 
 void TChartPage::PaintPage(QCPPainter& painter, const QRect& page) {
     UpdateChart();
-    Chart1->PaintInto(painter, ChartPrintArea(page));
+    chart_->PaintInto(painter, ChartPrintArea(page));
 }
 
 void TChartPage::Btn_PrintChartClick() {
-    QMessageBox box(QMessageBox::Question, messages_.Text(MainMessages::IDS_171),
-                    messages_.Text(MainMessages::IDS_170), QMessageBox::Ok | QMessageBox::Cancel,
-                    this);
+    QMessageBox box(QMessageBox::Question, session_.Messages().Text(MainMessages::IDS_171),
+                    session_.Messages().Text(MainMessages::IDS_170),
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
     box.setObjectName("PrintChartBox");
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel); // closing the box counts as Cancel
@@ -212,11 +237,12 @@ void TChartPage::Btn_SaveImageFromChartClick() {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    Chart1->toPixmap(Chart1->width(), Chart1->height()).save(&buffer, "BMP");
+    chart_->toPixmap(chart_->width(), chart_->height()).save(&buffer, "BMP");
     const FileResult written = WriteFileAtomically(ChartBitmapName(chosen), bytes);
     if (written.Ok) return;
-    const Language language = messages_.ActiveLanguage();
-    QMessageBox box(QMessageBox::Critical, messages_.Text(MainMessages::ErrorCaption, language),
+    const Language language = session_.Messages().ActiveLanguage();
+    QMessageBox box(QMessageBox::Critical,
+                    session_.Messages().Text(MainMessages::ErrorCaption, language),
                     written.Message(language), QMessageBox::Ok, this);
     box.setObjectName("ErrorBox");
     box.exec();
@@ -232,19 +258,19 @@ void TChartPage::ShowState() {
     UpdateChart();
     QElapsedTimer took;
     took.start();
-    Chart1->replot();
+    chart_->replot();
     // A chart so dense that drawing it takes long is drawn less often, so the
     // window stays responsive.
-    ChartTimer->setInterval(std::clamp(static_cast<int>(took.elapsed()) * 2, ChartTimerInterval,
-                                       MaxChartTimerInterval));
+    chartTimer_->setInterval(std::clamp(static_cast<int>(took.elapsed()) * 2, ChartTimerInterval,
+                                        MaxChartTimerInterval));
 }
 
 void TChartPage::UpdateChart() {
     const ChartRange bottom = state_.BottomAxis(), left = state_.LeftAxis();
-    Chart1->xAxis->setRange(bottom.Lower, bottom.Upper);
-    Chart1->yAxis->setRange(left.Lower, left.Upper);
+    chart_->xAxis->setRange(bottom.Lower, bottom.Upper);
+    chart_->yAxis->setRange(left.Lower, left.Upper);
     for (int n = 0; n < ChartState::SeriesCount; ++n)
-        Chart1->Series[static_cast<size_t>(n)]->ShowPoints(state_.Series(n));
+        chart_->Series[static_cast<size_t>(n)]->ShowPoints(state_.Series(n));
 }
 
 void TChartPage::showEvent(QShowEvent* event) {
@@ -253,10 +279,10 @@ void TChartPage::showEvent(QShowEvent* event) {
 }
 
 void TChartPage::PlaceBoxes() {
-    if (!Chart1->LaidOutOnScreen()) return; // laid out for a print or a picture
+    if (!chart_->LaidOutOnScreen()) return; // laid out for a print or a picture
     for (int n = 0; n < ChartState::SeriesCount; ++n) {
-        const QRect entry = Chart1->LegendEntryRect(n);
-        const int x = Chart1->legend->outerRect().right() + (TChart::BoxColumnWidth - BoxSize) / 2;
-        CB_Chart_R[static_cast<size_t>(n)]->move(x, entry.center().y() - BoxSize / 2);
+        const QRect entry = chart_->LegendEntryRect(n);
+        const int x = chart_->legend->outerRect().right() + (TChart::BoxColumnWidth - BoxSize) / 2;
+        boxes_[static_cast<size_t>(n)]->move(x, entry.center().y() - BoxSize / 2);
     }
 }

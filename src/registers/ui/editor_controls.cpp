@@ -1,7 +1,7 @@
 #include "registers/ui/editor_controls.h"
 
-#include "app/ui/shrink_to_fit.h"
-#include "link/register_definition.h"
+#include "registers/register_definition.h"
+#include "widgets/shrink_to_fit.h"
 
 #include <QComboBox>
 #include <QFontMetricsF>

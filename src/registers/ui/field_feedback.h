@@ -1,29 +1,10 @@
 #pragma once
-// How the register editors tell the user about a field: its colour (normal,
-// refused, clamped) and a warning box with one OK button.
+// How the register editors tell the user which of the checked fields was
+// refused: its colour, the others back to normal.
 
 #include "registers/register_fields.h"
 
-#include <QColor>
-#include <QString>
-
 class QLineEdit;
-class QWidget;
-
-// A refused field: light red (red 253, green 124, blue 102).
-QColor RefusedFieldColour();
-// A number clamped to its range: orange (red 255, green 165, blue 0).
-QColor ClampedFieldColour();
-// The normal background of an edit field.
-QColor NormalFieldColour();
-
-// The normal colour restores the style's background of each state (disabled
-// fields greyed); any other colour is shown in every state.
-void SetFieldColour(QLineEdit* field, const QColor& colour);
-QColor FieldColour(const QLineEdit* field);
-
-// A modal warning box over `parent`'s window; returns when the user closed it.
-void ShowWarningBox(QWidget* parent, const QString& caption, const QString& text);
 
 // The edit fields that the register checks colour.
 struct CheckedRegisterEdits {

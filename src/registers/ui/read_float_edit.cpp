@@ -1,7 +1,8 @@
 #include "registers/ui/read_float_edit.h"
 
 #include "registers/register_fields.h"
-#include "registers/ui/field_feedback.h"
+#include "widgets/field_colours.h"
+#include "widgets/message_boxes.h"
 
 #include <QLineEdit>
 

@@ -3,6 +3,7 @@
 #include "registers/register_fields.h"
 #include "registers/ui/editor_controls.h"
 #include "registers/ui/field_feedback.h"
+#include "widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>

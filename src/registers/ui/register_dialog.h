@@ -7,9 +7,9 @@
 // Created once after the main window; its creation sets the working copy's
 // defaults, which the editor panel relies on for fields left empty.
 
-#include "app/message_table.h"
-#include "link/register_definition.h"
+#include "registers/register_definition.h"
 #include "registers/ui/register_editor_controls.h"
+#include "texts/message_table.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "registers/ui/register_editor_controls.h"
 
-#include "link/number_format.h"
+#include "numbers/number_format.h"
 #include "registers/ui/editor_controls.h"
 #include "registers/ui/field_feedback.h"
 #include "registers/ui/read_float_edit.h"

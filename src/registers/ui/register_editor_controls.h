@@ -4,7 +4,7 @@
 // Each editor builds and lays out the controls itself; what differs between
 // them (slave list, address form, messages) is passed in.
 
-#include "link/register_definition.h"
+#include "registers/register_definition.h"
 #include "registers/register_fields.h"
 
 #include <QString>

@@ -1,10 +1,11 @@
 #include "registers/ui/register_editor_panel.h"
 
-#include "link/number_parse.h"
+#include "numbers/number_parse.h"
 #include "registers/register_fields.h"
 #include "registers/register_lines.h"
 #include "registers/ui/editor_controls.h"
-#include "registers/ui/field_feedback.h"
+#include "widgets/field_colours.h"
+#include "widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>

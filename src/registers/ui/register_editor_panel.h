@@ -6,10 +6,10 @@
 // says so (registerListChanged); the owner of the list rebuilds the table and
 // the tree from it.
 
-#include "app/message_table.h"
-#include "link/register_definition.h"
+#include "registers/register_definition.h"
 #include "registers/register_lines.h"
 #include "registers/ui/register_editor_controls.h"
+#include "texts/message_table.h"
 
 #include <QGroupBox>
 

@@ -1,16 +1,22 @@
 #pragma once
 // TDisplayBARGRAPH: a progress bar from 0 to its maximum, horizontal or vertical.
 
+#include "visualisation/ui/display_widget.h"
+
 #include <QString>
 #include <QWidget>
 
-class TDisplayBARGRAPH : public QWidget {
+class TFEditDispBargraph;
+
+class TDisplayBARGRAPH : public QWidget, public TDisplayWidget {
     Q_OBJECT
+    Q_INTERFACES(TDisplayWidget)
 public:
+    using Section = ProjectBar;
+    using Editor = TFEditDispBargraph;
+
     // Vertical, 10 x 100, maximum 255, position 0, a hand cursor.
     explicit TDisplayBARGRAPH(QWidget* owner = nullptr);
-
-    QString RegisterName;
 
     // 0 horizontal, 1 vertical (BarHorizontal, BarVertical).
     int Orientation() const { return orientation_; }
@@ -23,6 +29,18 @@ public:
     int Position() const { return position_; }
     void SetPosition(int position);
     int Step() const { return 1; }
+
+    // As one of the window's widgets (display_bargraph_kind.cpp): the
+    // position from the first slot of its name; edited through the popup
+    // menu only.
+    QWidget* Widget() override { return this; }
+    void ShowSnapshot(const VisualisationSnapshot& snapshot) override;
+    ProjectWidget ProjectSection() const override;
+    void ReadSection(const ProjectBar& section);
+    bool Edit(const DisplayEditors& editors) override;
+    bool EditedOnDoubleClick() const override { return false; }
+    void ToEditor(TFEditDispBargraph& editor) const;
+    void FromEditor(const TFEditDispBargraph& editor);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,20 +4,25 @@
 // the range reached or the progress itself, followed by Suffix.
 
 #include "visualisation/tcolor.h"
+#include "visualisation/ui/display_widget.h"
 
 #include <QPixmap>
 #include <QSizeF>
 #include <QString>
 #include <QWidget>
 
-class TDisplayGAUGE : public QWidget {
+class TFEditDispGauge;
+
+class TDisplayGAUGE : public QWidget, public TDisplayWidget {
     Q_OBJECT
+    Q_INTERFACES(TDisplayWidget)
 public:
+    using Section = ProjectGauge;
+    using Editor = TFEditDispGauge;
+
     // Vertical bar, 60 x 200, range 0..200, progress 100, percentages on, a
     // hand cursor; black filled part on white.
     explicit TDisplayGAUGE(QWidget* owner = nullptr);
-
-    QString RegisterName;
 
     int Kind() const { return kind_; }
     void SetKind(int kind); // 0..4 (GaugeKind); another number is taken as the nearer end
@@ -38,6 +43,16 @@ public:
     void SetSuffix(const QString& suffix);
     // The text drawn over the gauge.
     QString Text() const;
+
+    // As one of the window's widgets (display_gauge_kind.cpp): every slot of
+    // its name in turn, so of two registers of one name the later wins.
+    QWidget* Widget() override { return this; }
+    void ShowSnapshot(const VisualisationSnapshot& snapshot) override;
+    ProjectWidget ProjectSection() const override;
+    void ReadSection(const ProjectGauge& section);
+    bool Edit(const DisplayEditors& editors) override;
+    void ToEditor(TFEditDispGauge& editor) const;
+    void FromEditor(const TFEditDispGauge& editor);
 
     // The text's pixel size for a shape of text (digits as 0) and a box.
     struct TextFit {

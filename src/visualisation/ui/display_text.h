@@ -3,17 +3,22 @@
 // project file but never shows a register.
 
 #include "visualisation/tcolor.h"
+#include "visualisation/ui/display_widget.h"
 
 #include <QLabel>
 #include <QString>
 
-class TDisplayTEXT : public QLabel {
+class TFEditDispTEXT;
+
+class TDisplayTEXT : public QLabel, public TDisplayWidget {
     Q_OBJECT
+    Q_INTERFACES(TDisplayWidget)
 public:
+    using Section = ProjectText;
+    using Editor = TFEditDispTEXT;
+
     // Sized to its text and font, a hand cursor, caption "Text".
     explicit TDisplayTEXT(QWidget* owner = nullptr);
-
-    QString RegisterName;
 
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption);
@@ -26,6 +31,16 @@ public:
     // The parent shows through the label's background.
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool on);
+
+    // As one of the window's widgets (display_text_kind.cpp): it shows no
+    // register, and its editor leaves RegisterName as it is.
+    QWidget* Widget() override { return this; }
+    void ShowSnapshot(const VisualisationSnapshot&) override {}
+    ProjectWidget ProjectSection() const override;
+    void ReadSection(const ProjectText& section);
+    bool Edit(const DisplayEditors& editors) override;
+    void ToEditor(TFEditDispTEXT& editor) const;
+    void FromEditor(const TFEditDispTEXT& editor);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -2,20 +2,24 @@
 // TDisplayVAL: a read-only edit box that shows one register's value and unit.
 
 #include "visualisation/tcolor.h"
+#include "visualisation/ui/display_widget.h"
 
 #include <QLineEdit>
 #include <QString>
 
 #include <optional>
 
-class TDisplayVAL : public QLineEdit {
+class TFEditDispVal;
+
+class TDisplayVAL : public QLineEdit, public TDisplayWidget {
     Q_OBJECT
+    Q_INTERFACES(TDisplayWidget)
 public:
+    using Section = ProjectValue;
+    using Editor = TFEditDispVal;
+
     // Read-only, width 20, the height following the font, a hand cursor, text "0".
     explicit TDisplayVAL(QWidget* owner = nullptr);
-
-    // The Name (without trailing blanks) of the register shown.
-    QString RegisterName;
 
     TColor Color() const { return color_; } // background
     void SetColor(TColor colour);
@@ -31,6 +35,18 @@ public:
     void ShowText(const QString& text);
     // What the widget shows, or will show once visible.
     QString DisplayText() const { return pending_ ? *pending_ : text(); }
+
+    // As one of the window's widgets (display_val_kind.cpp): the value and
+    // unit of the first slot of its name.
+    QWidget* Widget() override { return this; }
+    void ShowSnapshot(const VisualisationSnapshot& snapshot) override;
+    ProjectWidget ProjectSection() const override;
+    void ReadSection(const ProjectValue& section);
+    bool Edit(const DisplayEditors& editors) override;
+    void ToEditor(TFEditDispVal& editor) const;
+    void FromEditor(const TFEditDispVal& editor);
+    // "0.0" until its register is first read.
+    void StartAsAdded() override;
 
 protected:
     void changeEvent(QEvent* event) override;

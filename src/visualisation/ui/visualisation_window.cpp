@@ -1,14 +1,11 @@
 #include "visualisation/ui/visualisation_window.h"
 
-#include "app/file_io.h"
+#include "files/file_io.h"
+#include "widgets/field_colours.h"
 
-#include "app/ui/main_window.h"
-#include "visualisation/ui/display_bargraph.h"
-#include "visualisation/ui/display_gauge.h"
-#include "visualisation/ui/display_text.h"
-#include "visualisation/ui/display_val.h"
+#include "visualisation/ui/display_kinds.h"
+#include "visualisation/ui/display_widget.h"
 #include "visualisation/ui/visualisation_pictures.h"
-#include "visualisation/widget_rules.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,7 +30,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <mutex>
 #include <unistd.h>
 
 namespace {
@@ -95,6 +91,7 @@ void TVisualisationImage::mousePressEvent(QMouseEvent* event) {
 TFVisualisation::TFVisualisation(const RegisterTable& table, const QString& defaultProjectPath,
                                  QWidget* parent)
     : QWidget(parent, Qt::Window), DefaultProjectPath(defaultProjectPath), table_(table) {
+    editors_.FillRegisterNames = [this](QComboBox* box) { FillRegisterNames(box); };
     setObjectName("TFVisualisation");
     setFont(QFont("Tahoma", 8));
     setWindowTitle(Caption + QLatin1Char(' '));
@@ -139,14 +136,12 @@ void TFVisualisation::BuildMenus() {
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    Action_AddDispVal = action("Action_AddDispVal", "Dodaj wyświetlacz",
-                               &TFVisualisation::Action_AddDispValExecute);
-    Action_AddDispText =
-        action("Action_AddDispText", "Dodaj tekst", &TFVisualisation::Action_AddDispTextExecute);
-    Action_AddDispBar =
-        action("Action_AddDispBar", "Dodaj bargraph", &TFVisualisation::Action_AddDispBarExecute);
-    Action_AddGauge = action("Action_AddGauge", "Dodaj wskaźnik liniowy/kołowy",
-                             &TFVisualisation::Action_AddGaugeExecute);
+    QList<QAction*> addActions;
+    for (const DisplayKind& kind : DisplayKinds()) {
+        this->*kind.AddAction = action(kind.AddActionName, QString::fromUtf8(kind.AddActionText),
+                                       [this, &kind] { AddWidget(kind); });
+        addActions << this->*kind.AddAction;
+    }
     Action_EditDisp = action("Action_EditDisp", "Edytuj", &TFVisualisation::Action_EditDispExecute);
     Action_DeleteDisp =
         action("Action_DeleteDisp", "Usuń", &TFVisualisation::Action_DeleteDispExecute);
@@ -165,8 +160,7 @@ void TFVisualisation::BuildMenus() {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
-    PopupMenu1->addActions(
-        {Action_AddDispVal, Action_AddDispText, Action_AddDispBar, Action_AddGauge});
+    PopupMenu1->addActions(addActions);
     PopupMenu1->addSeparator();
     PopupMenu1->addActions({Action_EditDisp, Action_DeleteDisp});
     PopupMenu1->addSeparator();
@@ -306,29 +300,8 @@ void TFVisualisation::Timer1Timer() {
 
 void TFVisualisation::UpdateWidgets() {
     TakeVisualisationSnapshot(table_, snapshot_);
-    for (QObject* child : Image1->children()) {
-        if (auto* val = qobject_cast<TDisplayVAL*>(child)) {
-            const int slot = NextSlotNamed(snapshot_, val->RegisterName);
-            if (slot < 0) continue;
-            const VisualisationSlot& s = snapshot_.Slots[static_cast<size_t>(slot)];
-            val->ShowText(ValueWidgetText(s.ValueText, s.Unit, s.TimeoutCount));
-        } else if (auto* bar = qobject_cast<TDisplayBARGRAPH*>(child)) {
-            const int slot = NextSlotNamed(snapshot_, bar->RegisterName);
-            if (slot < 0) continue;
-            const VisualisationSlot& s = snapshot_.Slots[static_cast<size_t>(slot)];
-            if (const auto position =
-                    BarPosition(s.Value, s.TimeoutCount, bar->Maximum(), bar->Orientation()))
-                bar->SetPosition(*position);
-        } else if (auto* gauge = qobject_cast<TDisplayGAUGE*>(child)) {
-            // Every equal slot in turn: of two registers of one name the later wins.
-            for (int slot = NextSlotNamed(snapshot_, gauge->RegisterName); slot >= 0;
-                 slot = NextSlotNamed(snapshot_, gauge->RegisterName, slot + 1)) {
-                const VisualisationSlot& s = snapshot_.Slots[static_cast<size_t>(slot)];
-                if (const auto progress = GaugeProgress(s.Value, s.TimeoutCount))
-                    gauge->SetProgress(*progress);
-            }
-        }
-    }
+    for (QObject* child : Image1->children())
+        if (auto* widget = qobject_cast<TDisplayWidget*>(child)) widget->ShowSnapshot(snapshot_);
 }
 
 void TFVisualisation::UpdateCursorLabel() {
@@ -355,11 +328,10 @@ void TFVisualisation::ShowConnectionStatus(const QString& text, const QColor& co
 
 void TFVisualisation::FillRegisterNames(QComboBox* box) const {
     QStringList names{QStringLiteral("???")};
-    {
-        std::lock_guard guard(table_.Lock);
-        for (int i = 0; i < table_.Count; ++i)
-            names << WithoutTrailingBlanks(table_.Registers[static_cast<size_t>(i)].Name);
-    }
+    TableSnapshot every;
+    TakeTableSnapshot(table_, every, RegisterTable::Capacity);
+    for (int i = 0; i < every.Count; ++i)
+        names << WithoutTrailingBlanks(every.Slots[static_cast<size_t>(i)].Name);
     box->clear();
     box->addItems(names);
 }
@@ -428,73 +400,15 @@ VisualisationProject TFVisualisation::CurrentProject() const {
     VisualisationProject p;
     p.Width = OuterSize().width();
     p.Height = OuterSize().height();
-    for (QObject* child : Image1->children()) {
-        if (auto* v = qobject_cast<TDisplayVAL*>(child)) {
-            p.Widgets.push_back(ProjectValue{v->x(), v->y(), v->Color(), v->FontColor(),
-                                             v->FontSize(), v->RegisterName});
-        } else if (auto* t = qobject_cast<TDisplayTEXT*>(child)) {
-            p.Widgets.push_back(ProjectText{t->x(), t->y(), t->Caption(), t->Color(),
-                                            t->FontColor(), t->FontSize(), t->Transparent(),
-                                            t->RegisterName});
-        } else if (auto* b = qobject_cast<TDisplayBARGRAPH*>(child)) {
-            p.Widgets.push_back(ProjectBar{b->x(), b->y(), b->Orientation(), b->width(),
-                                           b->height(), b->Maximum(), b->RegisterName});
-        } else if (auto* g = qobject_cast<TDisplayGAUGE*>(child)) {
-            p.Widgets.push_back(ProjectGauge{g->x(), g->y(), g->Kind(), g->width(), g->height(),
-                                             g->MinValue(), g->MaxValue(), g->CalcPercents(),
-                                             g->ForeColor(), g->BackColor(), g->RegisterName});
-        }
-    }
+    for (QObject* child : Image1->children())
+        if (auto* widget = qobject_cast<TDisplayWidget*>(child))
+            p.Widgets.push_back(widget->ProjectSection());
     return p;
 }
 
 void TFVisualisation::AddWidgets(const VisualisationProject& project) {
-    for (const ProjectWidget& widget : project.Widgets) {
-        std::visit(
-            [this](const auto& w) {
-                using W = std::decay_t<decltype(w)>;
-                if constexpr (std::is_same_v<W, ProjectValue>) {
-                    auto* v = new TDisplayVAL(Image1);
-                    v->move(w.Left, w.Top);
-                    v->SetColor(w.BackColor);
-                    v->SetFontColor(w.FontColor);
-                    v->SetFontSize(w.FontSize);
-                    v->RegisterName = w.RegisterName;
-                    Adopt(v);
-                } else if constexpr (std::is_same_v<W, ProjectText>) {
-                    auto* t = new TDisplayTEXT(Image1);
-                    t->move(w.Left, w.Top);
-                    t->SetCaption(w.Text);
-                    t->SetColor(w.BackColor);
-                    t->SetFontColor(w.FontColor);
-                    t->SetFontSize(w.FontSize);
-                    t->SetTransparent(w.Transparent);
-                    t->RegisterName = w.RegisterName;
-                    Adopt(t);
-                } else if constexpr (std::is_same_v<W, ProjectBar>) {
-                    auto* b = new TDisplayBARGRAPH(Image1);
-                    b->move(w.Left, w.Top);
-                    b->SetOrientation(w.Orientation);
-                    b->resize(w.Width, w.Height);
-                    b->SetMaximum(w.Max);
-                    b->RegisterName = w.RegisterName;
-                    Adopt(b);
-                } else {
-                    auto* g = new TDisplayGAUGE(Image1);
-                    g->move(w.Left, w.Top);
-                    g->SetKind(w.Style);
-                    g->resize(w.Width, w.Height);
-                    g->SetRange(w.Min, w.Max);
-                    g->SetForeColor(w.ForeColor);
-                    g->SetBackColor(w.BackColor);
-                    g->SetCalcPercents(w.DisplayPercents);
-                    g->RegisterName = w.RegisterName;
-                    g->SetSuffix(w.DisplayPercents ? QStringLiteral("%") : QString());
-                    Adopt(g);
-                }
-            },
-            widget);
-    }
+    for (const ProjectWidget& section : project.Widgets)
+        Adopt(DisplayKindOf(section).FromSection(section, Image1)->Widget());
 }
 
 // ---- Commands on the project and the background ------------------------------------
@@ -505,9 +419,7 @@ void TFVisualisation::Action_NewProjectExecute() {
     if (box.exec() != QMessageBox::Ok) return;
     const QObjectList children = Image1->children();
     for (QObject* child : children)
-        if (qobject_cast<TDisplayVAL*>(child) || qobject_cast<TDisplayTEXT*>(child) ||
-            qobject_cast<TDisplayBARGRAPH*>(child) || qobject_cast<TDisplayGAUGE*>(child))
-            delete child;
+        if (qobject_cast<TDisplayWidget*>(child)) delete child;
     MarkChanged();
     Image1->update();
 }

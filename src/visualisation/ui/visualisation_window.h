@@ -8,10 +8,11 @@
 // The widgets are the children of Image1, in creation order; positions are
 // Image1's coordinates, the window's client area under the menu.
 
-#include "app/recent_folders.h"
-#include "app/message_table.h"
+#include "files/recent_folders.h"
+#include "texts/message_table.h"
 #include "visualisation/project_file.h"
 #include "visualisation/register_snapshot.h"
+#include "visualisation/ui/display_editors.h"
 
 #include <QPixmap>
 #include <QPoint>
@@ -29,14 +30,13 @@ class QMenu;
 class QMenuBar;
 class QTimer;
 class QToolButton;
-class TDisplayBARGRAPH;
 class TDisplayGAUGE;
-class TDisplayTEXT;
-class TDisplayVAL;
+class TDisplayWidget;
 class TFEditDispBargraph;
 class TFEditDispGauge;
 class TFEditDispTEXT;
 class TFEditDispVal;
+struct DisplayKind;
 struct RegisterTable;
 
 // The picture control: the background unscaled from its top-left corner, the
@@ -74,9 +74,11 @@ public:
                     QWidget* parent = nullptr);
     ~TFVisualisation() override;
 
-    // The editor dialogs, created around this window at start-up.
+    // The editor dialogs, created around this window at start-up: one per
+    // kind of widget, found by its class.
     void AttachEditors(TFEditDispVal* val, TFEditDispTEXT* text, TFEditDispBargraph* bar,
                        TFEditDispGauge* gauge);
+    void AttachEditor(QDialog* editor);
 
     // ---- State besides the controls.
     QPoint LastClickPos;       // last press on Image1; new widgets go here
@@ -99,6 +101,11 @@ public:
     void UpdateCursorLabel();
     void SetEditMode(bool on);
     void FillRegisterNames(QComboBox* box) const;
+    // Adds a widget of `kind` at LastClickPos, set up in its editor.
+    void AddWidget(const DisplayKind& kind);
+    // Opens `widget`'s editor; on OK it takes the new settings.
+    void EditWidget(TDisplayWidget* widget);
+    void EditGaugeWidget(TDisplayGAUGE* widget); // the same, for the manual's pictures
     // Loads a picture as the background and sizes the window to it; the
     // loader's reason is shown when it fails, and nothing changes.
     bool SetBackgroundPicture(const QString& path);
@@ -128,6 +135,7 @@ public:
     QLabel* Label_CursorPos = nullptr;
     QToolButton* SpeedBtn_BlockEdit = nullptr;
     QTimer* Timer1 = nullptr;
+    // The commands that add a widget, made from the table of kinds (display_kinds.h).
     QAction* Action_AddDispVal = nullptr;
     QAction* Action_AddDispText = nullptr;
     QAction* Action_AddDispBar = nullptr;
@@ -146,10 +154,6 @@ public slots:
     void SpeedBtn_BlockEditClick();
     // The main window's link reactions: status text and colour.
     void ShowConnectionStatus(const QString& text, const QColor& colour);
-    void Action_AddDispValExecute();
-    void Action_AddDispTextExecute();
-    void Action_AddDispBarExecute();
-    void Action_AddGaugeExecute();
     void Action_EditDispExecute();
     void Action_DeleteDispExecute();
     void Action_AddBackgroundExecute();
@@ -157,11 +161,6 @@ public slots:
     void Action_NewProjectExecute();
     void Action_OpenProjectExecute();
     void Action1_SaveProjectAsExecute();
-
-    void EditValWidget(TDisplayVAL* widget);
-    void EditTextWidget(TDisplayTEXT* widget);
-    void EditBarWidget(TDisplayBARGRAPH* widget);
-    void EditGaugeWidget(TDisplayGAUGE* widget);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -181,15 +180,11 @@ private:
     VisualisationProject CurrentProject() const;
     bool WidgetMouseEvent(QWidget* widget, QEvent* event);
     void WidgetDblClick(QWidget* widget);
-    void EditWidget(QWidget* widget);
     void MarkChanged() { changed_ = true; }
 
     const RegisterTable& table_;
     VisualisationSnapshot snapshot_;
-    TFEditDispVal* editVal_ = nullptr;
-    TFEditDispTEXT* editText_ = nullptr;
-    TFEditDispBargraph* editBar_ = nullptr;
-    TFEditDispGauge* editGauge_ = nullptr;
+    DisplayEditors editors_;
 
     QPointer<QWidget> popupComponent_;
     QPointer<QWidget> dragged_; // the widget being dragged, while the left button is down

@@ -1,9 +1,6 @@
 // The window's widgets under the mouse: dragging, double-clicks, the popup
 // menu, and the commands that act on the widget the menu was opened on.
-#include "visualisation/ui/display_bargraph.h"
-#include "visualisation/ui/display_gauge.h"
-#include "visualisation/ui/display_text.h"
-#include "visualisation/ui/display_val.h"
+#include "visualisation/ui/display_widget.h"
 #include "visualisation/ui/visualisation_window.h"
 
 #include <QContextMenuEvent>
@@ -62,20 +59,8 @@ bool TFVisualisation::WidgetMouseEvent(QWidget* widget, QEvent* event) {
 }
 
 void TFVisualisation::WidgetDblClick(QWidget* widget) {
-    // Bargraphs are edited through the popup menu only.
-    if (!EditUnlocked || qobject_cast<TDisplayBARGRAPH*>(widget)) return;
-    EditWidget(widget);
-}
-
-void TFVisualisation::EditWidget(QWidget* widget) {
-    if (auto* v = qobject_cast<TDisplayVAL*>(widget))
-        EditValWidget(v);
-    else if (auto* t = qobject_cast<TDisplayTEXT*>(widget))
-        EditTextWidget(t);
-    else if (auto* b = qobject_cast<TDisplayBARGRAPH*>(widget))
-        EditBarWidget(b);
-    else if (auto* g = qobject_cast<TDisplayGAUGE*>(widget))
-        EditGaugeWidget(g);
+    auto* display = qobject_cast<TDisplayWidget*>(widget);
+    if (EditUnlocked && display && display->EditedOnDoubleClick()) EditWidget(display);
 }
 
 void TFVisualisation::OpenPopupMenu(QWidget* component, const QPoint& globalPos) {
@@ -86,7 +71,7 @@ void TFVisualisation::OpenPopupMenu(QWidget* component, const QPoint& globalPos)
 }
 
 void TFVisualisation::Action_EditDispExecute() {
-    if (popupComponent_) EditWidget(popupComponent_);
+    EditWidget(qobject_cast<TDisplayWidget*>(popupComponent_.data()));
 }
 
 void TFVisualisation::Action_DeleteDispExecute() {

@@ -1,7 +1,8 @@
 #include "visualisation/ui/widget_editor_fields.h"
 
-#include "link/number_parse.h"
-#include "registers/ui/field_feedback.h"
+#include "numbers/number_parse.h"
+#include "widgets/field_colours.h"
+#include "widgets/message_boxes.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

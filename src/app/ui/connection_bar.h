@@ -1,0 +1,27 @@
+#pragma once
+// TConnectionBar: the row of buttons at the top of the main window:
+// "Połącz", "Rozłącz", "Ukryj" and the help button.
+
+#include <QWidget>
+
+class QPushButton;
+class QToolButton;
+
+class TConnectionBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit TConnectionBar(QWidget* parent = nullptr);
+
+    // Connect while not connected, disconnect while connected.
+    void ShowConnected(bool connected);
+
+signals:
+    void connectRequested();
+    void disconnectRequested();
+    void minimizeRequested();
+    void helpRequested();
+
+private:
+    QPushButton* connect_ = nullptr;
+    QPushButton* disconnect_ = nullptr;
+};

@@ -1,0 +1,66 @@
+#include "registers/live_values.h"
+
+#include <algorithm>
+#include <string>
+
+uint32_t SuggestedTimeout(int32_t timeout, uint32_t replyMs, uint32_t waitMs) {
+    constexpr int64_t Margin = 5;
+    constexpr int64_t Largest = 1000;
+    const int64_t needed =
+        int64_t(std::max(timeout, 0)) + int64_t(replyMs) - int64_t(waitMs) + Margin;
+    const int64_t rounded = (std::max<int64_t>(needed, 1) + 9) / 10 * 10;
+    return static_cast<uint32_t>(std::min(rounded, Largest));
+}
+
+std::array<LiveSlotView, LiveSlotCount> ComputeLivePage(const TableSnapshot& snapshot,
+                                                        bool connected) {
+    std::array<LiveSlotView, LiveSlotCount> views;
+    for (int i = 0; i < LiveSlotCount; ++i) {
+        LiveSlotView& v = views[static_cast<size_t>(i)];
+        if (i >= snapshot.Count) {
+            v.State = LiveSlotView::Kind::Unused;
+            v.Status = LiveStatusUnused;
+            continue;
+        }
+        const SlotSnapshot& c = snapshot.Slots[static_cast<size_t>(i)];
+        if (!connected) {
+            v.State = LiveSlotView::Kind::Offline;
+            v.Field = LiveFieldDashes;
+            v.Status = c.Polled ? LiveStatusOffline : LiveStatusNotPolled;
+        } else if (!c.Polled) {
+            v.State = LiveSlotView::Kind::Online;
+            v.Name = c.Name;
+            v.Field = LiveFieldDashes;
+            v.Status = LiveStatusNotPolled;
+        } else {
+            v.State = LiveSlotView::Kind::Online;
+            v.Name = c.Name;
+            v.Field = c.ValueCurrent() ? c.ValueText + " " + c.Unit : std::string(LiveFieldDashes);
+            v.Status = c.TimeoutCount >= 1 ? std::string(LiveStatusTimeout) : c.ValueText;
+            if (c.LateReplyMs > 0) {
+                v.Late = {c.Slave, c.LateReplyMs, c.LateTimeoutMs,
+                          SuggestedTimeout(c.Timeout, c.LateReplyMs, c.LateTimeoutMs)};
+                if (c.TimeoutCount >= 1)
+                    v.Status = LiveStatusLate + std::to_string(c.LateReplyMs) + " ms";
+            }
+        }
+    }
+    return views;
+}
+
+std::array<LiveSlotView, LiveSlotCount> ComputeLivePage(const RegisterTable& table,
+                                                        bool connected) {
+    TableSnapshot snapshot;
+    TakeTableSnapshot(table, snapshot, LiveSlotCount);
+    return ComputeLivePage(snapshot, connected);
+}
+
+QString LateReplyHint(const LiveSlotView& view, const MessageTable& messages) {
+    if (view.State != LiveSlotView::Kind::Online || view.Late.ReplyMs == 0) return {};
+    return messages.Text(MainMessages::LateReplyHint)
+        .arg(QString::fromStdString(view.Name).trimmed())
+        .arg(view.Late.Slave)
+        .arg(view.Late.ReplyMs)
+        .arg(view.Late.WaitMs)
+        .arg(view.Late.SuggestedTimeout);
+}

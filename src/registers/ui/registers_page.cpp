@@ -1,0 +1,267 @@
+#include "registers/ui/registers_page.h"
+
+#include "app/core_session.h"
+#include "registers/ui/register_editor_panel.h"
+#include "widgets/message_boxes.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* MakeButton(const char* name, const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+// A fixed-pitch font; fontconfig picks one when the family is not installed.
+QFont FixedPitchFont(const char* family, int pointSize) {
+    QFont f(family, pointSize);
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    return f;
+}
+
+// A dialog of the "Lista" group: INI register lists.
+QString RunListDialog(QWidget* parent, const char* name, QFileDialog::AcceptMode mode,
+                      const QString& startFolder) {
+    QFileDialog dialog(parent, QString(), startFolder);
+    dialog.setObjectName(name);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setNameFilter("Modbus scada (*ini)");
+    dialog.setDefaultSuffix("ini");
+    dialog.setOption(QFileDialog::DontConfirmOverwrite); // a list is written into as it is
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+TRegistersPage::TRegistersPage(CoreSession& session, QWidget* parent)
+    : QWidget(parent), session_(session) {
+    setObjectName("TabSheet2");
+    BuildPage();
+    InstallDefaultFileDialogs();
+    ConnectRegisterEditor();
+}
+
+void TRegistersPage::BuildPage() {
+    auto* page = new QHBoxLayout(this);
+    page->setContentsMargins(4, 4, 4, 4);
+
+    // The list and its status column, then the "Lista" group below them.
+    auto* listGroup = new QGroupBox("Lista rejestrów do odczytu", this);
+    listGroup->setObjectName("GroupBox_RegisterList");
+    auto* listLayout = new QGridLayout(listGroup);
+    tree_ = new QTreeWidget(listGroup);
+    tree_->setObjectName("TreeView1");
+    tree_->setHeaderHidden(true);
+    tree_->setColumnCount(1);
+    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree_->setFont(FixedPitchFont("Courier New", 9));
+    tree_->header()->setStretchLastSection(false);
+    tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    status_ = new QPlainTextEdit(listGroup);
+    status_->setObjectName("RichEdit_RegStatus");
+    status_->setReadOnly(true);
+    status_->setFrameShape(QFrame::NoFrame);
+    status_->setUndoRedoEnabled(false);
+    status_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    status_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    status_->setFocusPolicy(Qt::NoFocus);
+    QFont statusFont("Arial Unicode MS");
+    statusFont.setPixelSize(13);
+    status_->setFont(statusFont);
+    QPalette cream = status_->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        cream.setColor(group, QPalette::Base, QColor(255, 251, 240));
+    status_->setPalette(cream);
+    status_->setPlainText(QString(StatusLineCount - 1, '\n')); // 16 empty lines
+    status_->setFixedWidth(130);
+
+    auto* listButtons = new QGroupBox("Lista", listGroup);
+    listButtons->setObjectName("GroupBox10");
+    auto* buttons = new QHBoxLayout(listButtons);
+    auto* load = MakeButton("Btn_LoadList", "Wczytaj", listButtons);
+    auto* save = MakeButton("Btn_SaveList", "Zapisz", listButtons);
+    auto* deleteList = MakeButton("Btn_DeleteList", "Usuń", listButtons);
+    auto* collapse = MakeButton("Btn_CollapseAll", "Zwiń listę", listButtons);
+    for (QPushButton* b : {load, save, deleteList, collapse})
+        buttons->addWidget(b);
+
+    listLayout->addWidget(tree_, 0, 0);
+    listLayout->addWidget(status_, 0, 1);
+    listLayout->addWidget(listButtons, 1, 0, 1, 2);
+    listLayout->setColumnStretch(0, 1);
+    page->addWidget(listGroup, 1);
+
+    // Between the list and the editor panel.
+    registerButtons_ = new QVBoxLayout;
+    registerButtons_->addStretch(1);
+    deleteRegister_ = MakeButton("Btn_RegDelete", "Usuń", this);
+    registerButtons_->addWidget(deleteRegister_);
+    registerButtons_->addStretch(1);
+    page->addLayout(registerButtons_);
+
+    // The register editor panel.
+    panel_ = new TRegisterEditorPanel(session_.List(), session_.Messages(), this);
+    panel_->setFixedWidth(320);
+    page->addWidget(panel_);
+
+    popup_ = new QMenu(this);
+    popup_->setObjectName("PopupMenu_TreeEdit");
+    addAction_ = popup_->addAction(QString());
+    addAction_->setObjectName("Do1");
+    deleteAction_ = popup_->addAction(QString());
+    deleteAction_->setObjectName("Usu1");
+    editAction_ = popup_->addAction(QString());
+    editAction_->setObjectName("Edytuj2");
+
+    connect(tree_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popup_->popup(tree_->viewport()->mapToGlobal(at)); });
+    // The menu opens over the tree only, so its "Usuń" always acts on the tree.
+    connect(deleteAction_, &QAction::triggered, this, &TRegistersPage::Btn_RegDeleteClick);
+    connect(deleteRegister_, &QPushButton::clicked, this, &TRegistersPage::Btn_RegDeleteClick);
+    connect(collapse, &QPushButton::clicked, this, &TRegistersPage::NewBtrnClick);
+    connect(load, &QPushButton::clicked, this, &TRegistersPage::BitBtn2Click);
+    connect(save, &QPushButton::clicked, this, &TRegistersPage::BitBtn3Click);
+    connect(deleteList, &QPushButton::clicked, this, &TRegistersPage::Btn_DeleteListClick);
+}
+
+void TRegistersPage::InstallDefaultFileDialogs() {
+    ChooseListFileToOpen = [this](const QString& folder) {
+        return RunListDialog(window(), "OpenDialog1", QFileDialog::AcceptOpen, folder);
+    };
+    ChooseListFileToSave = [this](const QString& folder) {
+        return RunListDialog(window(), "SaveDialog1", QFileDialog::AcceptSave, folder);
+    };
+}
+
+void TRegistersPage::ShowRegisterLines(const QStringList& lines) {
+    const int groups = static_cast<int>((lines.size() + RegisterLineCount - 1) / RegisterLineCount);
+    tree_->setUpdatesEnabled(false);
+    while (tree_->topLevelItemCount() > groups)
+        delete tree_->takeTopLevelItem(tree_->topLevelItemCount() - 1);
+    for (int k = 0; k < groups; ++k) {
+        QTreeWidgetItem* root = tree_->topLevelItem(k);
+        if (!root) {
+            root = new QTreeWidgetItem(tree_); // appended, collapsed
+        }
+        const qsizetype first = qsizetype(k) * RegisterLineCount;
+        if (root->text(0) != lines[first]) root->setText(0, lines[first]);
+        const int children =
+            static_cast<int>(std::min<qsizetype>(RegisterLineCount - 1, lines.size() - first - 1));
+        while (root->childCount() > children)
+            delete root->takeChild(root->childCount() - 1);
+        for (int j = 0; j < children; ++j) {
+            const QString& text = lines[first + 1 + j];
+            if (QTreeWidgetItem* child = root->child(j)) {
+                if (child->text(0) != text) child->setText(0, text);
+            } else {
+                new QTreeWidgetItem(root, QStringList{text});
+            }
+        }
+    }
+    tree_->setUpdatesEnabled(true);
+}
+
+int TRegistersPage::SelectedRegisterIndex() const {
+    const QList<QTreeWidgetItem*> selected = tree_->selectedItems();
+    if (selected.isEmpty()) return -1;
+    QTreeWidgetItem* item = selected.constFirst();
+    while (item->parent())
+        item = item->parent();
+    return tree_->indexOfTopLevelItem(item);
+}
+
+int TRegistersPage::SelectedRootIndex() const {
+    const int k = SelectedRegisterIndex();
+    return k < 0 ? -1 : k * RegisterLineCount;
+}
+
+void TRegistersPage::Btn_RegDeleteClick() {
+    const int k = SelectedRegisterIndex();
+    if (k < 0) return;
+    emit deleteRegisterRequested(k);
+    session_.DeleteRegister(k);
+}
+
+void TRegistersPage::NewBtrnClick() {
+    tree_->collapseAll();
+}
+
+void TRegistersPage::BitBtn2Click() {
+    const QString path = ChooseFile(Folders, FileKind::RegisterList, ChooseListFileToOpen);
+    if (path.isEmpty()) return;
+    emit loadListRequested(path);
+    session_.LoadList(path);
+}
+
+void TRegistersPage::BitBtn3Click() {
+    const QString path = ChooseFile(Folders, FileKind::RegisterList, ChooseListFileToSave);
+    if (path.isEmpty()) return;
+    emit saveListRequested(path);
+    session_.SaveList(path);
+}
+
+void TRegistersPage::Btn_DeleteListClick() {
+    const MessageTable& messages = session_.Messages();
+    if (!ConfirmWarning(this, "DeleteListBox", messages.Text(MainMessages::IDS_37),
+                        messages.Text(MainMessages::IDS_67)))
+        return;
+    emit deleteListConfirmed();
+    session_.DeleteWholeList();
+    // The column keeps its 16 lines, blanked.
+    for (int slot = 0; slot < StatusLineCount; ++slot)
+        SetStatusLine(slot, QString());
+}
+
+// ---- Status column --------------------------------------------------------
+
+void TRegistersPage::ShowStatus(const std::array<LiveSlotView, LiveSlotCount>& views,
+                                const std::array<QString, LiveSlotCount>& tooltips) {
+    QString hints;
+    for (int i = 0; i < StatusLineCount; ++i) {
+        SetStatusLine(i, QString::fromStdString(views[size_t(i)].Status));
+        hints += tooltips[size_t(i)];
+    }
+    if (status_->toolTip() != hints) status_->setToolTip(hints);
+    ShowBoundRegisterStatus();
+}
+
+void TRegistersPage::SetStatusLine(int slot, const QString& text) {
+    QString& shown = statusLines_[static_cast<size_t>(slot)];
+    if (shown == text) return;
+    shown = text;
+    // Replace the line's text only: the column always keeps its 16 lines.
+    QTextCursor c(status_->document()->findBlockByNumber(slot));
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    c.insertText(text);
+}
+
+QString TRegistersPage::StatusLine(int slot) const {
+    return status_->document()->findBlockByNumber(slot).text();
+}
+
+void TRegistersPage::ShowError(const QString& text) {
+    ShowErrorBox(this, session_.Messages().Text(MainMessages::ErrorCaption), text);
+}

@@ -1,0 +1,103 @@
+#include "texts/message_table.h"
+
+#include <array>
+
+QString MessageTable::Text(int key) const {
+    return Text(key, ActiveLanguage());
+}
+
+QString MessageTable::Text(int key, Language language) const {
+    for (const MessageEntry& e : entries_)
+        if (e.Key == key)
+            return QString::fromUtf8(language == Language::English ? e.English : e.Polish);
+    return {};
+}
+
+namespace {
+
+// Blanks at either end belong to the texts.
+constexpr std::array<MessageEntry, 33> MainEntries{{
+    {MainMessages::IDS_0, "  wersja:  ", "  version:  "},
+    {MainMessages::IDS_21, "Rozłączony", "Disconnected"},
+    {MainMessages::IDS_23, "Niekatywna", "Inactive"},
+    {MainMessages::IDS_24, "Brak konwertera", "Converter not found"},
+    {MainMessages::IDS_27, "Połączony", "Connected"},
+    {MainMessages::IDS_29, "Aktywna", "Active"},
+    {MainMessages::IDS_36, "Wprowadzona maksymalną ilosc rejestrów (16) ",
+     "Added maximum number of registers (16)"},
+    {MainMessages::IDS_37, "Uwaga", "Warning"},
+    {MainMessages::IDS_44, "Pokaz w polu: ", "Show in the:"},
+    {MainMessages::IDS_67, "Usunac wszystkie", "Delete all"},
+    {MainMessages::IDS_147, "Zapis za: ", "Record for:"},
+    {MainMessages::IDS_156, "Lp", "No."},
+    {MainMessages::IDS_157, "Czas", "Time"},
+    {MainMessages::IDS_163, "Nieaktywna", "Inactive"},
+    {MainMessages::IDS_164, "Usunąc pomiary z pliku?", "Delete data from a file?"},
+    {MainMessages::IDS_170, "Wydrukowac wykres?", "Print the chart?"},
+    {MainMessages::IDS_171, "Drukowanie", "Printing"},
+    {MainMessages::LateReplyHint,
+     "%1: slave %2 odpowiada po %3 ms, a odczyt czeka na odpowiedź %4 ms, więc spóźnionej "
+     "odpowiedzi nie przyjmuje. Zwiększ Timeout rejestru do co najmniej %5 ms.",
+     "%1: slave %2 answers after %3 ms but the read waits %4 ms for it, so the late reply is "
+     "not taken. Raise the register's Timeout to at least %5 ms."},
+    {MainMessages::ManualMissing,
+     "Nie znaleziono instrukcji obsługi. Program szuka pliku telmaro.chm w bieżącym folderze "
+     "i obok programu, a instrukcji w %1 oraz w %2.",
+     "The user manual was not found. The program looks for telmaro.chm in the current folder "
+     "and beside the program, and for the manual in %1 and in %2."},
+    {MainMessages::ConfigHeldByAnotherCopy,
+     "Plik konfiguracji %1 jest używany przez inną uruchomioną kopię programu (proces %2). Ta "
+     "kopia działa, ale przy zamknięciu nie zapisze ustawień. Aby pracować z kilkoma "
+     "magistralami naraz, uruchom każdą kopię z własnym plikiem (--config PLIK).",
+     "The configuration file %1 is in use by another running copy of the program (process %2). "
+     "This copy runs but will not save its settings when closed. To work with several buses at "
+     "once, start each copy with its own file (--config FILE)."},
+    {MainMessages::ConfigNotSavedCaption, "  [konfiguracja w innej kopii, bez zapisu]",
+     "  [configuration held by another copy, not saved]"},
+    {MainMessages::FileReadFailed, "Nie można odczytać pliku %1: %2",
+     "Cannot read the file %1: %2"},
+    {MainMessages::FileWriteFailed, "Nie można zapisać pliku %1: %2",
+     "Cannot write the file %1: %2"},
+    {MainMessages::ReasonNoSuchFile, "nie ma takiego pliku ani folderu", "no such file or folder"},
+    {MainMessages::ReasonPermissionDenied, "brak uprawnień", "permission denied"},
+    {MainMessages::ReasonIsFolder, "to jest folder, a nie plik", "it is a folder, not a file"},
+    {MainMessages::ReasonDiskFull, "brak miejsca na dysku", "the disk is full"},
+    {MainMessages::ReasonReadOnlyFileSystem, "system plików jest tylko do odczytu",
+     "the file system is read-only"},
+    {MainMessages::ReasonFileTooLarge, "plik ma %1 MB, a pliki programu mogą mieć najwyżej %2 MB",
+     "the file has %1 MB, and the program's files may have at most %2 MB"},
+    {MainMessages::ListNotAList,
+     "Plik %1 nie jest listą rejestrów: nie ma w nim żadnej z jej sekcji ani kluczy. Lista i "
+     "ustawienia zostały bez zmian.",
+     "The file %1 is not a register list: it holds none of a list's sections or keys. The list "
+     "and the settings were left as they were."},
+    {MainMessages::ListSectionsMissing,
+     "Plik %1 podaje liczbę rejestrów %2 (NodeNumbers), ale nie ma sekcji %3 z nich; wczytano "
+     "rejestry, których sekcje są w pliku.",
+     "The file %1 gives %2 registers (NodeNumbers) but lacks the sections of %3 of them; the "
+     "registers whose sections are in the file were loaded."},
+    {MainMessages::ListRegistersLeftOut,
+     "Liczba rejestrów w pliku %1: %2; wczytano pierwsze %3, pominięto: %4.",
+     "Registers in the file %1: %2; the first %3 were loaded, left out: %4."},
+    {MainMessages::ErrorCaption, "Błąd", "Error"},
+}};
+
+constexpr std::array<MessageEntry, 6> RegisterDialogEntries{{
+    {RegisterDialogMessages::IDS_0, "Rejestr A", "Register A"},
+    {RegisterDialogMessages::IDS_1, "Nazwa za długa. Maks. 16 znaków",
+     "Name to long (max. 16 chartacters)"},
+    {RegisterDialogMessages::IDS_2, "Uwaga", "Warning"},
+    {RegisterDialogMessages::IDS_3, "Wprowadź nazwę dla rejestru", "Input Register name"},
+    {RegisterDialogMessages::IDS_5, "Wpisana wartosc nie jest liczbą",
+     "Entered value is not a number"},
+    {RegisterDialogMessages::IDS_7, "Maksymalny czas timeouta 1000 ms", "Max. timeout 1000 ms"},
+}};
+
+} // namespace
+
+std::span<const MessageEntry> MainMessages::Entries() {
+    return MainEntries;
+}
+std::span<const MessageEntry> RegisterDialogMessages::Entries() {
+    return RegisterDialogEntries;
+}
