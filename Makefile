@@ -5,7 +5,7 @@
 #   make install [PREFIX=/usr/local] [DESTDIR=...] - the program, menu entry, icon, demo files
 #   make package - telmaro_<version>_<arch>.deb in this folder (apt install ./telmaro_*.deb)
 
-DEB_PACKAGES := build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools \
+DEB_PACKAGES := build-essential cmake ninja-build lld pkg-config qt6-base-dev qt6-base-dev-tools \
                 libqt6opengl6-dev libgl-dev libmodbus-dev libgtest-dev \
                 libqcustomplot-dev qt6-image-formats-plugins \
                 qt6-translations-l10n \
@@ -34,16 +34,24 @@ deps:
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
 
+# configure(folder, options): Ninja keeps both cores busy across targets; a
+# build folder made earlier with another generator is made afresh.
+define configure
+	@if [ -f $(1)/CMakeCache.txt ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$$' $(1)/CMakeCache.txt; then \
+	  echo "Remaking $(1) for Ninja"; rm -rf $(1); fi
+	cmake -G Ninja -S . -B $(1) $(2) >/dev/null
+endef
+
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	$(call configure,build,-DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS))
 	cmake --build build -j $(JOBS)
 
 build-asan: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTELMARO_SANITIZE=ON -DTELMARO_BENCH=OFF >/dev/null
+	$(call configure,build-asan,-DCMAKE_BUILD_TYPE=Debug -DTELMARO_SANITIZE=ON -DTELMARO_BENCH=OFF)
 	cmake --build build-asan -j $(JOBS)
 
 build-tsan: deps
-	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTELMARO_TSAN=ON -DTELMARO_BENCH=OFF >/dev/null
+	$(call configure,build-tsan,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTELMARO_TSAN=ON -DTELMARO_BENCH=OFF)
 	cmake --build build-tsan -j $(JOBS) --target tsan_tests
 
 run: build
@@ -94,7 +102,7 @@ fuzz:
 # program on the bus simulator under Xvfb; commit them with the window change.
 manual-screenshots:
 	$(MAKE) deps EXTRA_PACKAGES="$(SCREENSHOT_PACKAGES)"
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	$(call configure,build,-DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS))
 	cmake --build build -j $(JOBS) --target telmaro-manualshots telmaro-bussim
 	./tools/manual-screenshots.sh build
 

@@ -205,10 +205,10 @@ TEST_P(LateRepliesEndToEnd, NoValueIsEverCreditedToAnotherRegister) {
         int address;
         const char* value; // tools/README.md
     };
-    const Slot slots[] = {{1, 0, "300"},   {1, 1, "11265"},  {1, 28, "65535"},
+    const Slot wanted[] = {{1, 0, "300"},   {1, 1, "11265"},  {1, 28, "65535"},
                           {2, 2, "64302"}, {2, 29, "32768"}, {3, 0, "300"}};
     for (int i = 0; i < 6; ++i) {
-        SetRegister(i, slots[i].slave, slots[i].address);
+        SetRegister(i, wanted[i].slave, wanted[i].address);
         std::lock_guard guard(bus.table.Lock);
         bus.table.Registers[size_t(i)].Timeout = 5;
     }
@@ -224,7 +224,7 @@ TEST_P(LateRepliesEndToEnd, NoValueIsEverCreditedToAnotherRegister) {
         TakeTableSnapshot(bus.table, snapshot);
         for (int i = 0; i < 6; ++i) {
             const std::string& shown = snapshot.Slots[size_t(i)].ValueText;
-            if (!shown.empty() && shown != slots[i].value) {
+            if (!shown.empty() && shown != wanted[i].value) {
                 ++wrong;
                 ADD_FAILURE() << "slot " << i << " shows " << shown;
             }
@@ -235,7 +235,7 @@ TEST_P(LateRepliesEndToEnd, NoValueIsEverCreditedToAnotherRegister) {
             const int slot = text[1] - '0'; // "S<slot> Rx:..."
             const RegisterDefinition reg = bus.Slot(slot);
             healthy += reg.Slave == 2;
-            const unsigned value = unsigned(std::stoi(slots[slot].value)) & 0xFFFF;
+            const unsigned value = unsigned(std::stoi(wanted[slot].value)) & 0xFFFF;
             char hex[16];
             std::snprintf(hex, sizeof hex, "%02X %02X", value >> 8, value & 0xFF);
             if (text.find(std::string("02 ") + hex) == std::string::npos) {

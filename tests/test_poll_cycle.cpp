@@ -63,21 +63,21 @@ protected:
         for (int i = 0; i < n; ++i)
             Tick();
     }
-    // Slot of each request written so far (slots sit at address 10 * slot).
+    // Slot of each request written so far (polled slots sit at address 10 * slot).
     std::vector<int> RequestedSlots() const {
-        std::vector<int> slots;
+        std::vector<int> polled;
         for (const auto& w : driver.Writes())
-            slots.push_back((w.bytes[2] << 8 | w.bytes[3]) / 10);
-        return slots;
+            polled.push_back((w.bytes[2] << 8 | w.bytes[3]) / 10);
+        return polled;
     }
     RegisterDefinition Slot(int slot) {
         std::lock_guard guard(table.Lock);
         return table.Registers[size_t(slot)];
     }
     // Marks slots as the rebuild marks a register whose line does not convert.
-    void MarkNotPolled(std::initializer_list<int> slots, bool marked = true) {
+    void MarkNotPolled(std::initializer_list<int> which, bool marked = true) {
         std::lock_guard guard(table.Lock);
-        for (int slot : slots)
+        for (int slot : which)
             table.Registers[size_t(slot)].NotPolled = marked;
     }
     uint32_t ClockMs() {

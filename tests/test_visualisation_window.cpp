@@ -54,7 +54,7 @@ template <class W> QList<W*> WidgetsOf(const TFVisualisation& w) {
     return w.Image1->findChildren<W*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-class Window : public ::testing::Test {
+class VisualisationWindowTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     RegisterTable table;
@@ -111,7 +111,7 @@ const QByteArray OneOfEach = "[Components]\nDispVAL_Count=1\nDispTEXT_Count=1\n"
 
 // ---- Start -------------------------------------------------------------------------
 
-TEST_F(Window, StartsLockedWithItsControls) {
+TEST_F(VisualisationWindowTest, StartsLockedWithItsControls) {
     Start();
     TFVisualisation& w = *window;
     EXPECT_FALSE(w.isVisible());
@@ -157,7 +157,7 @@ TEST_F(Window, StartsLockedWithItsControls) {
     EXPECT_TRUE(w.Action_Version->isEnabled());
 }
 
-TEST_F(Window, LockButtonSwitchesEditMode) {
+TEST_F(VisualisationWindowTest, LockButtonSwitchesEditMode) {
     Start();
     TFVisualisation& w = *window;
     const QImage lockedGlyph = w.SpeedBtn_BlockEdit->icon().pixmap(24, 24).toImage();
@@ -209,7 +209,7 @@ void Reg(RegisterTable& t, int slot, const char* name, float value, const char* 
     t.Count = std::max(t.Count, slot + 1);
 }
 
-class Update : public Window, public ::testing::WithParamInterface<UpdateCase> {};
+class Update : public VisualisationWindowTest, public ::testing::WithParamInterface<UpdateCase> {};
 
 TEST_P(Update, ShowsTheRegisterFoundByName) {
     const UpdateCase& c = GetParam();
@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
         UpdateCase{"a text never shows a register", "text", "text=Kocioł\nregisterName=T",
                    [](RegisterTable& t) { Reg(t, 0, "T", 1, "1.0"); }, "Kocioł"}));
 
-TEST_F(Window, WidgetKeepsItsLastDisplayWhenItsRegisterGoes) {
+TEST_F(VisualisationWindowTest, WidgetKeepsItsLastDisplayWhenItsRegisterGoes) {
     Start(OneOfEach);
     SetRegister(0, "Temp", 21.5f, "21.5", "°C");
     table.Count = 1;
@@ -306,7 +306,7 @@ TEST_F(Window, WidgetKeepsItsLastDisplayWhenItsRegisterGoes) {
     EXPECT_EQ(WidgetsOf<TDisplayVAL>(*window)[0]->DisplayText(), "21.5°C");
 }
 
-TEST_F(Window, TimerUpdatesWhileHidden) {
+TEST_F(VisualisationWindowTest, TimerUpdatesWhileHidden) {
     Start(OneOfEach);
     SetRegister(0, "Temp", 21.5f, "21.5", "°C");
     table.Count = 1;
@@ -320,7 +320,7 @@ TEST_F(Window, TimerUpdatesWhileHidden) {
 
 // ---- Mouse -------------------------------------------------------------------------
 
-TEST_F(Window, LockedWindowIgnoresDragsAndDoubleClicks) {
+TEST_F(VisualisationWindowTest, LockedWindowIgnoresDragsAndDoubleClicks) {
     Start(OneOfEach);
     window->show();
     ASSERT_FALSE(window->EditUnlocked);
@@ -336,7 +336,7 @@ TEST_F(Window, LockedWindowIgnoresDragsAndDoubleClicks) {
     EXPECT_FALSE(window->ChangedSinceSave());
 }
 
-TEST_F(Window, UnlockedDragMovesAWidgetWhereItIsReleased) {
+TEST_F(VisualisationWindowTest, UnlockedDragMovesAWidgetWhereItIsReleased) {
     Start(OneOfEach);
     window->show();
     Unlock();
@@ -353,7 +353,7 @@ TEST_F(Window, UnlockedDragMovesAWidgetWhereItIsReleased) {
     EXPECT_TRUE(window->ChangedSinceSave());
 }
 
-TEST_F(Window, PressOnTheBackgroundIsWhereNewWidgetsGo) {
+TEST_F(VisualisationWindowTest, PressOnTheBackgroundIsWhereNewWidgetsGo) {
     Start(OneOfEach);
     window->show();
     QTest::mousePress(window->Image1, Qt::RightButton, {}, QPoint(120, 80));
@@ -363,7 +363,7 @@ TEST_F(Window, PressOnTheBackgroundIsWhereNewWidgetsGo) {
     EXPECT_EQ(window->LastClickPos, QPoint(120, 80));
 }
 
-TEST_F(Window, CursorLabelInClientCoordinates) {
+TEST_F(VisualisationWindowTest, CursorLabelInClientCoordinates) {
     Start();
     window->show();
     Unlock();
@@ -378,7 +378,7 @@ TEST_F(Window, CursorLabelInClientCoordinates) {
 
 // ---- Popup menu commands --------------------------------------------------------------
 
-TEST_F(Window, DeleteActsOnTheWidgetTheMenuWasOpenedOn) {
+TEST_F(VisualisationWindowTest, DeleteActsOnTheWidgetTheMenuWasOpenedOn) {
     Start(OneOfEach);
     window->show();
     Unlock();
@@ -402,7 +402,7 @@ TEST_F(Window, DeleteActsOnTheWidgetTheMenuWasOpenedOn) {
               3u);
 }
 
-TEST_F(Window, NewProjectAsksFirstAndKeepsThePicture) {
+TEST_F(VisualisationWindowTest, NewProjectAsksFirstAndKeepsThePicture) {
     Start(OneOfEach);
     Unlock();
     const QSize size = window->OuterSize();
@@ -443,7 +443,7 @@ QString WritePicture(const QString& path, QSize size) {
     return path;
 }
 
-TEST_F(Window, WindowIsSizedToANewPictureUpTo2048) {
+TEST_F(VisualisationWindowTest, WindowIsSizedToANewPictureUpTo2048) {
     Start();
     Unlock();
     struct Case {
@@ -462,7 +462,7 @@ TEST_F(Window, WindowIsSizedToANewPictureUpTo2048) {
     }
 }
 
-TEST_F(Window, PictureThatDoesNotLoadChangesNothing) {
+TEST_F(VisualisationWindowTest, PictureThatDoesNotLoadChangesNothing) {
     Start();
     Unlock();
     const QString good = WritePicture(dir.filePath("hall.bmp"), {300, 200});
@@ -490,7 +490,7 @@ TEST_F(Window, PictureThatDoesNotLoadChangesNothing) {
     EXPECT_EQ(window->BackgroundPath, good);
 }
 
-TEST_F(Window, RemovedBackgroundStillGoesWithTheProject) {
+TEST_F(VisualisationWindowTest, RemovedBackgroundStillGoesWithTheProject) {
     Start();
     Unlock();
     const QString hall = WritePicture(dir.filePath("pics/hall.png"), {300, 200});
@@ -508,7 +508,7 @@ TEST_F(Window, RemovedBackgroundStillGoesWithTheProject) {
     EXPECT_EQ(window->Image1->Picture().size(), QSize(300, 200));
 }
 
-TEST_F(Window, ProjectWhosePictureDoesNotLoadStaysInItsMode) {
+TEST_F(VisualisationWindowTest, ProjectWhosePictureDoesNotLoadStaysInItsMode) {
     WriteText(dir.filePath("Visualisation/default.bmp"), "broken");
     {
         MessageBoxRecorder boxes;
@@ -532,7 +532,7 @@ TEST_F(Window, ProjectWhosePictureDoesNotLoadStaysInItsMode) {
 
 // ---- Projects ----------------------------------------------------------------------------
 
-TEST_F(Window, LoadingAddsToTheWidgetsThereAndUnlocks) {
+TEST_F(VisualisationWindowTest, LoadingAddsToTheWidgetsThereAndUnlocks) {
     Start(OneOfEach);
     ASSERT_FALSE(window->EditUnlocked);
     window->ChooseProjectToOpen = [this](const QString&) { return DefaultProject(); };
@@ -543,7 +543,7 @@ TEST_F(Window, LoadingAddsToTheWidgetsThereAndUnlocks) {
     EXPECT_TRUE(window->EditUnlocked);
 }
 
-TEST_F(Window, ProjectWithBrokenRangesLoadsRepaired) {
+TEST_F(VisualisationWindowTest, ProjectWithBrokenRangesLoadsRepaired) {
     Start("[Components]\nDispBAR_Count=1\nDispGAUGE_Count=1\n"
           "[dispBAR0]\nMax=-40\n[dispGAUGE0]\nMin=500\nMax=300\nStyle=3\n");
     auto* bar = WidgetsOf<TDisplayBARGRAPH>(*window).at(0);
@@ -558,7 +558,7 @@ TEST_F(Window, ProjectWithBrokenRangesLoadsRepaired) {
     EXPECT_EQ(gauge->Text(), "75%");
 }
 
-TEST_F(Window, LoadedWidgetsTakeTheirSettings) {
+TEST_F(VisualisationWindowTest, LoadedWidgetsTakeTheirSettings) {
     Start("[Window]\nWidth=900\nHeight=700\n[Components]\nDispVAL_Count=1\nDispTEXT_Count=1\n"
           "DispBAR_Count=1\nDispGAUGE_Count=1\n"
           "[dispVAL0]\nposLeft=5\nposTop=6\nbackColor=-16777201\nfontColor=255\nfontSize=12\n"
@@ -592,7 +592,7 @@ TEST_F(Window, LoadedWidgetsTakeTheirSettings) {
     EXPECT_EQ(g->BackColor(), TColors::System(TColors::Window));
 }
 
-TEST_F(Window, ClosingSavesTheDefaultProjectCreatingItsFolder) {
+TEST_F(VisualisationWindowTest, ClosingSavesTheDefaultProjectCreatingItsFolder) {
     Start();
     ASSERT_FALSE(QFileInfo::exists(dir.filePath("Visualisation")));
     window->show();
@@ -603,7 +603,7 @@ TEST_F(Window, ClosingSavesTheDefaultProjectCreatingItsFolder) {
     EXPECT_FALSE(window->ChangedSinceSave());
 }
 
-TEST_F(Window, FailedSaveAtClosingKeepsTheWindowOpen) {
+TEST_F(VisualisationWindowTest, FailedSaveAtClosingKeepsTheWindowOpen) {
     WriteText(dir.filePath("blocker"), "a file where the folder should be");
     window = std::make_unique<TFVisualisation>(table, dir.filePath("blocker/default.tvp"));
     window->show();
@@ -614,7 +614,7 @@ TEST_F(Window, FailedSaveAtClosingKeepsTheWindowOpen) {
     EXPECT_TRUE(boxes.Boxes()[0].Text.contains("blocker")) << boxes.Boxes()[0].Text.toStdString();
 }
 
-TEST_F(Window, SaveAsWritesTheChosenFileAndLeavesTheDefaultAlone) {
+TEST_F(VisualisationWindowTest, SaveAsWritesTheChosenFileAndLeavesTheDefaultAlone) {
     Start(OneOfEach);
     Unlock();
     const QString path = dir.filePath("out/plant.tvp");
@@ -631,7 +631,7 @@ TEST_F(Window, SaveAsWritesTheChosenFileAndLeavesTheDefaultAlone) {
     window->Action1_SaveProjectAs->trigger();
 }
 
-TEST_F(Window, RegisterNamesForTheDialogs) {
+TEST_F(VisualisationWindowTest, RegisterNamesForTheDialogs) {
     Start();
     for (int i = 0; i < 18; ++i)
         Reg(table, i, ("R" + std::to_string(i) + "   ").c_str(), 0, "");
@@ -651,7 +651,7 @@ TEST_F(Window, RegisterNamesForTheDialogs) {
 
 // ---- Adding and editing through the dialogs --------------------------------------------
 
-class Editing : public Window {
+class VisualisationEditing : public VisualisationWindowTest {
 protected:
     TFEditDispBargraph bar;
     TFEditDispVal val;
@@ -681,7 +681,7 @@ protected:
     }
 };
 
-TEST_F(Editing, NewWidgetsGoWhereTheBackgroundWasLastPressed) {
+TEST_F(VisualisationEditing, NewWidgetsGoWhereTheBackgroundWasLastPressed) {
     StartWithEditors(OneOfEach);
     QTest::mousePress(window->Image1, Qt::RightButton, {}, QPoint(120, 80));
 
@@ -733,7 +733,7 @@ TEST_F(Editing, NewWidgetsGoWhereTheBackgroundWasLastPressed) {
 
 // Each kind's command in the popup menu adds a widget of that kind through
 // its editor, where the background was last pressed.
-TEST_F(Editing, EveryKindIsAddedByItsCommand) {
+TEST_F(VisualisationEditing, EveryKindIsAddedByItsCommand) {
     StartWithEditors();
     QTest::mousePress(window->Image1, Qt::LeftButton, {}, QPoint(60, 70));
     for (const DisplayKind& kind : DisplayKinds()) {
@@ -753,7 +753,7 @@ TEST_F(Editing, EveryKindIsAddedByItsCommand) {
     EXPECT_EQ(window->Image1->children().size(), qsizetype(DisplayKinds().size()));
 }
 
-TEST_F(Editing, CancelledDialogAddsNothing) {
+TEST_F(VisualisationEditing, CancelledDialogAddsNothing) {
     StartWithEditors();
     auto answer = Answer<TFEditDispGauge>([](TFEditDispGauge&) {}, nullptr);
     window->Action_AddGauge->trigger();
@@ -762,7 +762,7 @@ TEST_F(Editing, CancelledDialogAddsNothing) {
     EXPECT_FALSE(window->ChangedSinceSave());
 }
 
-TEST_F(Editing, NewGaugeWithoutPercentagesShowsThePlainValue) {
+TEST_F(VisualisationEditing, NewGaugeWithoutPercentagesShowsThePlainValue) {
     StartWithEditors();
     auto answer = Answer<TFEditDispGauge>(
         [](TFEditDispGauge& d) {
@@ -779,7 +779,7 @@ TEST_F(Editing, NewGaugeWithoutPercentagesShowsThePlainValue) {
     EXPECT_EQ(g->Text(), "40");
 }
 
-TEST_F(Editing, EditingShowsTheWidgetAndKeepsItsPosition) {
+TEST_F(VisualisationEditing, EditingShowsTheWidgetAndKeepsItsPosition) {
     StartWithEditors("[Components]\nDispBAR_Count=1\nDispVAL_Count=1\n"
                      "[dispBAR0]\nposLeft=40\nposTop=50\norientation=0\nWidth=150\nHeight=20\n"
                      "Max=300\nregisterName=Poziom\n"
@@ -820,7 +820,7 @@ TEST_F(Editing, EditingShowsTheWidgetAndKeepsItsPosition) {
     EXPECT_EQ(v->RegisterName, "Temp");
 }
 
-TEST_F(Editing, DoubleClickEditsOnlyUnlockedAndNeverABar) {
+TEST_F(VisualisationEditing, DoubleClickEditsOnlyUnlockedAndNeverABar) {
     StartWithEditors(OneOfEach);
     window->SpeedBtn_BlockEdit->click(); // locked
     auto* v = WidgetsOf<TDisplayVAL>(*window).at(0);

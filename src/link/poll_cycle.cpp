@@ -112,9 +112,9 @@ bool PollCycle::SendNext() {
         {
             std::lock_guard guard(table_.Lock);
             count = std::max(table_.Count, 0);
-            const auto slots = static_cast<uint32_t>(count);
-            if (slots == 0) return false;
-            const int64_t release = FirstReleaseUs(slots);
+            const auto slotCount = static_cast<uint32_t>(count);
+            if (slotCount == 0) return false;
+            const int64_t release = FirstReleaseUs(slotCount);
             if (release > now) {
                 // Every slave is held: nothing to ask until the first hold ends
                 // (or a late reply ends it sooner, seen at a later call). With
@@ -125,15 +125,15 @@ bool PollCycle::SendNext() {
                 return false;
             }
             if (!resend_) {
-                if (++Position >= slots) {
+                if (++Position >= slotCount) {
                     Position = 0;
                     PassCount.fetch_add(1, std::memory_order_relaxed);
                 }
-            } else if (Position >= slots) {
+            } else if (Position >= slotCount) {
                 Position = 0;
             }
             resend_ = false;
-            if (!MaySend(Position, slots, now)) {
+            if (!MaySend(Position, slotCount, now)) {
                 skipped = true;
             } else {
                 const RegisterDefinition& reg = table_.Registers[Position];

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <mutex>
 
-void TakeTableSnapshot(const RegisterTable& table, TableSnapshot& snapshot, int slots) {
-    const int limit = std::clamp(slots, 0, RegisterTable::Capacity);
+void TakeTableSnapshot(const RegisterTable& table, TableSnapshot& snapshot, int slotCount) {
+    const int limit = std::clamp(slotCount, 0, RegisterTable::Capacity);
     std::lock_guard guard(table.Lock);
     snapshot.TableCount = table.Count;
     snapshot.Count = std::clamp(table.Count, 0, limit);

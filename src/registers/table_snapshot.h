@@ -47,7 +47,7 @@ struct TableSnapshot {
     std::array<SlotSnapshot, RegisterTable::Capacity> Slots;
 };
 
-// Copies the first `slots` slots in use into `snapshot`, reused from call to
+// Copies the first `slotCount` slots in use into `snapshot`, reused from call to
 // call so its strings keep their buffers.
 void TakeTableSnapshot(const RegisterTable& table, TableSnapshot& snapshot,
-                       int slots = DisplayedSlotCount);
+                       int slotCount = DisplayedSlotCount);

@@ -1,0 +1,1 @@
+// Owner of a precompiled header: compiled for the header alone.

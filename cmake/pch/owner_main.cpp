@@ -1,0 +1,2 @@
+// Owner of a precompiled header: compiled for the header alone.
+int main() { return 0; }
