@@ -5,6 +5,8 @@
 
 include(${PROJECT_SOURCE_DIR}/src/floors.cmake)
 
+option(TELMARO_UNITY "Compile each library's sources in batches" ON)
+
 set(TELMARO_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
 
 # "registers/ui" -> telmaro_registers_ui
@@ -95,6 +97,11 @@ function(telmaro_floor folder)
   endforeach()
   target_link_libraries(${lib} PUBLIC ${F_LINKS})
   telmaro_warnings(${lib})
+  # A folder's sources compile a few at a time as one unit: the headers they
+  # share are read once a batch instead of once a file.
+  if(TELMARO_UNITY)
+    set_target_properties(${lib} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   if("Qt6::Widgets" IN_LIST F_LINKS)
     telmaro_use_pch(${lib} telmaro_pch_widgets)
   else()

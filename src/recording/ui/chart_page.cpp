@@ -32,7 +32,7 @@ constexpr int BoxSize = 15;
 constexpr int ChartTimerInterval = 50;
 constexpr int MaxChartTimerInterval = 1000;
 
-QPushButton* MakeButton(const char* name, QWidget* parent) {
+QPushButton* MakeChartButton(const char* name, QWidget* parent) {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
     button->setMinimumHeight(26);
@@ -100,13 +100,13 @@ TChartPage::~TChartPage() = default;
 
 void TChartPage::BuildButtonRow(QWidget* chartArea) {
     auto* row = new QHBoxLayout;
-    start_ = MakeButton("Btn_ChartStart", chartArea);
+    start_ = MakeChartButton("Btn_ChartStart", chartArea);
     lamp_ = new TLamp(chartArea);
     lamp_->setObjectName("LED_ChartStart");
-    auto* clear = MakeButton("Btn_ChartClear", chartArea);
-    auto* print = MakeButton("Btn_PrintChart", chartArea);
-    printSetup_ = MakeButton("Btn_PrintSetup", chartArea);
-    auto* picture = MakeButton("Btn_SaveImageFromChart", chartArea);
+    auto* clear = MakeChartButton("Btn_ChartClear", chartArea);
+    auto* print = MakeChartButton("Btn_PrintChart", chartArea);
+    printSetup_ = MakeChartButton("Btn_PrintSetup", chartArea);
+    auto* picture = MakeChartButton("Btn_SaveImageFromChart", chartArea);
     row->addWidget(start_);
     row->addWidget(lamp_);
     row->addSpacing(12);

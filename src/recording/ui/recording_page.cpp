@@ -26,7 +26,7 @@ QString InLanguage(Language language, const char* polish, const char* english) {
     return QString::fromUtf8(language == Language::English ? english : polish);
 }
 
-QPushButton* MakeButton(const char* name, QWidget* parent) {
+QPushButton* MakeRecordingButton(const char* name, QWidget* parent) {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
     button->setMinimumSize(110, 30);
@@ -69,8 +69,8 @@ void TRecordingPage::BuildPage() {
     // A name wider than its column shows its start, as the values do.
     grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    auto* startStop = MakeButton("Btn_AcqStartPause", this);
-    auto* reset = MakeButton("BtnAcqDataReset", this);
+    auto* startStop = MakeRecordingButton("Btn_AcqStartPause", this);
+    auto* reset = MakeRecordingButton("BtnAcqDataReset", this);
     auto* preview = new QCheckBox(this);
     preview->setObjectName("Checkbox_AcquistionPreview");
     lamp_ = new TLamp(this, QColor(230, 30, 30));
