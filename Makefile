@@ -10,9 +10,10 @@ DEB_PACKAGES := build-essential cmake ninja-build lld pkg-config qt6-base-dev qt
                 libqcustomplot-dev qt6-image-formats-plugins \
                 qt6-translations-l10n \
                 librsvg2-bin desktop-file-utils appstream xvfb xauth x11-utils
-# Only for `make fuzz`: clang and its libFuzzer runtime.
-FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_TIME ?= 60
+# For the sanitizer builds of `make test` and for `make fuzz`: clang and its
+# sanitizer and libFuzzer runtimes.
+SANITIZER_PACKAGES := clang libclang-rt-14-dev
 # Only for `make manual-screenshots`: a virtual X server (ImageMagick and
 # xdotool are not needed: the pictures are grabbed by the program itself).
 SCREENSHOT_PACKAGES := xvfb
@@ -21,7 +22,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: run test deps build build-asan build-tsan test-plain test-asan test-tsan fuzz \
+.PHONY: run test deps deps-sanitizers build build-asan build-tsan test-plain test-asan test-tsan fuzz \
         manual-screenshots install package clean
 
 deps:
@@ -34,24 +35,31 @@ deps:
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
 
-# configure(folder, options): Ninja keeps both cores busy across targets; a
-# build folder made earlier with another generator is made afresh.
+# configure(folder, compiler, options). Ninja keeps both cores busy across
+# targets. The sanitizer builds use clang: its sanitizers are the reference
+# ones and it compiles this code in about half of gcc's time; the plain
+# build, the one that is installed and packaged, stays with gcc. A build
+# folder made earlier with another generator or compiler is made afresh.
 define configure
-	@if [ -f $(1)/CMakeCache.txt ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$$' $(1)/CMakeCache.txt; then \
-	  echo "Remaking $(1) for Ninja"; rm -rf $(1); fi
-	cmake -G Ninja -S . -B $(1) $(2) >/dev/null
+	@if [ -f $(1)/CMakeCache.txt ] && ! { grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$$' $(1)/CMakeCache.txt && \
+	  grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*/$(2)$$' $(1)/CMakeCache.txt; }; then \
+	  echo "Remaking $(1) for Ninja and $(2)"; rm -rf $(1); fi
+	CXX=$(2) cmake -G Ninja -S . -B $(1) $(3) >/dev/null
 endef
 
 build: deps
-	$(call configure,build,-DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS))
+	$(call configure,build,g++,-DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS))
 	cmake --build build -j $(JOBS)
 
-build-asan: deps
-	$(call configure,build-asan,-DCMAKE_BUILD_TYPE=Debug -DTELMARO_SANITIZE=ON -DTELMARO_BENCH=OFF)
+deps-sanitizers:
+	@$(MAKE) --no-print-directory deps EXTRA_PACKAGES="$(SANITIZER_PACKAGES)"
+
+build-asan: deps-sanitizers
+	$(call configure,build-asan,clang++,-DCMAKE_BUILD_TYPE=Debug -DTELMARO_SANITIZE=ON -DTELMARO_BENCH=OFF)
 	cmake --build build-asan -j $(JOBS)
 
-build-tsan: deps
-	$(call configure,build-tsan,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTELMARO_TSAN=ON -DTELMARO_BENCH=OFF)
+build-tsan: deps-sanitizers
+	$(call configure,build-tsan,clang++,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTELMARO_TSAN=ON -DTELMARO_BENCH=OFF)
 	cmake --build build-tsan -j $(JOBS) --target tsan_tests
 
 run: build
@@ -87,8 +95,7 @@ test: test-plain test-asan test-tsan
 # Each keeps its corpus in build-fuzz/, so a second run goes on from the first.
 LIST_MAX_LEN ?= 16384
 REPLY_MAX_LEN ?= 4096
-fuzz:
-	$(MAKE) deps EXTRA_PACKAGES="$(FUZZ_PACKAGES)"
+fuzz: deps-sanitizers
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTELMARO_SANITIZE=ON -DTELMARO_FUZZ=ON -DTELMARO_BENCH=OFF >/dev/null
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_lists fuzz_replies
@@ -102,7 +109,7 @@ fuzz:
 # program on the bus simulator under Xvfb; commit them with the window change.
 manual-screenshots:
 	$(MAKE) deps EXTRA_PACKAGES="$(SCREENSHOT_PACKAGES)"
-	$(call configure,build,-DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS))
+	$(call configure,build,g++,-DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS))
 	cmake --build build -j $(JOBS) --target telmaro-manualshots telmaro-bussim
 	./tools/manual-screenshots.sh build
 
