@@ -78,7 +78,10 @@ bool SelectTestsOfSources(int& argc, char** argv) {
         }
     }
     if (selected.empty()) {
-        std::fprintf(stderr, "No test case is defined in %s\n", argv[0]);
+        std::string names;
+        for (const std::string& file : files)
+            names += (names.empty() ? "" : ", ") + file;
+        std::fprintf(stderr, "%s: no test case of %s is selected\n", argv[0], names.c_str());
         return false;
     }
     GTEST_FLAG_SET(filter, selected);
