@@ -32,7 +32,7 @@ public:
     // top when not listed; empty leaves nothing chosen.
     void SelectConverter(const QString& converter);
     // Refills the converter list; the converter chosen stays.
-    void ListConverters();
+    void FillConverterList();
     // When the window is first shown: connects to the stored converter when
     // the user asked for that, otherwise lists the converters and chooses the
     // stored one when it is there.

@@ -32,7 +32,7 @@ void TSettingsPage::SelectConverter(const QString& converter) {
     converters_->setCurrentIndex(index);
 }
 
-void TSettingsPage::ListConverters() {
+void TSettingsPage::FillConverterList() {
     // With none found, or no list to be had, the box keeps what it holds.
     const QStringList found = session_.ListConverters();
     if (found.isEmpty()) return;
@@ -57,7 +57,7 @@ void TSettingsPage::ConnectOrListConverters() {
     } else {
         // Shown again from the tray, the converter chosen stays; at start the
         // stored one is preselected when it is attached, else the first.
-        ListConverters();
+        FillConverterList();
         if (SelectedConverter().isEmpty() && converters_->count() > 0)
             converters_->setCurrentIndex(std::max(0, converters_->findText(stored)));
     }
@@ -88,7 +88,7 @@ bool TSettingsPage::ConverterListEvent(QEvent* event) {
         if (byUser()) {
             converterOnEntry_ = SelectedConverter();
             emit converterListFocused();
-            ListConverters(); // keeps that choice
+            FillConverterList(); // keeps that choice
         }
         return false;
     case QEvent::FocusOut:

@@ -3,9 +3,15 @@
 #include "files/file_io.h"
 #include "widgets/field_colours.h"
 
+#include "visualisation/ui/display_gauge.h"
 #include "visualisation/ui/display_kinds.h"
 #include "visualisation/ui/display_widget.h"
+#include "visualisation/ui/edit_display_bargraph.h"
+#include "visualisation/ui/edit_display_gauge.h"
+#include "visualisation/ui/edit_display_text.h"
+#include "visualisation/ui/edit_display_val.h"
 #include "visualisation/ui/visualisation_pictures.h"
+#include "visualisation/ui/widget_mouse.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cerrno>
 #include <unistd.h>
 
@@ -111,6 +118,10 @@ TFVisualisation::TFVisualisation(const RegisterTable& table, const QString& defa
     });
     connect(Image1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { OpenPopupMenu(nullptr, Image1->mapToGlobal(pos)); });
+    mouse_ = new TWidgetMouse(Image1, [this] { return EditUnlocked; }, this);
+    connect(mouse_, &TWidgetMouse::moved, this, [this] { MarkChanged(); });
+    connect(mouse_, &TWidgetMouse::doubleClicked, this, &TFVisualisation::WidgetDblClick);
+    connect(mouse_, &TWidgetMouse::menuRequested, this, &TFVisualisation::OpenPopupMenu);
     layout->addWidget(Image1, 1);
     BuildStatusPanel();
     layout->addWidget(PanelStatus);
@@ -269,7 +280,7 @@ void TFVisualisation::SetEditMode(bool on) {
          {Action_DeleteBackground, Action_NewProject, Action_OpenProject, Action1_SaveProjectAs})
         a->setEnabled(on);
     EditUnlocked = on;
-    if (!on) dragged_ = nullptr;
+    if (!on) mouse_->DropDragged();
     if (on) {
         setMinimumSize(200, 150);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -409,6 +420,65 @@ VisualisationProject TFVisualisation::CurrentProject() const {
 void TFVisualisation::AddWidgets(const VisualisationProject& project) {
     for (const ProjectWidget& section : project.Widgets)
         Adopt(DisplayKindOf(section).FromSection(section, Image1)->Widget());
+}
+
+// ---- Widgets: adding, editing, the popup menu ---------------------------------------
+// The editor dialogs keep the values of their last use: a new widget starts
+// from them.
+
+void TFVisualisation::AttachEditors(TFEditDispVal* val, TFEditDispTEXT* text,
+                                    TFEditDispBargraph* bar, TFEditDispGauge* gauge) {
+    for (QDialog* editor : std::initializer_list<QDialog*>{val, text, bar, gauge})
+        AttachEditor(editor);
+}
+
+void TFVisualisation::AttachEditor(QDialog* editor) {
+    editors_.Attach(editor);
+}
+
+void TFVisualisation::Adopt(QWidget* widget) {
+    mouse_->Watch(widget);
+    widget->show();
+}
+
+void TFVisualisation::AddWidget(const DisplayKind& kind) {
+    TDisplayWidget* added = kind.FromEditor(editors_, Image1);
+    if (!added) return;
+    added->Widget()->move(LastClickPos);
+    Adopt(added->Widget());
+    MarkChanged();
+}
+
+void TFVisualisation::EditWidget(TDisplayWidget* widget) {
+    if (widget && widget->Edit(editors_)) MarkChanged();
+}
+
+void TFVisualisation::EditGaugeWidget(TDisplayGAUGE* widget) {
+    EditWidget(widget);
+}
+
+void TFVisualisation::WidgetDblClick(QWidget* widget) {
+    auto* display = qobject_cast<TDisplayWidget*>(widget);
+    if (EditUnlocked && display && display->EditedOnDoubleClick()) EditWidget(display);
+}
+
+void TFVisualisation::OpenPopupMenu(QWidget* component, const QPoint& globalPos) {
+    popupComponent_ = component;
+    // Not exec(): the event that opened it has ended before a command can
+    // delete the widget it was opened on.
+    PopupMenu1->popup(globalPos);
+}
+
+void TFVisualisation::Action_EditDispExecute() {
+    EditWidget(qobject_cast<TDisplayWidget*>(popupComponent_.data()));
+}
+
+void TFVisualisation::Action_DeleteDispExecute() {
+    QWidget* widget = popupComponent_;
+    if (!widget) return;
+    popupComponent_ = nullptr;
+    delete widget;
+    MarkChanged();
 }
 
 // ---- Commands on the project and the background ------------------------------------

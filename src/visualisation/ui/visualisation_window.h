@@ -36,6 +36,7 @@ class TFEditDispBargraph;
 class TFEditDispGauge;
 class TFEditDispTEXT;
 class TFEditDispVal;
+class TWidgetMouse;
 struct DisplayKind;
 struct RegisterTable;
 
@@ -164,7 +165,6 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Language MessageLanguage() const;
@@ -178,7 +178,6 @@ private:
     void Adopt(QWidget* widget);
     void AddWidgets(const VisualisationProject& project);
     VisualisationProject CurrentProject() const;
-    bool WidgetMouseEvent(QWidget* widget, QEvent* event);
     void WidgetDblClick(QWidget* widget);
     void MarkChanged() { changed_ = true; }
 
@@ -186,10 +185,8 @@ private:
     VisualisationSnapshot snapshot_;
     DisplayEditors editors_;
 
+    TWidgetMouse* mouse_ = nullptr;
     QPointer<QWidget> popupComponent_;
-    QPointer<QWidget> dragged_; // the widget being dragged, while the left button is down
-    QPoint grabOffset_;         // where in it the widget was grabbed
-    QPoint dragStart_;          // its position when grabbed
     QString cursorText_;
     bool changed_ = false;
     QSize savedSize_;
