@@ -12,9 +12,9 @@ set(TELMARO_FLOORS
   visualisation:5    # visualisation projects and widget rules
   app:6              # the core session, settings, the command line
   widgets:7          # widgets shared by every window: lamp, title bar, field colours
-  registers/ui:8     # register editors and the registers page
+  registers/ui:8     # the register editors and dialog
   link/ui:8          # the frame monitor
-  recording/ui:8     # recording and chart pages
+  recording/ui:8     # the chart widget, the recording preview model
   visualisation/ui:8 # the visualisation window, its widgets and editors
-  app/ui:9           # the main window and the program
+  app/ui:9           # the main window, its pages and the program
 )

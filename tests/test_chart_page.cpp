@@ -3,11 +3,11 @@
 // printer setup, the picture file, the drawing of bounded data, and the
 // chart's part of the program's start-up and poll cycle.
 #include "app/core_session.h"
+#include "app/ui/chart_page.h"
 #include "app/ui/main_window.h"
 #include "app/ui/telmaro_program.h"
 #include "files/file_io.h"
 #include "recording/chart_output.h"
-#include "recording/ui/chart_page.h"
 #include "recording/ui/chart_widget.h"
 #include "registers/register_definition.h"
 #include "support/fake_serial_driver.h"

@@ -1,13 +1,13 @@
 // The file dialogs start in the folder last used for their kind of file: the
 // folder of each pick is kept per kind, across runs, beside config.ini.
+#include "app/ui/chart_page.h"
 #include "app/ui/main_window.h"
+#include "app/ui/recording_page.h"
+#include "app/ui/registers_page.h"
 #include "app/ui/settings_page.h"
 #include "app/ui/telmaro_program.h"
 #include "files/recent_folders.h"
-#include "recording/ui/chart_page.h"
 #include "recording/ui/chart_widget.h"
-#include "recording/ui/recording_page.h"
-#include "registers/ui/registers_page.h"
 #include "support/fake_serial_driver.h"
 #include "support/fake_time_source.h"
 #include "support/main_window_controls.h"

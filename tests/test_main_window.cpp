@@ -2,11 +2,11 @@
 // language switch, poll rate, hiding and help.
 #include "app/ui/connection_bar.h"
 #include "app/ui/main_window.h"
+#include "app/ui/recording_page.h"
+#include "app/ui/registers_page.h"
 #include "app/ui/settings_page.h"
 #include "numbers/number_format.h"
-#include "recording/ui/recording_page.h"
 #include "registers/ui/register_editor_panel.h"
-#include "registers/ui/registers_page.h"
 #include "support/main_window_controls.h"
 #include "support/message_box_recorder.h"
 #include "support/modal_answer.h"

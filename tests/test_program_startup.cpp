@@ -3,11 +3,11 @@
 // converter list, failed opens, the "Lista" group and deleting.
 #include "app/core_session.h"
 #include "app/ui/main_window.h"
+#include "app/ui/recording_page.h"
+#include "app/ui/registers_page.h"
 #include "app/ui/settings_page.h"
 #include "app/ui/telmaro_program.h"
 #include "numbers/number_format.h"
-#include "recording/ui/recording_page.h"
-#include "registers/ui/registers_page.h"
 #include "support/fake_serial_driver.h"
 #include "support/main_window_controls.h"
 #include "support/modal_answer.h"

@@ -2,11 +2,11 @@
 // values, written by the poll thread through the writer thread; stopping
 // closes the file; and the whole program recording from its start-up.
 #include "app/ui/main_window.h"
+#include "app/ui/recording_page.h"
 #include "app/ui/telmaro_program.h"
 #include "numbers/number_format.h"
 #include "recording/recorder.h"
 #include "recording/ui/record_preview_model.h"
-#include "recording/ui/recording_page.h"
 #include "support/bus_simulator_process.h"
 #include "support/live_bus.h"
 #include "support/main_window_controls.h"

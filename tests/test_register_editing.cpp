@@ -3,10 +3,10 @@
 // hexadecimal switch, the binding after list changes, and the register dialog
 // offered from the tree's popup menu.
 #include "app/ui/main_window.h"
+#include "app/ui/registers_page.h"
 #include "registers/register_lines.h"
 #include "registers/ui/register_dialog.h"
 #include "registers/ui/register_editor_panel.h"
-#include "registers/ui/registers_page.h"
 #include "support/main_window_controls.h"
 #include "support/message_box_recorder.h"
 #include "support/modal_answer.h"

@@ -5,15 +5,15 @@
 // page, the register dialog, the frame monitor, the visualisation window and
 // a widget editor into OUTDIR as PNG files. Run under an X server
 // (tools/manual-screenshots.sh starts Xvfb and the simulator).
+#include "app/ui/chart_page.h"
 #include "app/ui/main_window.h"
+#include "app/ui/recording_page.h"
+#include "app/ui/registers_page.h"
 #include "app/ui/telmaro_application.h"
 #include "app/ui/telmaro_program.h"
 #include "demo_config.h"
 #include "demo_project.h"
 #include "link/ui/transmission_preview.h"
-#include "recording/ui/chart_page.h"
-#include "recording/ui/recording_page.h"
-#include "registers/ui/registers_page.h"
 #include "visualisation/ui/display_gauge.h"
 #include "visualisation/ui/edit_display_gauge.h"
 #include "visualisation/ui/visualisation_window.h"

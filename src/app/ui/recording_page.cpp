@@ -1,4 +1,4 @@
-#include "recording/ui/recording_page.h"
+#include "app/ui/recording_page.h"
 
 #include "app/core_session.h"
 #include "files/file_io.h"

@@ -1,4 +1,4 @@
-#include "registers/ui/registers_page.h"
+#include "app/ui/registers_page.h"
 
 #include "app/core_session.h"
 #include "registers/ui/register_editor_panel.h"

@@ -1,7 +1,7 @@
 // TRegistersPage: how the page drives the register editor panel and the
 // register dialog: the tree's clicks and keys, the add button and popup items,
 // the panel's value label, and the binding that list changes undo.
-#include "registers/ui/registers_page.h"
+#include "app/ui/registers_page.h"
 
 #include "app/core_session.h"
 #include "registers/register_table_rebuild.h"

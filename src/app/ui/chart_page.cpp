@@ -1,4 +1,4 @@
-#include "recording/ui/chart_page.h"
+#include "app/ui/chart_page.h"
 
 #include "app/core_session.h"
 
