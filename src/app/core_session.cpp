@@ -3,6 +3,8 @@
 #include "link/frame_preview_sink.h"
 #include "link/open_failure_text.h"
 #include "link/posix_serial_driver.h"
+#include "recording/record_line.h"
+#include "registers/register_table_rebuild.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,13 +136,12 @@ void CoreSession::Connect(const QString& converterName) {
         link_.Open(description);
     }
     timer_.SetEnabled(true); // whatever the outcome: it keeps showing the state
-    if (!linkView_) return;
     const OpenFailure failure = link_.LastOpenFailure();
     if (failure.reason == OpenFailure::Reason::None) {
-        linkView_->ShowLinkFailureReason({});
+        emit linkFailureReason({});
         return;
     }
-    linkView_->ShowLinkFailureReason([failure, description](Language language) {
+    emit linkFailureReason([failure, description](Language language) {
         return OpenFailureText(failure, description, language);
     });
 }
@@ -160,19 +161,17 @@ void CoreSession::SetFramePreview(FramePreviewSink* sink) {
 }
 
 void CoreSession::ShowLinkConnected() {
-    if (linkView_) linkView_->ShowLinkConnected();
+    emit linkConnected();
 }
 void CoreSession::ShowLinkDisconnected() {
-    if (linkView_) linkView_->ShowLinkDisconnected();
+    emit linkDisconnected();
 }
 void CoreSession::ShowLinkNotFound() {
-    if (linkView_) linkView_->ShowLinkNotFound();
+    emit linkNotFound();
 }
 void CoreSession::ShowLinkBroken(const OpenFailure& reason) {
-    // On the poll thread: the view takes the text over to its own.
-    if (linkView_)
-        linkView_->ShowLinkFailureReason(
-            [reason](Language language) { return LinkBreakText(reason, language); });
+    // On the poll thread: the receiver takes the text over to its own.
+    emit linkFailureReason([reason](Language language) { return LinkBreakText(reason, language); });
 }
 
 // ---- Recording ----------------------------------------------------------------
@@ -188,4 +187,104 @@ void CoreSession::SetRecording(bool on) {
         recorder_.Stop(); // the writer closes the file; nothing is recorded after this
     poll_.RecordingActive = recorder_.RecordingActive();
     emit recordingSwitched(recorder_.RecordingActive());
+}
+
+// ---- The register list, register-list files and deleting ---------------------
+
+RebuildResult CoreSession::ApplyRegisterList(char separator) {
+    const RebuildResult rebuilt = RebuildRegisterTable(settings_.List, table_, separator);
+    emit listApplied();
+    return rebuilt;
+}
+
+bool CoreSession::LoadList(const QString& path, bool pickedByUser) {
+    bool loaded = false;
+    Reporting([&] {
+        const ListLoadResult result = LoadListReporting(path, pickedByUser);
+        // Registers missing or left out past the table's end are told, not a failure.
+        loaded = result.Changed() && result.Rebuild.Ok();
+    });
+    return loaded;
+}
+
+ListLoadResult CoreSession::LoadListReporting(const QString& path, bool pickedByUser) {
+    ProgramSettings read = settings_;
+    ListLoadResult result = ReadListFromFile(path, read, pickedByUser);
+    if (result.Changed()) {
+        const ProgramSettings before = settings_;
+        settings_ = std::move(read);
+        ApplySettings(&before);
+        result.Rebuild = ApplyRegisterList(); // reported with the rest below
+        emit settingsChanged();
+    }
+    if (const QStringList problems = result.Messages(path, ActiveLanguage()); !problems.isEmpty())
+        emit warning(problems.join("\n\n"));
+    return result;
+}
+
+bool CoreSession::SaveList(const QString& path) {
+    const FileResult written = SaveListFile(path, settings_);
+    if (!written.Ok) emit warning(written.Message(ActiveLanguage()));
+    return written.Ok;
+}
+
+void CoreSession::DeleteWholeList() {
+    settings_.List.Clear();
+    if (const RebuildResult rebuilt = ApplyRegisterList(); !rebuilt.Ok())
+        emit error(rebuilt.Message(ActiveLanguage()));
+}
+
+void CoreSession::DeleteRegister(int registerIndex) {
+    if (!settings_.List.RemoveRegisterAt(registerIndex * RegisterLineCount)) return;
+    if (const RebuildResult rebuilt = ApplyRegisterList(); !rebuilt.Ok())
+        emit error(rebuilt.Message(ActiveLanguage()));
+}
+
+// ---- The settings, the language, and the engines that follow them --------------
+
+namespace {
+
+RecordColumns ColumnsOf(const ProgramSettings& s) {
+    RecordColumns c;
+    c.LineNumber = s.SaveLp;
+    c.Date = s.SaveDate;
+    c.Time = s.SaveTime;
+    c.RegisterName = s.SaveRegname;
+    for (size_t n = 0; n < c.Registers.size(); ++n)
+        c.Registers[n] = s.SaveR[n];
+    return c;
+}
+
+} // namespace
+
+void CoreSession::ApplySettings(const ProgramSettings* before) {
+    // Read at every poll call and every record: setting them again changes nothing.
+    poll_.MaxReadFreq = settings_.MaxReadFreq;
+    recorder_.SetColumns(ColumnsOf(settings_));
+    if (const std::optional<uint32_t> period = RecordPeriodForItem(settings_.AcquisitionPeriod))
+        recorder_.SetRecordPeriod(*period);
+    // Another time window starts the chart afresh.
+    if (!before || before->ChartPeriod != settings_.ChartPeriod)
+        chart_.SetWindowItem(settings_.ChartPeriod);
+}
+
+void CoreSession::ChangeSettings(const std::function<void(ProgramSettings&)>& change) {
+    const ProgramSettings before = settings_;
+    change(settings_);
+    if (settings_ == before) return;
+    ApplySettings(&before);
+    emit settingsChanged();
+}
+
+void CoreSession::ChooseRecordingFile(const QString& path) {
+    ChangeSettings([&](ProgramSettings& s) { s.SaveFileName = path; });
+    // Kept at once, not only at exit; a configuration that cannot be written
+    // is no reason to bother the user here.
+    if (OwnsConfiguration()) SaveRecordingFileName(configPath_, path);
+}
+
+void CoreSession::SetLanguage(Language language) {
+    messages_.SetLanguage(language);
+    settings_.Language = language == Language::English ? 1 : 0;
+    emit languageChanged(language);
 }

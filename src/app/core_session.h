@@ -40,20 +40,9 @@
 
 class FramePreviewSink;
 
-// Where the link's state is shown. The poll thread calls these too: an
-// implementation takes the call over to its own thread.
-class LinkView {
-public:
-    // Why the last open failed or the link broke, in a language given; an
-    // empty function clears it.
-    using ReasonText = std::function<QString(Language)>;
-
-    virtual ~LinkView() = default;
-    virtual void ShowLinkConnected() = 0;
-    virtual void ShowLinkDisconnected() = 0;
-    virtual void ShowLinkNotFound() = 0;
-    virtual void ShowLinkFailureReason(ReasonText reason) = 0;
-};
+// Why the last open failed or the link broke, in a language given; an empty
+// function clears it.
+using LinkReasonText = std::function<QString(Language)>;
 
 // The session's parts a test replaces; each left empty is the system's own.
 struct SessionParts {
@@ -105,7 +94,6 @@ public:
     // The converters attached now; empty when none are found or none can be listed.
     QStringList ListConverters();
     // Where the link reactions go (null: nowhere). Set while no poll call runs.
-    void SetLinkView(LinkView* view) { linkView_ = view; }
     // The frame monitor the poll cycle writes to (null: none).
     void SetFramePreview(FramePreviewSink* sink);
     // Passes started since the last call.
@@ -165,6 +153,13 @@ signals:
     // The recorder has a countdown, preview rows or the file's health waiting
     // (queued to this object's thread).
     void recorderUpdated();
+    // The link's state and why it last failed. The poll thread emits these
+    // too: connect them directly to a receiver that takes the call over to
+    // its own thread.
+    void linkConnected();
+    void linkDisconnected();
+    void linkNotFound();
+    void linkFailureReason(const LinkReasonText& reason);
 
 private:
     void ShowLinkConnected() override;
@@ -193,7 +188,6 @@ private:
     SystemTimeSource systemTime_;
     PollTimeSource& time_;
     PollCycle poll_;
-    LinkView* linkView_ = nullptr;
     ChartState chart_;
     Recorder recorder_;
     MainTimer timer_; // last: it stops before anything it calls goes

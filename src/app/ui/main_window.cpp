@@ -90,9 +90,7 @@ TFMain::TFMain(CoreSession& session, QWidget* parent)
     freqMesTimer_->start();
 }
 
-TFMain::~TFMain() {
-    session_.SetLinkView(nullptr);
-}
+TFMain::~TFMain() = default;
 
 void TFMain::BuildPages() {
     pages_ = new QTabWidget(this);
@@ -115,7 +113,15 @@ void TFMain::BuildPages() {
 }
 
 void TFMain::ConnectSession() {
-    session_.SetLinkView(this);
+    // Direct: the poll thread emits these too; each reaction takes itself over.
+    connect(&session_, &CoreSession::linkConnected, this, &TFMain::ShowLinkConnected,
+            Qt::DirectConnection);
+    connect(&session_, &CoreSession::linkDisconnected, this, &TFMain::ShowLinkDisconnected,
+            Qt::DirectConnection);
+    connect(&session_, &CoreSession::linkNotFound, this, &TFMain::ShowLinkNotFound,
+            Qt::DirectConnection);
+    connect(&session_, &CoreSession::linkFailureReason, this, &TFMain::ShowLinkFailureReason,
+            Qt::DirectConnection);
     connect(&session_, &CoreSession::warning, this, &TFMain::WarnUser);
     connect(&session_, &CoreSession::error, this, &TFMain::ShowError);
     connect(&session_, &CoreSession::escapedError, this, &ShowEscapedError);

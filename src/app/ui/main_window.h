@@ -27,7 +27,7 @@ class TRegistersPage;
 class TSettingsPage;
 class TStatusBar;
 
-class TFMain : public QWidget, public LinkView {
+class TFMain : public QWidget {
     Q_OBJECT
 public:
     static constexpr int ClientWidth = 891;
@@ -38,14 +38,16 @@ public:
 
     CoreSession& Session() { return session_; }
 
-    // ---- Link reactions: any thread; they take effect on the GUI thread in
-    // call order, a reaction not yet shown being replaced by a newer one.
-    void ShowLinkConnected() override;
-    void ShowLinkDisconnected() override;
-    void ShowLinkNotFound() override;
+    // ---- Link reactions, wired to the session's link signals: any thread;
+    // they take effect on the GUI thread in call order, a reaction not yet
+    // shown being replaced by a newer one.
+    using ReasonText = LinkReasonText;
+    void ShowLinkConnected();
+    void ShowLinkDisconnected();
+    void ShowLinkNotFound();
     // As the tooltip of the connection status field, rewritten on a language
     // switch; an empty function clears it.
-    void ShowLinkFailureReason(ReasonText reason) override;
+    void ShowLinkFailureReason(ReasonText reason);
     // True from the Connected reaction until the next Disconnected/NotFound one.
     bool LinkShownConnected() const { return linkConnected_; }
 
