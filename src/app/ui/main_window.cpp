@@ -90,7 +90,11 @@ TFMain::TFMain(CoreSession& session, QWidget* parent)
     freqMesTimer_->start();
 }
 
-TFMain::~TFMain() = default;
+TFMain::~TFMain() {
+    // The poll thread emits the link signals: none may reach a window being
+    // taken down, so they go before anything else does.
+    disconnect(&session_, nullptr, this, nullptr);
+}
 
 void TFMain::BuildPages() {
     pages_ = new QTabWidget(this);
