@@ -9,7 +9,7 @@ DEB_PACKAGES := build-essential cmake ninja-build lld pkg-config qt6-base-dev qt
                 libqt6opengl6-dev libgl-dev libmodbus-dev libgtest-dev \
                 libqcustomplot-dev qt6-image-formats-plugins \
                 qt6-translations-l10n \
-                librsvg2-bin desktop-file-utils appstream xvfb xauth x11-utils
+                librsvg2-bin desktop-file-utils appstream xvfb xauth x11-utils lintian
 FUZZ_TIME ?= 60
 # For the sanitizer builds of `make test` and for `make fuzz`: clang and its
 # sanitizer and libFuzzer runtimes.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# check_install.sh BUILD_DIR APP_ID: the install step lays out the program,
-# the menu entry, the icon in every size, the AppStream file and the demo
-# files and the manual, and the freedesktop validators accept what it installs.
+# check_install.sh BUILD_DIR APP_ID: the install step lays out the program and
+# the bus simulator, the menu entry, the icon in every size, the AppStream
+# file, the demo files, the manual, the manual pages, the copyright file and
+# the changelog, and the freedesktop validators accept what it installs.
 set -uo pipefail
 build=$1
 id=$2
@@ -12,13 +13,27 @@ fail() { echo "FAIL: $*" >&2; failed=1; }
 
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null || fail "install to /usr"
 usr=$root/usr
-for f in bin/telmaro share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
-         share/icons/hicolor/scalable/apps/telmaro.svg \
+for f in bin/telmaro bin/telmaro-bussim share/applications/$id.desktop \
+         share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/telmaro.svg \
          share/telmaro/demo/demo.ini share/telmaro/demo/demo.tvp \
-         share/telmaro/manual/pl/index.html share/telmaro/manual/en/index.html; do
+         share/telmaro/manual/pl/index.html share/telmaro/manual/en/index.html \
+         share/man/man1/telmaro.1.gz share/man/man1/telmaro-bussim.1.gz \
+         share/doc/telmaro/copyright share/doc/telmaro/changelog.gz; do
   [ -s "$usr/$f" ] || fail "missing /usr/$f"
 done
-[ -x "$usr/bin/telmaro" ] || fail "/usr/bin/telmaro is not executable"
+for p in telmaro telmaro-bussim; do
+  [ -x "$usr/bin/$p" ] || fail "/usr/bin/$p is not executable"
+done
+
+# gzip -n: no file name and no time in the header (flag byte 3 has no FNAME,
+# bytes 4-7 are zero), so the same sources give the same package.
+for gz in share/man/man1/telmaro.1.gz share/man/man1/telmaro-bussim.1.gz \
+          share/doc/telmaro/changelog.gz; do
+  [ -s "$usr/$gz" ] || continue
+  gzip -t "$usr/$gz" || fail "/usr/$gz is no gzip file"
+  header=$(od -An -tu1 -j3 -N5 "$usr/$gz" | tr -s ' ' | sed 's/^ //')
+  [ "$header" = "0 0 0 0 0" ] || fail "/usr/$gz keeps a name or a time in its header ($header)"
+done
 
 # PNG width and height are the big-endian words at bytes 16 and 20.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }
@@ -39,6 +54,11 @@ done
 for key in 'Name' 'Name\[pl\]' 'Comment' 'Comment\[pl\]'; do
   grep -q "^$key=." "$desktop" || fail "$desktop has no $key"
 done
+# The second action of the menu entry starts the demo.
+grep -qx 'Actions=demo;' "$desktop" || fail "$desktop offers no demo action"
+demo_action=$(sed -n '/^\[Desktop Action demo\]$/,/^\[/p' "$desktop")
+grep -qx 'Name=Demo' <<<"$demo_action" || fail "the demo action is not named Demo"
+grep -qx 'Exec=telmaro --demo' <<<"$demo_action" || fail "the demo action does not run telmaro --demo"
 
 metainfo=$usr/share/metainfo/$id.metainfo.xml
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate $metainfo"
@@ -67,7 +87,8 @@ done
 
 # Another prefix: the same layout under it.
 DESTDIR="$root/opt" cmake --install "$build" --prefix /opt/telmaro >/dev/null || fail "install to /opt/telmaro"
-for f in bin/telmaro share/applications/$id.desktop share/telmaro/demo/demo.ini; do
+for f in bin/telmaro bin/telmaro-bussim share/applications/$id.desktop \
+         share/telmaro/demo/demo.ini; do
   [ -e "$root/opt/opt/telmaro/$f" ] || fail "missing /opt/telmaro/$f"
 done
 exit $failed

@@ -19,7 +19,8 @@ const char* const BusSimUsage =
     "  --late-slaves LIST   ... only for these slave ids (default: all)\n"
     "  --close-after T      close the device after T seconds (an unplugged converter)\n"
     "  --duration T         stop after T seconds\n"
-    "  --verbose            print each frame on stderr\n";
+    "  --verbose            print each frame on stderr\n"
+    "  -h, --help           show these options and exit\n";
 
 namespace {
 
@@ -61,8 +62,8 @@ bool ParseBusSimOptions(int argc, char** argv, BusSimOptions& options, std::stri
             continue;
         }
         if (name == "--help" || name == "-h") {
-            error = BusSimUsage;
-            return false;
+            options.help = true;
+            return true;
         }
         if (i + 1 >= argc) {
             error = "missing value after " + std::string(name);
@@ -93,7 +94,8 @@ bool ParseBusSimOptions(int argc, char** argv, BusSimOptions& options, std::stri
         else if (name == "--duration")
             ok = ParseNumber(value, options.durationS) && options.durationS >= 0;
         else {
-            error = "unknown option " + std::string(name) + "\n" + BusSimUsage;
+            error = "unknown option " + std::string(name) +
+                    "\nTry 'telmaro-bussim --help' for the options.";
             return false;
         }
         if (!ok) {

@@ -18,9 +18,11 @@ struct BusSimOptions {
     double closeAfterS = 0;        // --close-after T (0: never)
     double durationS = 0;          // --duration T (0: until a signal)
     bool verbose = false;          // --verbose: one line per frame on stderr
+    bool help = false;             // --help: print BusSimUsage and exit
 };
 
-// Fills `options`; on a bad command line returns false with a message in `error`.
+// Fills `options`; on a bad command line returns false with a message in
+// `error`. --help stops the reading there: the rest of the line is not looked at.
 bool ParseBusSimOptions(int argc, char** argv, BusSimOptions& options, std::string& error);
 
 extern const char* const BusSimUsage;

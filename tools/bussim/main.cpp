@@ -344,8 +344,12 @@ int main(int argc, char** argv) {
     BusSimOptions options;
     std::string error;
     if (!ParseBusSimOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "telmaro-bussim: %s\n", error.c_str());
         return 2;
+    }
+    if (options.help) {
+        std::fputs(BusSimUsage, stdout);
+        return 0;
     }
     struct sigaction action {};
     action.sa_handler = OnStopSignal; // no SA_RESTART: ppoll returns at once
