@@ -18,6 +18,7 @@ CommandLineChoice Parse(QStringList args, const QString& dir = "/home/jan/busy")
 TEST(CommandLine, NoOptionsRunsWithTheDefaultConfiguration) {
     const CommandLineChoice c = Parse({});
     EXPECT_TRUE(c.Run);
+    EXPECT_FALSE(c.Demo);
     EXPECT_TRUE(c.ConfigPath.isEmpty());
     EXPECT_TRUE(c.Output.isEmpty());
     EXPECT_TRUE(c.Error.isEmpty());
@@ -39,8 +40,17 @@ TEST(CommandLine, HelpNamesTheProgramAndEveryOption) {
         EXPECT_FALSE(c.Run) << option;
         EXPECT_EQ(c.ExitCode, 0) << option;
         EXPECT_TRUE(c.Output.startsWith("Usage: telmaro [options]\n")) << c.Output.toStdString();
-        for (const char* name : {"--help", "--version", "--config <FILE>"})
+        for (const char* name : {"--help", "--version", "--config <FILE>", "--demo"})
             EXPECT_TRUE(c.Output.contains(name)) << name << " in " << c.Output.toStdString();
+    }
+}
+
+TEST(CommandLine, DemoRunsOnAConfigurationTheDemoBrings) {
+    for (const char* option : {"--demo", "-demo"}) {
+        const CommandLineChoice c = Parse({option});
+        EXPECT_TRUE(c.Run) << option << c.Error.toStdString();
+        EXPECT_TRUE(c.Demo) << option;
+        EXPECT_TRUE(c.ConfigPath.isEmpty()) << option;
     }
 }
 
@@ -93,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{{"--config"}, "Missing value after '--config'"},
                       RefusedCase{{"--config", ""}, "--config needs a file name"},
                       RefusedCase{{"--config", "a.ini", "--config", "b.ini"}, "more than once"},
-                      RefusedCase{{"plik.ini"}, "unexpected argument 'plik.ini'"}));
+                      RefusedCase{{"plik.ini"}, "unexpected argument 'plik.ini'"},
+                      RefusedCase{{"--demo", "--config", "a.ini"}, "cannot be given together"},
+                      RefusedCase{{"--demo", "x"}, "unexpected argument 'x'"}));
 
 TEST(CommandLine, AnExistingFolderIsNoConfigurationFile) {
     QTemporaryDir dir;

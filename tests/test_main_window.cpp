@@ -755,6 +755,29 @@ TEST(Languages, SetLanguageMovesTheLanguageBox) {
     EXPECT_EQ(changed.count(), 1);
 }
 
+// `telmaro --demo` says so in the caption, in the language of the moment, and
+// the note of a configuration held elsewhere still follows it.
+TEST(Languages, TheDemoCaptionFollowsTheLanguage) {
+    CoreSession session;
+    TFMain w{session};
+    const QString plain = w.windowTitle();
+    w.ShowDemo(true);
+    EXPECT_EQ(w.windowTitle(), plain + "  [demo na symulatorze magistrali, ustawienia nie są "
+                                       "zapisywane]");
+    w.SetLanguage(Language::English);
+    EXPECT_TRUE(w.windowTitle().startsWith("TELMARO  version:  2"))
+        << w.windowTitle().toStdString();
+    EXPECT_TRUE(w.windowTitle().endsWith("  [demo on the bus simulator, settings are not kept]"))
+        << w.windowTitle().toStdString();
+    w.ShowConfigurationNotSaved(true);
+    EXPECT_TRUE(w.windowTitle().contains("[demo on the bus simulator"));
+    EXPECT_TRUE(w.windowTitle().endsWith("[configuration held by another copy, not saved]"));
+    w.SetLanguage(Language::Polish);
+    w.ShowConfigurationNotSaved(false);
+    w.ShowDemo(false);
+    EXPECT_EQ(w.windowTitle(), plain);
+}
+
 // Qt's own texts switch with the window's language: the standard buttons of
 // message boxes and the labels of the file dialogs.
 TEST(Languages, QtsOwnTextsFollowTheLanguageBothWays) {

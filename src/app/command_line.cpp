@@ -51,9 +51,16 @@ CommandLineChoice ParseCommandLine(const QStringList& arguments, const QString& 
                        "there at exit (one copy per bus, each with its own file). Without it: "
                        "the usual config.ini."),
         QStringLiteral("FILE"));
+    const QCommandLineOption demo(
+        QStringLiteral("demo"),
+        QStringLiteral("Show what the program can do without a bus: start the bus simulator "
+                       "(telmaro-bussim) and open the demo register list and visualisation on "
+                       "it. The demo keeps its settings apart and drops them at exit; your own "
+                       "config.ini and projects are not touched."));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(config);
+    parser.addOption(demo);
 
     if (!parser.parse(arguments)) return Refused(program, parser.errorText());
     if (!parser.positionalArguments().isEmpty())
@@ -70,6 +77,10 @@ CommandLineChoice ParseCommandLine(const QStringList& arguments, const QString& 
         choice.Output = VersionText() + QLatin1Char('\n');
         return choice;
     }
+    // The demo brings a configuration of its own.
+    if (parser.isSet(demo) && parser.isSet(config))
+        return Refused(program, QStringLiteral("--demo and --config cannot be given together"));
+    choice.Demo = parser.isSet(demo);
     if (parser.isSet(config)) {
         const QStringList values = parser.values(config);
         if (values.size() > 1)

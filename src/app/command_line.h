@@ -1,5 +1,5 @@
 #pragma once
-// The program's command line: --help, --version and --config FILE. Parsed
+// The program's command line: --help, --version, --config FILE and --demo. Parsed
 // before the application object exists, so help and version work without a
 // display.
 
@@ -12,6 +12,7 @@ struct CommandLineChoice {
     QString Output;     // for standard output (help, version)
     QString Error;      // for standard error (what was wrong)
     QString ConfigPath; // absolute path given with --config; empty: the default
+    bool Demo = false;  // --demo: on the bus simulator, with settings of its own
 };
 
 // `arguments` as the program received them, the program's own name first;

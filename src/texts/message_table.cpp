@@ -16,7 +16,7 @@ QString MessageTable::Text(int key, Language language) const {
 namespace {
 
 // Blanks at either end belong to the texts.
-constexpr std::array<MessageEntry, 33> MainEntries{{
+constexpr std::array<MessageEntry, 38> MainEntries{{
     {MainMessages::IDS_0, "  wersja:  ", "  version:  "},
     {MainMessages::IDS_21, "Rozłączony", "Disconnected"},
     {MainMessages::IDS_23, "Niekatywna", "Inactive"},
@@ -54,6 +54,21 @@ constexpr std::array<MessageEntry, 33> MainEntries{{
      "once, start each copy with its own file (--config FILE)."},
     {MainMessages::ConfigNotSavedCaption, "  [konfiguracja w innej kopii, bez zapisu]",
      "  [configuration held by another copy, not saved]"},
+    {MainMessages::DemoCaption,
+     "  [demo na symulatorze magistrali, ustawienia nie są zapisywane]",
+     "  [demo on the bus simulator, settings are not kept]"},
+    {MainMessages::DemoSimulatorMissing,
+     "Nie można uruchomić demo: nie znaleziono symulatora magistrali %1.",
+     "The demo cannot start: the bus simulator %1 was not found."},
+    {MainMessages::DemoFilesMissing,
+     "Nie można uruchomić demo: nie znaleziono listy i projektu demo (demo.ini, demo.tvp) ani w "
+     "%1, ani w %2.",
+     "The demo cannot start: the demo list and project (demo.ini, demo.tvp) were found neither "
+     "in %1 nor in %2."},
+    {MainMessages::DemoSimulatorFailed,
+     "Nie można uruchomić demo: symulator magistrali %1 nie wystartował: %2",
+     "The demo cannot start: the bus simulator %1 did not start: %2"},
+    {MainMessages::DemoFolderFailed, "Nie można uruchomić demo: %1", "The demo cannot start: %1"},
     {MainMessages::FileReadFailed, "Nie można odczytać pliku %1: %2",
      "Cannot read the file %1: %2"},
     {MainMessages::FileWriteFailed, "Nie można zapisać pliku %1: %2",

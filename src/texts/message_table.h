@@ -58,6 +58,7 @@ enum Key : int {
     // Another running copy holds config.ini: its path and process number.
     ConfigHeldByAnotherCopy = 1002,
     ConfigNotSavedCaption = 1003, // appended to the caption of that copy
+    DemoCaption = 1004,           // appended to the caption of `telmaro --demo`
     // File operations: the path and the reason.
     FileReadFailed = 1010,
     FileWriteFailed = 1011,
@@ -76,6 +77,12 @@ enum Key : int {
     // Neither telmaro.chm nor the manual was found: the manual's installed
     // folder and the one beside the executable, in the active language.
     ManualMissing = 1050,
+    // `telmaro --demo` could not start: the simulator's path; the two data
+    // folders looked in; the simulator's path and what it said; a file message.
+    DemoSimulatorMissing = 1060,
+    DemoFilesMissing = 1061,
+    DemoSimulatorFailed = 1062,
+    DemoFolderFailed = 1063,
 };
 std::span<const MessageEntry> Entries();
 } // namespace MainMessages

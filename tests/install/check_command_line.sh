@@ -21,13 +21,14 @@ run() {
 run --help
 [ "$status" = 0 ] || fail "--help: status $status"
 grep -q -- '--config <FILE>' <<<"$out" || fail "--help does not name --config: $out"
+grep -q -- '--demo' <<<"$out" || fail "--help does not name --demo: $out"
 [ -z "$err" ] || fail "--help wrote to stderr: $err"
 
 run --version
 [ "$status" = 0 ] || fail "--version: status $status"
 [ "$out" = "TELMARO 2.02" ] || fail "--version printed '$out'"
 
-for bad in --bogus "--config" "stray-argument"; do
+for bad in --bogus "--config" "stray-argument" "--demo --config bus.ini"; do
   run $bad
   [ "$status" = 2 ] || fail "$bad: status $status, not 2"
   [ -z "$out" ] || fail "$bad wrote to stdout: $out"

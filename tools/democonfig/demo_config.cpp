@@ -1,5 +1,6 @@
 #include "demo_config.h"
 
+#include "app/demo_configuration.h"
 #include "app/list_file.h"
 #include "registers/register_lines.h"
 
@@ -80,13 +81,9 @@ RegisterDefinition Definition(const DemoRegister& r) {
 
 ProgramSettings DemoSettings(const QString& devicePath) {
     ProgramSettings s;
-    s.AutoConnect = true;
-    s.SelectedConverterName = devicePath; // written as ConverterName
-    s.StoredConverterName = devicePath;
-    s.Baudrate = 4;    // 115200, as run-telmaro.sh starts the simulator
-    s.MaxReadFreq = 2; // "10 / sek"
-    s.ChartTitle = QStringLiteral("Symulator magistrali");
-    s.AutoStartVisualisation = true; // the demo project's plant (demo_project.h)
+    // 115200 baud as run-telmaro.sh starts the simulator; the demo project's
+    // plant (demo_project.h) shown at start.
+    UseDemoBus(s, devicePath);
     for (const DemoRegister& r : Registers)
         s.List.Append(BuildRegisterLines(Definition(r)));
     return s;

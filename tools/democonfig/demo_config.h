@@ -4,13 +4,11 @@
 // simulator's register map (tools/README.md) with every value type, byte and
 // word orders, decimals, scaling and units.
 
+#include "app/demo_configuration.h" // DemoListFileName
 #include "app/program_settings.h"
 
 // `devicePath`: the simulator's device (or its --link path).
 ProgramSettings DemoSettings(const QString& devicePath);
-
-// The demo register list's name in the installed program's data folder.
-inline constexpr const char* DemoListFileName = "demo.ini";
 
 // Writes the register list of DemoSettings as a list file (loaded with the
 // registers page's list button): no converter, no automatic connection.

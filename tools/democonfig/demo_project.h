@@ -3,6 +3,7 @@
 // the demo (two tanks, a pump, a heat exchanger and their pipes) with value,
 // text, bargraph and gauge widgets bound to the demo registers.
 
+#include "app/demo_configuration.h" // DemoProjectFileName
 #include "visualisation/project_file.h"
 
 #include <QImage>
@@ -13,9 +14,6 @@ QImage DemoPlantPicture();
 
 // The widgets and the window size; ImageBackground is set when writing.
 VisualisationProject DemoProject();
-
-// The demo project's name in the installed program's data folder.
-inline constexpr const char* DemoProjectFileName = "demo.tvp";
 
 // Writes the picture (<project name>.png) and the project at `projectPath`
 // (its folder is created).

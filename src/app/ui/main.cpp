@@ -1,12 +1,15 @@
 // TELMARO: reads the command line, creates the windows in their fixed order
 // and runs the event loop.
 #include "app/command_line.h"
+#include "app/demo_configuration.h"
+#include "app/demo_session.h"
 #include "app/quit_signals.h"
 #include "app/ui/main_window.h"
 #include "app/ui/telmaro_application.h"
 #include "app/ui/telmaro_program.h"
 #include "files/config_path.h"
 #include "visualisation/default_project_path.h"
+#include "widgets/message_boxes.h"
 
 #include <QDir>
 
@@ -16,7 +19,7 @@ int main(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLineChoice choice = ParseCommandLine(arguments, QDir::currentPath());
+    CommandLineChoice choice = ParseCommandLine(arguments, QDir::currentPath());
     if (!choice.Run) {
         std::fputs(qPrintable(choice.Output), stdout);
         std::fputs(qPrintable(choice.Error), stderr);
@@ -29,12 +32,29 @@ int main(int argc, char* argv[]) {
     // Ties the windows to the menu entry and its icon (Wayland, task bars).
     QGuiApplication::setDesktopFileName(QStringLiteral(TELMARO_APP_ID));
 
+    // The demo runs on a configuration of its own; its simulator and scratch
+    // folder outlive the windows on them.
+    DemoSession demo;
+    if (choice.Demo) {
+        if (!demo.Start(QCoreApplication::applicationDirPath(), DemoRuntimeFolder(),
+                        ConfigPath())) {
+            std::fprintf(stderr, "telmaro: %s\n", qPrintable(demo.FailureText(Language::English)));
+            ShowErrorBox(nullptr,
+                         MessageTable(MainMessages::Entries())
+                             .Text(MainMessages::ErrorCaption, demo.UserLanguage()),
+                         demo.FailureText(demo.UserLanguage()));
+            return 1;
+        }
+        choice.ConfigPath = demo.ConfigPath();
+    }
+
     // A configuration of its own keeps its visualisation projects beside it
     // (an empty project path means that); otherwise the usual places.
     const bool ownConfig = !choice.ConfigPath.isEmpty();
     TelmaroProgram program(ownConfig ? choice.ConfigPath : ConfigPath(), nullptr,
                            ownConfig ? QString() : DefaultProjectPath());
     CloseOnQuitSignals(&app, [&program] { program.Main().close(); });
+    program.Main().ShowDemo(choice.Demo);
     program.Main().show();
     return app.exec();
 }

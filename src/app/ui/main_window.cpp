@@ -163,8 +163,14 @@ void TFMain::AttachRegisterDialog(TFormAddReg& dialog) {
 void TFMain::UpdateCaption() {
     QString caption = "TELMARO" + session_.Messages().Text(MainMessages::IDS_0) +
                       QString::fromStdString(ProgramVersionText());
+    if (demo_) caption += session_.Messages().Text(MainMessages::DemoCaption);
     if (configNotSaved_) caption += session_.Messages().Text(MainMessages::ConfigNotSavedCaption);
     setWindowTitle(caption);
+}
+
+void TFMain::ShowDemo(bool demo) {
+    demo_ = demo;
+    UpdateCaption();
 }
 
 void TFMain::ShowConfigurationNotSaved(bool notSaved) {

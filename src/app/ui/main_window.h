@@ -68,6 +68,8 @@ public:
     // ---- Another running copy holds the configuration: its caption says so.
     void ShowConfigurationNotSaved(bool notSaved);
     bool ConfigurationNotSaved() const { return configNotSaved_; }
+    // ---- `telmaro --demo`: the caption says so, in the active language.
+    void ShowDemo(bool demo);
 
     // ---- Help: the folder the manual is looked for from (the executable's),
     // and how a found file is opened (the desktop's viewer). Tests replace them.
@@ -127,5 +129,6 @@ private:
     LinkShown shownLinkView_ = LinkShown::Disconnected;
     ReasonText linkFailureReason_;
     bool configNotSaved_ = false;
+    bool demo_ = false;
     std::atomic<int> pendingLinkView_{-1}; // a reaction posted to the GUI thread, not yet shown
 };
