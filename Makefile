@@ -2,8 +2,10 @@
 #   make run   - install what is missing, build, start TELMARO
 #   make test  - install what is missing, build and run every test (plain and sanitizer builds)
 # and two for installing it:
-#   make install [PREFIX=/usr/local] [DESTDIR=...] - the program, menu entry, icon, demo files
-#   make package - telmaro_<version>_<arch>.deb in this folder (apt install ./telmaro_*.deb)
+#   make install [PREFIX=/usr/local] [DESTDIR=...] - the program and the bus simulator, menu
+#                entry, icon, demo files, manual pages, copyright and changelog
+#   make package - telmaro_<version>_<arch>.deb in this folder (apt install ./telmaro_*.deb);
+#                lintian, one of the set-up packages, checks it in the test package_build
 
 DEB_PACKAGES := build-essential cmake ninja-build lld pkg-config qt6-base-dev qt6-base-dev-tools \
                 libqt6opengl6-dev libgl-dev libmodbus-dev libgtest-dev \
