@@ -820,6 +820,27 @@ TEST_F(VisualisationEditing, EditingShowsTheWidgetAndKeepsItsPosition) {
     EXPECT_EQ(v->RegisterName, "Temp");
 }
 
+// Text and needle gauges (a project may give them; the editor offers neither
+// for a new gauge) keep their kind through the editor.
+TEST_F(VisualisationEditing, GaugeOfAKindTheEditorDoesNotOfferKeepsItThroughEditing) {
+    StartWithEditors("[Components]\nDispGAUGE_Count=2\n[dispGAUGE0]\nStyle=4\nregisterName=Temp\n"
+                     "[dispGAUGE1]\nStyle=0\nposLeft=200\nregisterName=Poziom\n");
+    for (TDisplayGAUGE* g : WidgetsOf<TDisplayGAUGE>(*window)) {
+        const int kind = g->Kind();
+        auto answer = Answer<TFEditDispGauge>(
+            [kind](TFEditDispGauge& d) {
+                EXPECT_EQ(d.cb_GaugeStyle->currentData().toInt(), kind);
+                EXPECT_EQ(d.PreviewGauge->Kind(), kind);
+                d.Edit_Width->setText("140");
+            },
+            gauge.Btn_OK);
+        Mouse(g, QEvent::MouseButtonDblClick, {3, 3}, Qt::LeftButton, Qt::LeftButton);
+        ASSERT_TRUE(answer->Answered());
+        EXPECT_EQ(g->Kind(), kind);
+        EXPECT_EQ(g->width(), 140);
+    }
+}
+
 TEST_F(VisualisationEditing, DoubleClickEditsOnlyUnlockedAndNeverABar) {
     StartWithEditors(OneOfEach);
     window->SpeedBtn_BlockEdit->click(); // locked

@@ -93,6 +93,11 @@ constexpr std::array<MessageEntry, 6> RegisterDialogEntries{{
     {RegisterDialogMessages::IDS_7, "Maksymalny czas timeouta 1000 ms", "Max. timeout 1000 ms"},
 }};
 
+constexpr std::array<MessageEntry, 2> VisualisationEntries{{
+    {VisualisationMessages::GaugeKindName + 0, "Tylko tekst", "Text only"},
+    {VisualisationMessages::GaugeKindName + 4, "Wskazówkowy", "Needle dial"},
+}};
+
 } // namespace
 
 std::span<const MessageEntry> MainMessages::Entries() {
@@ -100,4 +105,7 @@ std::span<const MessageEntry> MainMessages::Entries() {
 }
 std::span<const MessageEntry> RegisterDialogMessages::Entries() {
     return RegisterDialogEntries;
+}
+std::span<const MessageEntry> VisualisationMessages::Entries() {
+    return VisualisationEntries;
 }

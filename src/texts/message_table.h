@@ -92,3 +92,14 @@ enum Key : int {
 };
 std::span<const MessageEntry> Entries();
 } // namespace RegisterDialogMessages
+
+// Keys of the visualisation window's table (its file messages follow the
+// main window's language; its menus and editors are Polish).
+namespace VisualisationMessages {
+enum Key : int {
+    // + a gauge kind (0 text, 4 needle): the name of a kind the gauge editor
+    // does not offer, for a gauge of that kind.
+    GaugeKindName = 10,
+};
+std::span<const MessageEntry> Entries();
+} // namespace VisualisationMessages
