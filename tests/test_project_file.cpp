@@ -268,6 +268,34 @@ TEST(ProjectFile, SidesBelowOneLoadAtTheKindsMinimum) {
     EXPECT_GE(ProjectGauge::MinSide, 5);
 }
 
+// A new project file: the widgets' sections in the window's order, then
+// [Components], then [Window], each key in its place.
+TEST(ProjectFile, NewFileMatchesTheGoldenFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("new.tvp");
+    ProjectValue value;
+    value.Left = 12;
+    value.Top = 34;
+    value.RegisterName = "Temperatura";
+    ProjectText text;
+    text.Text = "Zbiornik 1";
+    text.Transparent = true;
+    ProjectBar bar;
+    bar.Orientation = 0;
+    bar.Width = 150;
+    bar.Max = 300;
+    ProjectGauge gauge;
+    gauge.Style = 4;
+    gauge.Min = -10;
+    VisualisationProject p;
+    p.Width = 1000;
+    p.Height = 682;
+    p.Widgets = {gauge, value, text, bar, ProjectValue{}};
+    ASSERT_TRUE(SaveProjectFile(path, p, "/pics/hall.png").Ok);
+    EXPECT_EQ(QString::fromUtf8(ReadBytes(path)),
+              QString::fromUtf8(ReadBytes(DataDir + "/project_new.ref")));
+}
+
 TEST(ProjectFile, OwnPictureNames) {
     EXPECT_TRUE(NamesOwnPicture("hall.jpg"));
     EXPECT_TRUE(NamesOwnPicture("default.png"));
