@@ -3,7 +3,12 @@
 //     CPU of the GUI thread against 0.2 % of a core;
 //   - the same window shown over a 1920 x 1080 picture while every register
 //     changes as at the "Max." poll rate: against 5 % of a core;
-//   - loading a project of 500 widgets: against 200 ms.
+//   - loading a project of 500 widgets: against 200 ms;
+//   - a project at the widget limit (MaxProjectWidgets), loaded and first
+//     painted on a shown window: against 1 s; with the time and memory of
+//     smaller and larger numbers of widgets (larger ones loaded in parts, as
+//     a file may not give them), which the limit was chosen from;
+//   - refusing a project whose counts are far above the limit: against 10 ms.
 // A ratio below 1 meets the goal. Runs on the offscreen platform unless told otherwise.
 
 #include "registers/register_definition.h"
@@ -18,12 +23,15 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <string>
 #include <thread>
+
+#include <malloc.h>
 
 namespace {
 
@@ -112,6 +120,74 @@ double CorePercent(double seconds) {
     return 100.0 * (ThreadCpuSeconds() - cpu0) / (double(wall.nsecsElapsed()) * 1e-9);
 }
 
+// Heap in use, in MB: what the widgets take, whether or not the allocator
+// gives freed memory back to the system in between.
+double HeapMb() {
+    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+// A project of `count` widgets, a quarter of each kind, spread over a full-HD
+// screen and bound to the 16 registers.
+QByteArray MixedProject(int count) {
+    const int each = count / 4;
+    QByteArray text = "[Window]\nWidth=1920\nHeight=1080\n[Components]\n";
+    for (const char* key : {"DispVAL_Count", "DispTEXT_Count", "DispBAR_Count", "DispGAUGE_Count"})
+        text += QByteArray(key) + "=" + QByteArray::number(each) + "\n";
+    for (const char* kind : {"dispVAL", "dispTEXT", "dispBAR", "dispGAUGE"})
+        for (int n = 0; n < each; ++n)
+            text += QByteArray("[") + kind + QByteArray::number(n) +
+                    "]\nposLeft=" + QByteArray::number((n * 37) % 1880) +
+                    "\nposTop=" + QByteArray::number((n * 23) % 1040) + "\nregisterName=R" +
+                    QByteArray::number(n % 16) + "\nWidth=30\nHeight=30\ntext=T" +
+                    QByteArray::number(n) + "\n";
+    return text;
+}
+
+// Milliseconds of the GUI thread's CPU (the machine may be busy with other
+// work: its wall-clock time would measure that too) and of the wall clock.
+struct Spent {
+    double CpuMs = 0;
+    double WallMs = 0;
+};
+
+class Stopwatch {
+public:
+    Stopwatch() : cpu_(ThreadCpuSeconds()) { wall_.start(); }
+    Spent Read() const {
+        return {(ThreadCpuSeconds() - cpu_) * 1e3, double(wall_.nsecsElapsed()) * 1e-6};
+    }
+
+private:
+    double cpu_;
+    QElapsedTimer wall_;
+};
+
+struct LoadCost {
+    Spent Load;
+    Spent Paint;
+    double HeapMb = 0;
+};
+
+// Loads `parts` times the project at `path` into a new window, shows it and
+// paints it once.
+LoadCost LoadAndPaint(RegisterTable& table, const QString& defaultPath, const QString& path,
+                      int parts) {
+    LoadCost cost;
+    const double before = HeapMb();
+    TFVisualisation window(table, defaultPath);
+    const Stopwatch loading;
+    for (int i = 0; i < parts; ++i)
+        window.LoadProject(path);
+    cost.Load = loading.Read();
+    const Stopwatch painting;
+    window.show();
+    window.repaint();
+    QApplication::processEvents();
+    cost.Paint = painting.Read();
+    cost.HeapMb = HeapMb() - before;
+    return cost;
+}
+
 QImage PlantSizedPicture() {
     QImage image(1920, 1080, QImage::Format_RGB32);
     QPainter p(&image);
@@ -182,5 +258,56 @@ int main(int argc, char** argv) {
     const double ms = total / rounds;
     std::printf("loading a project of 500 widgets:             %.1f ms, ratio %.2f (goal 200 ms)\n",
                 ms, ms / 200.0);
+
+    // Time and memory by the number of widgets. Beyond the limit a file may
+    // not go, so those are loaded as several parts of 500.
+    const QString part = dir.filePath("part.tvp");
+    Write(part, MixedProject(500));
+    std::printf("\nwidgets  load ms (CPU / wall)  first paint ms (CPU / wall)  heap MB\n");
+    for (const int count : {250, 500, 1000, 2000, 4000, 8000}) {
+        const QString one = dir.filePath(QString("mixed%1.tvp").arg(count));
+        const bool whole = count <= MaxProjectWidgets;
+        if (whole) Write(one, MixedProject(count));
+        const LoadCost c =
+            whole ? LoadAndPaint(table, dir.filePath("none/default.tvp"), one, 1)
+                  : LoadAndPaint(table, dir.filePath("none/default.tvp"), part, count / 500);
+        std::printf("%7d  %8.1f / %8.1f  %12.1f / %8.1f  %7.1f\n", count, c.Load.CpuMs,
+                    c.Load.WallMs, c.Paint.CpuMs, c.Paint.WallMs, c.HeapMb);
+    }
+    const QString limit = dir.filePath("limit.tvp");
+    Write(limit, MixedProject(MaxProjectWidgets));
+    double worstCpu = 0;
+    double worstWall = 0;
+    for (int i = 0; i < 3; ++i) {
+        const LoadCost c = LoadAndPaint(table, dir.filePath("none/default.tvp"), limit, 1);
+        worstCpu = std::max(worstCpu, c.Load.CpuMs + c.Paint.CpuMs);
+        worstWall = std::max(worstWall, c.Load.WallMs + c.Paint.WallMs);
+    }
+    std::printf("a project at the limit (%d widgets), loaded and painted: %.0f ms of CPU, ratio "
+                "%.2f (goal 1 s); %.0f ms on the wall clock\n",
+                MaxProjectWidgets, worstCpu, worstCpu / 1000.0, worstWall);
+    {
+        // And saved again, as at every closing.
+        TFVisualisation window(table, dir.filePath("none/default.tvp"));
+        window.LoadProject(limit);
+        const Stopwatch saving;
+        window.SaveProject(dir.filePath("saved.tvp"));
+        const Spent saved = saving.Read();
+        std::printf("saving it: %.0f ms of CPU, ratio %.2f (goal 1 s); %.0f ms on the wall clock\n",
+                    saved.CpuMs, saved.CpuMs / 1000.0, saved.WallMs);
+    }
+
+    // Refused before any widget is made: as quick as reading the file.
+    const QString hostile = dir.filePath("hostile.tvp");
+    Write(hostile, "[Components]\nDispVAL_Count=2000000000\nDispTEXT_Count=99999999\n"
+                   "DispBAR_Count=2147483647\nDispGAUGE_Count=1000000\n");
+    VisualisationProject refused;
+    QElapsedTimer t;
+    t.start();
+    const ProjectFileRead read = LoadProjectFile(hostile, refused);
+    const double refuseMs = double(t.nsecsElapsed()) * 1e-6;
+    std::printf("refusing a project of %lld widgets: %.2f ms (%s), ratio %.3f (goal 10 ms)\n",
+                static_cast<long long>(TotalWidgets(read.Counts)), refuseMs,
+                read.TooManyWidgets ? "refused" : "NOT refused", refuseMs / 10.0);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "visualisation/ui/tcolor_qt.h"
 #include "visualisation/widget_rules.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -61,6 +62,42 @@ TEST(DisplayWidgets, ValueWidthFollowsFontSize) {
     const int small = val.height();
     val.SetFontSize(30);
     EXPECT_GT(val.height(), small);
+}
+
+// A value too long for its box (5 x the font size) is drawn in a smaller
+// size of the font, whole; the widget's size, width and stored size stay.
+TEST(DisplayWidgets, ValueTooLongForItsBoxIsDrawnSmaller) {
+    QWidget window;
+    TDisplayVAL val(&window);
+    window.show();
+    struct Case {
+        int points;
+        const char* text;
+        bool shrinks;
+    };
+    for (const Case& c :
+         {Case{9, "4.29497E+09", true}, Case{9, "6553.5°C", true},
+          Case{12, "-2147483648 kWh", true}, Case{9, "1.5", false}, Case{24, "12.5bar", false}}) {
+        val.SetFontSize(c.points);
+        val.ShowText(QString::fromUtf8(c.text));
+        const QFont drawn = val.TextFont();
+        const double advance = QFontMetricsF(drawn).horizontalAdvance(val.text());
+        // Inside the box's border, with a pixel of air.
+        EXPECT_LE(advance, val.width() - 4) << c.text << " at " << drawn.pointSizeF();
+        if (c.shrinks)
+            EXPECT_LT(drawn.pointSizeF(), c.points) << c.text;
+        else
+            EXPECT_EQ(drawn, val.font()) << c.text;
+        EXPECT_EQ(val.FontSize(), c.points) << c.text;
+        EXPECT_EQ(val.width(), 5 * c.points) << c.text;
+        EXPECT_EQ(std::get<ProjectValue>(val.ProjectSection()).FontSize, c.points) << c.text;
+    }
+    // Short again: the whole size again.
+    val.SetFontSize(9);
+    val.ShowText("4.29497E+09");
+    ASSERT_NE(val.TextFont(), val.font());
+    val.ShowText("7");
+    EXPECT_EQ(val.TextFont(), val.font());
 }
 
 TEST(DisplayWidgets, ColoursAreKeptAsStored) {

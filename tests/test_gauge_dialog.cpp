@@ -71,27 +71,54 @@ TEST_F(GaugeDialog, FirstShowing) {
 struct KindCase {
     int GaugeKind;
     int ItemBefore;
-    int ItemShown;
+    const char* Shown; // the item selected on showing
 };
+void PrintTo(const KindCase& k, std::ostream* os) {
+    *os << "kind " << k.GaugeKind;
+}
 
 class GaugeKinds : public GaugeDialog, public ::testing::WithParamInterface<KindCase> {};
 
+// Every kind shows as itself, whatever was selected before; OK gives it back.
 TEST_P(GaugeKinds, ShowingSelectsTheKindsItemAndOkGivesItsKindBack) {
     const KindCase& k = GetParam();
     dialog.cb_GaugeStyle->setCurrentIndex(k.ItemBefore);
     dialog.GaugeKind = k.GaugeKind;
     Show();
-    EXPECT_EQ(dialog.cb_GaugeStyle->currentIndex(), k.ItemShown);
-    EXPECT_EQ(dialog.PreviewGauge->Kind(), TFEditDispGauge::GaugeKindTable[k.ItemShown]);
+    EXPECT_EQ(dialog.cb_GaugeStyle->currentText(), k.Shown);
+    EXPECT_EQ(dialog.PreviewGauge->Kind(), k.GaugeKind);
     dialog.Btn_OK->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.GaugeKind, TFEditDispGauge::GaugeKindTable[k.ItemShown]);
+    EXPECT_EQ(dialog.GaugeKind, k.GaugeKind);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, GaugeKinds,
-                         ::testing::Values(KindCase{2, 2, 0}, KindCase{1, 0, 1}, KindCase{3, 0, 2},
-                                           // Text and needle: the list stays as it was.
-                                           KindCase{0, 2, 2}, KindCase{4, 0, 0}));
+                         ::testing::Values(KindCase{2, 2, "Liniowy pionowy"},
+                                           KindCase{1, 0, "Liniowy poziomy"},
+                                           KindCase{3, 0, "Kołowy"},
+                                           // Text and needle, which a project may give.
+                                           KindCase{0, 2, "Tylko tekst"},
+                                           KindCase{4, 0, "Wskazówkowy"}));
+
+// A kind the list does not offer has an item only while a gauge of that
+// kind is shown; the user may still pick one of the offered kinds for it.
+TEST_F(GaugeDialog, AnItemOfAKindNotOfferedLastsWhileItsGaugeIsShown) {
+    dialog.GaugeKind = 4;
+    Show();
+    ASSERT_EQ(dialog.cb_GaugeStyle->count(), 4);
+    dialog.Btn_Cancel->click();
+    dialog.GaugeKind = 0;
+    Show();
+    ASSERT_EQ(dialog.cb_GaugeStyle->count(), 4) << "one item for the kind shown";
+    EXPECT_EQ(dialog.cb_GaugeStyle->itemText(3), "Tylko tekst");
+    dialog.cb_GaugeStyle->setCurrentIndex(2);
+    EXPECT_EQ(dialog.PreviewGauge->Kind(), 3);
+    dialog.Btn_OK->click();
+    EXPECT_EQ(dialog.GaugeKind, 3);
+    Show();
+    EXPECT_EQ(dialog.cb_GaugeStyle->count(), 3);
+    EXPECT_EQ(dialog.cb_GaugeStyle->currentText(), "Kołowy");
+}
 
 struct SideCase {
     const char* Typed;

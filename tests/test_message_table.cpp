@@ -53,4 +53,20 @@ TEST(ProgramVersion, WrittenWithTheGivenSeparator) {
     EXPECT_EQ(ProgramVersionText(','), "2,02");
 }
 
+// The visualisation window's file messages follow the main window's language:
+// each in both, with unique keys.
+TEST(MessageTable, VisualisationTextsInBothLanguages) {
+    const auto entries = VisualisationMessages::Entries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_STRNE(entries[i].Polish, "") << entries[i].Key;
+        EXPECT_STRNE(entries[i].English, "") << entries[i].Key;
+        EXPECT_STRNE(entries[i].Polish, entries[i].English) << entries[i].Key;
+        for (size_t j = i + 1; j < entries.size(); ++j)
+            EXPECT_NE(entries[i].Key, entries[j].Key);
+    }
+    const MessageTable t(entries);
+    EXPECT_TRUE(t.Text(VisualisationMessages::ProjectTooManyWidgets, Language::English)
+                    .contains("%7"));
+}
+
 } // namespace

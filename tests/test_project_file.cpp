@@ -164,8 +164,144 @@ TEST(ProjectFile, CountsThatAreNoNumberOrNegativeCreateNothing) {
                                                   .arg(count));
         EXPECT_TRUE(ReadProject(ini).Widgets.empty()) << count;
     }
-    const IniFile huge = IniFile::FromText("[Components]\nDispTEXT_Count=2000000000\n");
-    EXPECT_EQ(ReadProject(huge).Widgets.size(), size_t(MaxWidgetsPerKind));
+}
+
+// The widget counts of [Components] are read before any widget: together
+// above MaxProjectWidgets the project is refused whole, with the counts.
+struct CountCase {
+    const char* what;
+    QByteArray components;
+    bool refused;
+    ProjectWidgetCounts counts;
+};
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class WidgetCounts : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(WidgetCounts, AboveTheLimitTogetherTheProjectIsRefused) {
+    const CountCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plant.tvp");
+    const QByteArray text =
+        "[Window]\nWidth=900\n[Components]\n" + c.components + "[dispGAUGE0]\nStyle=3\n";
+    WriteBytes(path, text);
+    VisualisationProject p;
+    p.Widgets.push_back(ProjectBar{});
+    const ProjectFileRead read = LoadProjectFile(path, p);
+    EXPECT_TRUE(read.File.Ok);
+    EXPECT_EQ(read.TooManyWidgets, c.refused) << c.what;
+    EXPECT_EQ(read.Ok, !c.refused) << c.what;
+    EXPECT_EQ(read.Counts, c.counts) << c.what;
+    if (c.refused) {
+        EXPECT_TRUE(p.Widgets.empty()) << c.what;
+        EXPECT_EQ(p.Width, 1024) << "nothing of a refused project is taken";
+    } else {
+        EXPECT_EQ(qint64(p.Widgets.size()), TotalWidgets(c.counts)) << c.what;
+        EXPECT_EQ(p.Width, 900);
+    }
+    // Reading never writes.
+    EXPECT_EQ(ReadBytes(path), text);
+    // Nor does ReadProject make the widgets of a refused project.
+    const IniFile ini = IniFile::FromText(QString::fromUtf8(text));
+    EXPECT_EQ(ReadProject(ini).Widgets.empty(), c.refused) << c.what;
+}
+
+constexpr int Quarter = MaxProjectWidgets / 4;
+static_assert(Quarter * 4 == MaxProjectWidgets);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WidgetCounts,
+    ::testing::Values(
+        CountCase{"the hostile project",
+                  "DispVAL_Count=2000000000\nDispTEXT_Count=99999999\n"
+                  "DispBAR_Count=2147483647\nDispGAUGE_Count=1000000\n",
+                  true,
+                  {2000000000, 99999999, 2147483647, 1000000}},
+        CountCase{"one kind far above", "DispTEXT_Count=2000000000\n", true, {0, 2000000000, 0, 0}},
+        CountCase{"one above the limit",
+                  "DispVAL_Count=" + QByteArray::number(Quarter) +
+                      "\nDispTEXT_Count=" + QByteArray::number(Quarter) +
+                      "\nDispBAR_Count=" + QByteArray::number(Quarter) +
+                      "\nDispGAUGE_Count=" + QByteArray::number(Quarter + 1) + "\n",
+                  true,
+                  {Quarter, Quarter, Quarter, Quarter + 1}},
+        CountCase{"at the limit",
+                  "DispVAL_Count=" + QByteArray::number(Quarter) +
+                      "\nDispTEXT_Count=" + QByteArray::number(Quarter) +
+                      "\nDispBAR_Count=" + QByteArray::number(Quarter) +
+                      "\nDispGAUGE_Count=" + QByteArray::number(Quarter) + "\n",
+                  false,
+                  {Quarter, Quarter, Quarter, Quarter}},
+        CountCase{"all of one kind at the limit",
+                  "DispGAUGE_Count=" + QByteArray::number(MaxProjectWidgets) + "\n",
+                  false,
+                  {0, 0, 0, MaxProjectWidgets}},
+        CountCase{"a negative count takes nothing from the others",
+                  "DispVAL_Count=-2000000000\nDispBAR_Count=" +
+                      QByteArray::number(MaxProjectWidgets) + "\n",
+                  false,
+                  {0, 0, MaxProjectWidgets, 0}},
+        CountCase{"hexadecimal counts", "DispVAL_Count=0x7FFFFFFF\n", true, {2147483647, 0, 0, 0}}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// A bar's or gauge's side below 1 loads as its kind's minimum, so the
+// widget can be found and deleted; a side of 1 or more stays.
+TEST(ProjectFile, SidesBelowOneLoadAtTheKindsMinimum) {
+    const IniFile ini = IniFile::FromText("[Components]\nDispBAR_Count=2\nDispGAUGE_Count=2\n"
+                                          "[dispBAR0]\nWidth=0\nHeight=-5\n"
+                                          "[dispBAR1]\nWidth=1\nHeight=3\n"
+                                          "[dispGAUGE0]\nWidth=-2147483648\nHeight=0\n"
+                                          "[dispGAUGE1]\nWidth=2\nHeight=1\n");
+    const VisualisationProject p = ReadProject(ini);
+    ASSERT_EQ(p.Widgets.size(), 4u);
+    EXPECT_EQ(WidgetAt<ProjectBar>(p, 0).Width, ProjectBar::MinSide);
+    EXPECT_EQ(WidgetAt<ProjectBar>(p, 0).Height, ProjectBar::MinSide);
+    EXPECT_EQ(WidgetAt<ProjectBar>(p, 1).Width, 1);
+    EXPECT_EQ(WidgetAt<ProjectBar>(p, 1).Height, 3);
+    EXPECT_EQ(WidgetAt<ProjectGauge>(p, 2).Width, ProjectGauge::MinSide);
+    EXPECT_EQ(WidgetAt<ProjectGauge>(p, 2).Height, ProjectGauge::MinSide);
+    EXPECT_EQ(WidgetAt<ProjectGauge>(p, 3).Width, 2);
+    EXPECT_EQ(WidgetAt<ProjectGauge>(p, 3).Height, 1);
+    EXPECT_GE(ProjectBar::MinSide, 5);
+    EXPECT_GE(ProjectGauge::MinSide, 5);
+}
+
+// A new project file: the widgets' sections in the window's order, then
+// [Components], then [Window], each key in its place.
+TEST(ProjectFile, NewFileMatchesTheGoldenFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("new.tvp");
+    ProjectValue value;
+    value.Left = 12;
+    value.Top = 34;
+    value.RegisterName = "Temperatura";
+    ProjectText text;
+    text.Text = "Zbiornik 1";
+    text.Transparent = true;
+    ProjectBar bar;
+    bar.Orientation = 0;
+    bar.Width = 150;
+    bar.Max = 300;
+    ProjectGauge gauge;
+    gauge.Style = 4;
+    gauge.Min = -10;
+    VisualisationProject p;
+    p.Width = 1000;
+    p.Height = 682;
+    p.Widgets = {gauge, value, text, bar, ProjectValue{}};
+    ASSERT_TRUE(SaveProjectFile(path, p, "/pics/hall.png").Ok);
+    EXPECT_EQ(QString::fromUtf8(ReadBytes(path)),
+              QString::fromUtf8(ReadBytes(DataDir + "/project_new.ref")));
+}
+
+TEST(ProjectFile, OwnPictureNames) {
+    EXPECT_TRUE(NamesOwnPicture("hall.jpg"));
+    EXPECT_TRUE(NamesOwnPicture("default.png"));
+    EXPECT_TRUE(NamesOwnPicture("Default.bmp")) << "case counts, as in the file name";
+    EXPECT_FALSE(NamesOwnPicture("default.bmp")) << "what a project without one names";
+    EXPECT_FALSE(NamesOwnPicture(""));
 }
 
 TEST(ProjectFile, BackgroundNamesKeepOnlyTheFileName) {
@@ -236,6 +372,26 @@ TEST(ProjectFile, SaveCopiesTheBackgroundBesideTheProject) {
     ASSERT_TRUE(LoadProjectFile(dir.filePath("q/plant.tvp"), back).Ok);
     EXPECT_EQ(back.ImageBackground, "gone.bmp");
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("q/gone.bmp")));
+}
+
+// The default project names its copy of the picture ("default" and the
+// picture's extension) only when there was a picture to copy; one that is not
+// there keeps its own name, never the name of a copy that was not made.
+TEST(ProjectFile, DefaultProjectNamesAPictureThatIsNotThereByItsOwnName) {
+    QTemporaryDir dir;
+    const QString def = dir.filePath("Visualisation/default.tvp");
+    WriteBytes(dir.filePath("Visualisation/default.png"), "an older picture");
+    ASSERT_TRUE(SaveProjectFile(def, {}, dir.filePath("plant/hall.png")).Ok);
+    VisualisationProject back;
+    ASSERT_TRUE(LoadProjectFile(def, back).Ok);
+    EXPECT_EQ(back.ImageBackground, "hall.png");
+    EXPECT_EQ(ReadBytes(dir.filePath("Visualisation/default.png")), "an older picture");
+
+    WriteBytes(dir.filePath("plant/hall.png"), "PNG");
+    ASSERT_TRUE(SaveProjectFile(def, {}, dir.filePath("plant/hall.png")).Ok);
+    ASSERT_TRUE(LoadProjectFile(def, back).Ok);
+    EXPECT_EQ(back.ImageBackground, "default.png");
+    EXPECT_EQ(ReadBytes(dir.filePath("Visualisation/default.png")), "PNG");
 }
 
 TEST(ProjectFile, MissingFolderIsCreated) {

@@ -7,6 +7,7 @@
 #include "support/fake_serial_driver.h"
 #include "support/fake_time_source.h"
 #include "support/main_window_controls.h"
+#include "support/message_box_recorder.h"
 #include "support/modal_answer.h"
 #include "support/program_config.h"
 #include "support/qt_printers.h"
@@ -140,6 +141,38 @@ TEST_F(VisualisationInProgram, ChangesAreSavedWhenTheProgramEnds) {
         program->Main().close();
     }
     EXPECT_FALSE(QFileInfo::exists(DefaultProject()));
+}
+
+// A default project with more widgets than a screen can show, and the window
+// shown at start: the program starts, says why the project was not loaded,
+// and leaves the file as it was through its end.
+TEST_F(VisualisationInProgram, ProjectWithTooManyWidgetsIsRefusedAndKeptThroughTheEnd) {
+    const QByteArray hostile = "[Components]\nDispVAL_Count=2000000000\nDispTEXT_Count=99999999\n"
+                               "DispBAR_Count=2147483647\nDispGAUGE_Count=1000000\n";
+    WriteProject(DefaultProject(), hostile);
+    ProgramSettings settings;
+    settings.AutoConnect = false;
+    settings.AutoStartVisualisation = true;
+    ASSERT_TRUE(WriteConfig(ConfigFile(), settings).Ok);
+    {
+        MessageBoxRecorder boxes;
+        auto program = Start();
+        program->Main().show();
+        TFVisualisation& vis = program->Visualisation();
+        EXPECT_TRUE(vis.isVisible());
+        EXPECT_TRUE(
+            vis.Image1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_TRUE(boxes.Boxes()[0].Text.contains(QDir::toNativeSeparators(DefaultProject())));
+        EXPECT_TRUE(boxes.Boxes()[0].Text.contains("DispBAR_Count=2147483647"));
+        // A change the program would otherwise save at its end.
+        vis.SpeedBtn_BlockEdit->click();
+        vis.SetOuterSize(640, 480);
+        program->Main().close();
+    }
+    QFile file(DefaultProject());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), hostile);
 }
 
 } // namespace

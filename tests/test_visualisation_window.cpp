@@ -33,6 +33,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -48,6 +51,26 @@ void WriteText(const QString& path, const QByteArray& text) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(text);
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::string Describe(const QRect& r) {
+    return QString("%1,%2 %3x%4")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .toStdString();
+}
+
+// Whether `w` lies whole within the screen's available area.
+bool OnScreen(const QWidget* w) {
+    const QRect area = w->screen()->availableGeometry();
+    return area.contains(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
 }
 
 template <class W> QList<W*> WidgetsOf(const TFVisualisation& w) {
@@ -649,6 +672,215 @@ TEST_F(VisualisationWindowTest, RegisterNamesForTheDialogs) {
     EXPECT_EQ(box.count(), 2);
 }
 
+// ---- Projects too large, pictures not there, sizes beyond the screen ----------------------
+
+// Counts no screen could show, as a damaged or hostile file gives them.
+const QByteArray TooManyWidgets = "[Window]\nWidth=640\nHeight=480\n[Components]\n"
+                                  "DispVAL_Count=2000000000\nDispTEXT_Count=99999999\n"
+                                  "DispBAR_Count=2147483647\nDispGAUGE_Count=1000000\n"
+                                  "[dispVAL0]\nposLeft=5\n";
+
+TEST_F(VisualisationWindowTest, DefaultProjectWithTooManyWidgetsIsRefusedAndNeverWritten) {
+    struct Case {
+        Language language;
+        const char* caption;
+        const char* words; // a part of the message in that language
+    };
+    for (const Case& c : {Case{Language::Polish, "Błąd", "nie został wczytany"},
+                          Case{Language::English, "Error", "was not loaded"}}) {
+        WriteText(DefaultProject(), TooManyWidgets);
+        {
+            MessageBoxRecorder boxes;
+            window = std::make_unique<TFVisualisation>(table, DefaultProject(),
+                                                       [&c] { return c.language; });
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            const ShownMessageBox& box = boxes.Boxes()[0];
+            EXPECT_EQ(box.Icon, QMessageBox::Critical);
+            EXPECT_EQ(box.Caption, c.caption);
+            for (const QString& part :
+                 {QString(c.words), QDir::toNativeSeparators(DefaultProject()),
+                  QString("DispVAL_Count=2000000000"), QString("DispTEXT_Count=99999999"),
+                  QString("DispBAR_Count=2147483647"), QString("DispGAUGE_Count=1000000"),
+                  QString::number(2000000000LL + 99999999 + 2147483647 + 1000000),
+                  QString::number(MaxProjectWidgets)})
+                EXPECT_TRUE(box.Text.contains(part)) << box.Text.toStdString();
+        }
+        EXPECT_TRUE(
+            window->Image1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
+            << "no widget made";
+        EXPECT_FALSE(window->EditUnlocked);
+
+        // Changed, closed, and at program end: the file stays as it was.
+        window->show();
+        Unlock();
+        window->SetOuterSize(700, 500);
+        ASSERT_TRUE(window->ChangedSinceSave());
+        window->close();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_TRUE(window->SaveDefaultProjectIfChanged());
+        EXPECT_EQ(ReadBytes(DefaultProject()), TooManyWidgets);
+    }
+
+    // Written only when the user names it: then it is the window's project again.
+    window->ChooseProjectToSave = [this](const QString&) { return DefaultProject(); };
+    window->Action1_SaveProjectAs->trigger();
+    VisualisationProject saved;
+    ASSERT_TRUE(LoadProjectFile(DefaultProject(), saved).Ok);
+    EXPECT_EQ(saved.Width, 700);
+    window->SetOuterSize(720, 500);
+    EXPECT_TRUE(window->SaveDefaultProjectIfChanged());
+    ASSERT_TRUE(LoadProjectFile(DefaultProject(), saved).Ok);
+    EXPECT_EQ(saved.Width, 720);
+}
+
+TEST_F(VisualisationWindowTest, OpenedProjectWithTooManyWidgetsChangesNothing) {
+    Start(OneOfEach);
+    Unlock();
+    window->SpeedBtn_BlockEdit->click(); // locked again: a refused project does not unlock
+    const QString plant = dir.filePath("other/plant.tvp");
+    WriteText(plant, TooManyWidgets);
+    const QSize size = window->OuterSize();
+    MessageBoxRecorder boxes;
+    EXPECT_FALSE(window->LoadProject(plant));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes()[0].Text.contains(QDir::toNativeSeparators(plant)));
+    EXPECT_EQ(window->Image1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(),
+              4);
+    EXPECT_EQ(window->OuterSize(), size);
+    EXPECT_FALSE(window->EditUnlocked);
+    EXPECT_EQ(ReadBytes(plant), TooManyWidgets);
+    // The default project is still the window's own.
+    window->close();
+    VisualisationProject saved;
+    ASSERT_TRUE(LoadProjectFile(DefaultProject(), saved).Ok);
+    EXPECT_EQ(saved.Widgets.size(), 4u);
+}
+
+TEST_F(VisualisationWindowTest, ProjectAtTheWidgetLimitLoads) {
+    MessageBoxRecorder boxes;
+    Start("[Components]\nDispVAL_Count=" + QByteArray::number(MaxProjectWidgets / 2) +
+          "\nDispGAUGE_Count=" + QByteArray::number(MaxProjectWidgets / 2) + "\n");
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(WidgetsOf<TDisplayVAL>(*window).size() + WidgetsOf<TDisplayGAUGE>(*window).size(),
+              MaxProjectWidgets);
+}
+
+TEST_F(VisualisationWindowTest, PictureNotFoundIsToldAndTheProjectKeepsItsName) {
+    const QString own = WritePicture(dir.filePath("Visualisation/default.png"), {300, 200});
+    const QByteArray ownBytes = ReadBytes(own);
+    Start("[Window]\nImageBackground=default.png\n");
+    ASSERT_EQ(window->Image1->Picture().size(), QSize(300, 200));
+    Unlock();
+
+    // Named with another folder, and not in the project's own.
+    const QString plant = dir.filePath("other/plant.tvp");
+    WriteText(plant, "[Window]\nImageBackground=/home/jan/pics/hall.png\n"
+                     "[Components]\nDispVAL_Count=1\n");
+    {
+        MessageBoxRecorder boxes;
+        EXPECT_TRUE(window->LoadProject(plant));
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].Icon, QMessageBox::Warning);
+        EXPECT_TRUE(boxes.Boxes()[0].Text.contains(
+            QDir::toNativeSeparators(dir.filePath("other/hall.png"))))
+            << boxes.Boxes()[0].Text.toStdString();
+        EXPECT_TRUE(boxes.Boxes()[0].Text.contains(QDir::toNativeSeparators(plant)));
+    }
+    EXPECT_EQ(window->Image1->Picture().size(), QSize(300, 200)) << "the picture shown stays";
+    EXPECT_EQ(WidgetsOf<TDisplayVAL>(*window).size(), 1) << "and the project is loaded";
+    EXPECT_TRUE(window->EditUnlocked);
+
+    // Saved at closing: the name as read, never the name of a copy not made.
+    window->close();
+    VisualisationProject saved;
+    ASSERT_TRUE(LoadProjectFile(DefaultProject(), saved).Ok);
+    EXPECT_EQ(saved.ImageBackground, "hall.png");
+    EXPECT_EQ(ReadBytes(own), ownBytes);
+}
+
+TEST_F(VisualisationWindowTest, ProjectWithoutAPictureOfItsOwnSaysNothing) {
+    for (const QByteArray& project : {QByteArray(), QByteArray("[Components]\nDispVAL_Count=1\n"),
+                                      QByteArray("[Window]\nImageBackground=default.bmp\n")}) {
+        QFile::remove(DefaultProject());
+        MessageBoxRecorder boxes;
+        Start(project);
+        QTest::qWait(20);
+        EXPECT_TRUE(boxes.Boxes().empty()) << project.toStdString();
+    }
+}
+
+TEST_F(VisualisationWindowTest, WindowStaysOnTheScreenAndKeepsTheSizeAsked) {
+    Start("[Window]\nWidth=-50\nHeight=99999\n"
+          "[Components]\nDispBAR_Count=1\nDispGAUGE_Count=1\n"
+          "[dispBAR0]\nposLeft=20\nposTop=30\nWidth=0\nHeight=-5\n"
+          "[dispGAUGE0]\nposLeft=60\nposTop=30\nWidth=-1\nHeight=0\n");
+    window->show();
+    const QRect area = window->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(window->frameGeometry()))
+        << Describe(window->frameGeometry()) << " within " << Describe(area);
+    EXPECT_GE(window->width(), TFVisualisation::MinOuterWidth);
+    for (QWidget* w : std::initializer_list<QWidget*>{window->SpeedBtn_BlockEdit,
+                                                      window->Edit_ComStatus, window->PanelStatus})
+        EXPECT_TRUE(w->isVisible() && OnScreen(w)) << w->objectName().toStdString();
+    QTest::mouseClick(window->SpeedBtn_BlockEdit, Qt::LeftButton);
+    EXPECT_TRUE(window->EditUnlocked);
+    EXPECT_TRUE(area.contains(window->frameGeometry()));
+
+    // Widgets of no size come at their kind's least, where a click finds them.
+    auto* bar = WidgetsOf<TDisplayBARGRAPH>(*window).at(0);
+    auto* gauge = WidgetsOf<TDisplayGAUGE>(*window).at(0);
+    EXPECT_EQ(bar->size(), QSize(ProjectBar::MinSide, ProjectBar::MinSide));
+    EXPECT_EQ(gauge->size(), QSize(ProjectGauge::MinSide, ProjectGauge::MinSide));
+    EXPECT_EQ(window->Image1->childAt(bar->geometry().center()), bar);
+    window->OpenPopupMenu(bar, bar->mapToGlobal(QPoint(1, 1)));
+    window->PopupMenu1->hide();
+    window->Action_DeleteDisp->trigger();
+    EXPECT_TRUE(WidgetsOf<TDisplayBARGRAPH>(*window).empty());
+
+    // What is stored is the size asked for (no smaller than the least), not
+    // the part of it this screen has room for.
+    EXPECT_EQ(window->OuterSize(), QSize(TFVisualisation::MinOuterWidth, 99999));
+    window->close();
+    VisualisationProject saved;
+    ASSERT_TRUE(LoadProjectFile(DefaultProject(), saved).Ok);
+    EXPECT_EQ(saved.Width, TFVisualisation::MinOuterWidth);
+    EXPECT_EQ(saved.Height, 99999);
+}
+
+TEST_F(VisualisationWindowTest, PictureLargerThanTheScreenScrollsInsideTheWindow) {
+    Start();
+    window->show();
+    Unlock();
+    const QString big = WritePicture(dir.filePath("big.png"), {5000, 3000});
+    window->ChoosePicture = [big](const QString&) { return big; };
+    window->Action_AddBackground->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(window->OuterSize(), QSize(2048, 2048)) << "what the project stores";
+    const QRect area = window->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(window->frameGeometry()))
+        << Describe(window->frameGeometry()) << " within " << Describe(area);
+    EXPECT_TRUE(OnScreen(window->SpeedBtn_BlockEdit));
+    EXPECT_GE(window->Image1->width(), 5000);
+    EXPECT_GE(window->Image1->height(), 3000);
+    QScrollBar* across = window->ImageScroll->horizontalScrollBar();
+    QScrollBar* down = window->ImageScroll->verticalScrollBar();
+    EXPECT_GT(across->maximum(), 0);
+    EXPECT_GT(down->maximum(), 0);
+    // Scrolled, a press still gives the picture's coordinates.
+    across->setValue(1000);
+    down->setValue(500);
+    const QPoint inView(30, 40);
+    QTest::mousePress(window->ImageScroll->viewport()->childAt(inView), Qt::LeftButton, {},
+                      window->Image1->mapFrom(window->ImageScroll->viewport(), inView));
+    EXPECT_EQ(window->LastClickPos, QPoint(1030, 540));
+
+    // Removed, nothing is left to scroll.
+    window->Action_DeleteBackground->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(across->maximum(), 0);
+    EXPECT_EQ(down->maximum(), 0);
+}
+
 // ---- Adding and editing through the dialogs --------------------------------------------
 
 class VisualisationEditing : public VisualisationWindowTest {
@@ -818,6 +1050,27 @@ TEST_F(VisualisationEditing, EditingShowsTheWidgetAndKeepsItsPosition) {
     EXPECT_EQ(v->width(), 100);
     EXPECT_EQ(v->pos(), QPoint(200, 60));
     EXPECT_EQ(v->RegisterName, "Temp");
+}
+
+// Text and needle gauges (a project may give them; the editor offers neither
+// for a new gauge) keep their kind through the editor.
+TEST_F(VisualisationEditing, GaugeOfAKindTheEditorDoesNotOfferKeepsItThroughEditing) {
+    StartWithEditors("[Components]\nDispGAUGE_Count=2\n[dispGAUGE0]\nStyle=4\nregisterName=Temp\n"
+                     "[dispGAUGE1]\nStyle=0\nposLeft=200\nregisterName=Poziom\n");
+    for (TDisplayGAUGE* g : WidgetsOf<TDisplayGAUGE>(*window)) {
+        const int kind = g->Kind();
+        auto answer = Answer<TFEditDispGauge>(
+            [kind](TFEditDispGauge& d) {
+                EXPECT_EQ(d.cb_GaugeStyle->currentData().toInt(), kind);
+                EXPECT_EQ(d.PreviewGauge->Kind(), kind);
+                d.Edit_Width->setText("140");
+            },
+            gauge.Btn_OK);
+        Mouse(g, QEvent::MouseButtonDblClick, {3, 3}, Qt::LeftButton, Qt::LeftButton);
+        ASSERT_TRUE(answer->Answered());
+        EXPECT_EQ(g->Kind(), kind);
+        EXPECT_EQ(g->width(), 140);
+    }
 }
 
 TEST_F(VisualisationEditing, DoubleClickEditsOnlyUnlockedAndNeverABar) {

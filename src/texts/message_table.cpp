@@ -108,6 +108,23 @@ constexpr std::array<MessageEntry, 6> RegisterDialogEntries{{
     {RegisterDialogMessages::IDS_7, "Maksymalny czas timeouta 1000 ms", "Max. timeout 1000 ms"},
 }};
 
+constexpr std::array<MessageEntry, 4> VisualisationEntries{{
+    {VisualisationMessages::ProjectTooManyWidgets,
+     "Projekt %1 nie został wczytany: podaje %2 widżetów (DispVAL_Count=%3, DispTEXT_Count=%4, "
+     "DispBAR_Count=%5, DispGAUGE_Count=%6), a okno mieści najwyżej %7. Plik pozostaje bez "
+     "zmian i okno go nie nadpisze.",
+     "The project %1 was not loaded: it gives %2 widgets (DispVAL_Count=%3, DispTEXT_Count=%4, "
+     "DispBAR_Count=%5, DispGAUGE_Count=%6), and the window holds at most %7. The file is left "
+     "as it is and the window will not write over it."},
+    {VisualisationMessages::ProjectPictureMissing,
+     "Nie znaleziono obrazu tła %1 projektu %2. Tło pozostaje takie, jakie było, a projekt "
+     "zachowuje nazwę obrazu.",
+     "The background picture %1 of the project %2 was not found. The background stays as it "
+     "was, and the project keeps the picture's name."},
+    {VisualisationMessages::GaugeKindName + 0, "Tylko tekst", "Text only"},
+    {VisualisationMessages::GaugeKindName + 4, "Wskazówkowy", "Needle dial"},
+}};
+
 } // namespace
 
 std::span<const MessageEntry> MainMessages::Entries() {
@@ -115,4 +132,7 @@ std::span<const MessageEntry> MainMessages::Entries() {
 }
 std::span<const MessageEntry> RegisterDialogMessages::Entries() {
     return RegisterDialogEntries;
+}
+std::span<const MessageEntry> VisualisationMessages::Entries() {
+    return VisualisationEntries;
 }

@@ -99,3 +99,19 @@ enum Key : int {
 };
 std::span<const MessageEntry> Entries();
 } // namespace RegisterDialogMessages
+
+// Keys of the visualisation window's table (its file messages follow the
+// main window's language; its menus and editors are Polish).
+namespace VisualisationMessages {
+enum Key : int {
+    // A project refused for its widget counts: the file, the widgets in all,
+    // the four counts as [Components] gives them, the most a project may hold.
+    ProjectTooManyWidgets = 1,
+    // A project's picture not found: the picture's path, the project's path.
+    ProjectPictureMissing = 2,
+    // + a gauge kind (0 text, 4 needle): the name of a kind the gauge editor
+    // does not offer, for a gauge of that kind.
+    GaugeKindName = 10,
+};
+std::span<const MessageEntry> Entries();
+} // namespace VisualisationMessages

@@ -21,8 +21,7 @@ QString SectionName(const ProjectSectionNames& kind, int index) {
 }
 
 int StoredCount(const IniFile& ini, const ProjectSectionNames& kind) {
-    const int count = ini.ReadInteger(ComponentsSection, QString::fromLatin1(kind.CountKey), 0);
-    return std::clamp(count, 0, MaxWidgetsPerKind);
+    return std::max(0, ini.ReadInteger(ComponentsSection, QString::fromLatin1(kind.CountKey), 0));
 }
 
 // The `io` of a section's Keys() for reading: a missing key keeps the default.
@@ -68,14 +67,31 @@ bool SameFile(const QString& a, const QString& b) {
 
 } // namespace
 
+ProjectWidgetCounts StoredWidgetCounts(const IniFile& ini) {
+    ProjectWidgetCounts counts{};
+    std::size_t kind = 0;
+    ForEachKind([&]<class Section>() { counts[kind++] = StoredCount(ini, Section::Names); });
+    return counts;
+}
+
+qint64 TotalWidgets(const ProjectWidgetCounts& counts) {
+    qint64 total = 0;
+    for (const int count : counts)
+        total += count;
+    return total;
+}
+
 VisualisationProject ReadProject(const IniFile& ini) {
     VisualisationProject p;
     p.Width = ini.ReadInteger(WindowSection, u"Width", p.Width);
     p.Height = ini.ReadInteger(WindowSection, u"Height", p.Height);
     p.ImageBackground =
         BackgroundFileName(ini.ReadString(WindowSection, u"ImageBackground", p.ImageBackground));
+    const ProjectWidgetCounts counts = StoredWidgetCounts(ini);
+    if (TotalWidgets(counts) > MaxProjectWidgets) return p;
+    std::size_t kind = 0;
     ForEachKind([&]<class Section>() {
-        const int count = StoredCount(ini, Section::Names);
+        const int count = counts[kind++];
         for (int n = 0; n < count; ++n) {
             Section w;
             const SectionReader reader{ini, SectionName(Section::Names, n)};
@@ -107,6 +123,10 @@ void WriteProject(IniFile& ini, const VisualisationProject& project) {
     window.Int("Width", project.Width);
     window.Int("Height", project.Height);
     window.Text("ImageBackground", project.ImageBackground);
+}
+
+bool NamesOwnPicture(const QString& imageBackground) {
+    return !imageBackground.isEmpty() && imageBackground != VisualisationProject{}.ImageBackground;
 }
 
 QString BackgroundFileName(const QString& stored) {
@@ -149,19 +169,25 @@ bool CopyBackground(const QString& from, const QString& to) {
     return true;
 }
 
-FileResult LoadProjectFile(const QString& path, VisualisationProject& project) {
+ProjectFileRead LoadProjectFile(const QString& path, VisualisationProject& project) {
+    ProjectFileRead read;
     IniFile ini;
-    const FileResult read = IniFile::Load(path, ini);
-    project = ReadProject(ini);
+    read.File = IniFile::Load(path, ini);
+    read.Counts = StoredWidgetCounts(ini);
+    read.TooManyWidgets = TotalWidgets(read.Counts) > MaxProjectWidgets;
+    read.Ok = read.File.Ok && !read.TooManyWidgets;
+    project = read.TooManyWidgets ? VisualisationProject{} : ReadProject(ini);
     return read;
 }
 
 FileResult SaveProjectFile(const QString& path, VisualisationProject project,
                            const QString& backgroundPath) {
     const BackgroundCopy copy = BackgroundCopyFor(path, backgroundPath);
-    project.ImageBackground = copy.StoredName;
+    // The copy's name only for a picture that is there to be copied.
+    const bool present = QFileInfo(backgroundPath).isFile();
+    project.ImageBackground = present ? copy.StoredName : BackgroundFileName(backgroundPath);
     const FileResult written =
         IniFile::Update(path, [&project](IniFile& ini) { WriteProject(ini, project); });
-    if (written.Ok) CopyBackground(backgroundPath, copy.Target);
+    if (written.Ok && present) CopyBackground(backgroundPath, copy.Target);
     return written;
 }

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -97,9 +98,14 @@ struct ProjectBar {
         io.Int("Max", w.Max);
         io.Text("registerName", w.RegisterName);
     }
+    // A side below 1 (a hand-edited file) loads as this, big enough to be
+    // found, clicked and deleted.
+    static constexpr int MinSide = 10;
     void Repair() {
         Orientation = Orientation == 0 ? 0 : 1;
         Max = std::max(0, Max);
+        if (Width < 1) Width = MinSide;
+        if (Height < 1) Height = MinSide;
     }
     bool operator==(const ProjectBar&) const = default;
 };
@@ -131,9 +137,12 @@ struct ProjectGauge {
         io.Int("backColor", w.BackColor);
         io.Text("registerName", w.RegisterName);
     }
+    static constexpr int MinSide = 10; // as a bar's
     void Repair() {
         Style = std::clamp(Style, 0, 4);
         if (Min > Max) std::swap(Min, Max);
+        if (Width < 1) Width = MinSide;
+        if (Height < 1) Height = MinSide;
     }
     bool operator==(const ProjectGauge&) const = default;
 };
@@ -151,18 +160,37 @@ struct VisualisationProject {
     std::vector<ProjectWidget> Widgets;
 };
 
-// A count beyond this (a slip in a hand-edited file) creates this many.
-inline constexpr int MaxWidgetsPerKind = 10000;
+// The widgets a project's [Components] announces, kind by kind in the order
+// of ProjectWidget; a count that is negative or no number is 0.
+using ProjectWidgetCounts = std::array<int, std::variant_size_v<ProjectWidget>>;
+ProjectWidgetCounts StoredWidgetCounts(const IniFile& ini);
+qint64 TotalWidgets(const ProjectWidgetCounts& counts);
+
+// The most widgets a project may hold, all kinds together. A full-HD screen
+// has room for about a thousand widgets of 45 x 45 pixels; a count beyond
+// that is a slip or a damaged file, and creating tens of thousands of
+// widgets takes the program down. At this limit a project loads and paints
+// in about an eighth of a second of CPU and its widgets take about 3 MB;
+// reading and writing a file's sections grows faster than their number
+// (bench_visualisation).
+inline constexpr int MaxProjectWidgets = 1000;
 
 // The project in `ini`, defaults for what is missing. What the widgets cannot
 // take is repaired: a gauge range given upside down is swapped, a negative
 // bar maximum becomes 0, a style outside 0..4 the nearer end, a font size
-// below 1 becomes 1; ImageBackground keeps only its file name.
+// below 1 becomes 1, a bar's or gauge's side below 1 its kind's MinSide;
+// ImageBackground keeps only its file name. Counts above MaxProjectWidgets
+// together give no widget at all.
 VisualisationProject ReadProject(const IniFile& ini);
 
 // Writes every key of `project` into `ini` in the order the program has
 // always written them: the widgets' sections, [Components], then [Window].
 void WriteProject(IniFile& ini, const VisualisationProject& project);
+
+// Whether a stored ImageBackground names a picture of the project's own: not
+// empty and not "default.bmp", the name a project without a picture has
+// always stored (the key's default).
+bool NamesOwnPicture(const QString& imageBackground);
 
 // The file name part of a stored ImageBackground ("/" and "\" both separate
 // folders), so a project only ever names a file in its own folder.
@@ -185,12 +213,26 @@ BackgroundCopy BackgroundCopyFor(const QString& projectPath, const QString& back
 // name the same file. False when it did not copy (no such file, no access).
 bool CopyBackground(const QString& from, const QString& to);
 
-// Reads the project at `path`; a missing file reads as an empty project.
-FileResult LoadProjectFile(const QString& path, VisualisationProject& project);
+// What reading a project file came to.
+struct ProjectFileRead {
+    bool Ok = true;
+    FileResult File; // a file that could not be read
+    // Refused for its widget counts (above MaxProjectWidgets together): no
+    // widget was read. Counts holds them as the file gives them.
+    bool TooManyWidgets = false;
+    ProjectWidgetCounts Counts{};
+};
+
+// Reads the project at `path`; a missing file reads as an empty project. The
+// counts are read first: a project with too many widgets is refused before
+// any of them is read, and `project` is left empty.
+ProjectFileRead LoadProjectFile(const QString& path, VisualisationProject& project);
 
 // Writes `project` into the file at `path` (keeping its other content; the
 // file is replaced whole or not at all), with ImageBackground naming the copy
-// of `backgroundPath`, then copies the picture there. A failed copy is not
-// reported; after a failed write nothing is copied.
+// of `backgroundPath`, then copies the picture there. A picture that is not
+// there is not copied, and the project names it as it is named (its file
+// name), never a copy that would not exist. A failed copy is not reported;
+// after a failed write nothing is copied.
 FileResult SaveProjectFile(const QString& path, VisualisationProject project,
                            const QString& backgroundPath);

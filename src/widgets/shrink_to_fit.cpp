@@ -74,15 +74,8 @@ private:
 
     void Fit() {
         const QFont designed = DesignedFont();
-        const FontSize unit(designed);
-        const double floor = unit.Floor(designed, smallestPixelSize_);
-        const int width = TextAreaWidth(field_);
-        const QString text = field_->displayText();
-        QFont font = designed;
-        for (double size = unit.Size(); !Fits(text, font, width) && size - unit.Step() >= floor;) {
-            size -= unit.Step();
-            unit.Apply(font, size);
-        }
+        const QFont font =
+            FontToFit(field_->displayText(), designed, TextAreaWidth(field_), smallestPixelSize_);
         fitting_ = true;
         if (font == designed && inherited_) {
             // Back to following the parent, as before any shrinking.
@@ -101,6 +94,17 @@ private:
 };
 
 } // namespace
+
+QFont FontToFit(const QString& text, const QFont& designed, int width, int smallestPixelSize) {
+    const FontSize unit(designed);
+    const double floor = unit.Floor(designed, smallestPixelSize);
+    QFont font = designed;
+    for (double size = unit.Size(); !Fits(text, font, width) && size - unit.Step() >= floor;) {
+        size -= unit.Step();
+        unit.Apply(font, size);
+    }
+    return font;
+}
 
 void ShrinkFontToFit(QLineEdit* field, int smallestPixelSize) {
     new FontFitter(field, smallestPixelSize);

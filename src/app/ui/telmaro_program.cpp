@@ -50,14 +50,15 @@ TelmaroProgram::TelmaroProgram(const QString& configPath, std::unique_ptr<Serial
 
     editDispBargraph_ = std::make_unique<TFEditDispBargraph>(main_.get());
     editDispVal_ = std::make_unique<TFEditDispVal>(main_.get());
+    // In the configured language from its first message (loading the default project).
     visualisation_ = std::make_unique<TFVisualisation>(
         session_->Table(),
-        defaultProjectPath.isEmpty() ? DefaultProjectPathBeside(configPath) : defaultProjectPath);
+        defaultProjectPath.isEmpty() ? DefaultProjectPathBeside(configPath) : defaultProjectPath,
+        [this] { return main_->ActiveLanguage(); });
     visualisation_->Folders = folders_.get();
     editDispText_ = std::make_unique<TFEditDispTEXT>(main_.get());
     editDispGauge_ = std::make_unique<TFEditDispGauge>(main_.get());
     TFVisualisation* vis = visualisation_.get();
-    vis->ActiveLanguage = [this] { return main_->ActiveLanguage(); };
     vis->AttachEditors(editDispVal_.get(), editDispText_.get(), editDispBargraph_.get(),
                        editDispGauge_.get());
     QObject::connect(main_.get(), &TFMain::visualisationRequested, vis,

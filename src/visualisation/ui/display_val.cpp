@@ -1,10 +1,20 @@
 #include "visualisation/ui/display_val.h"
 
 #include "visualisation/ui/tcolor_qt.h"
+#include "widgets/shrink_to_fit.h"
 
 #include <QEvent>
 #include <QFontInfo>
 #include <QPainter>
+
+namespace {
+
+// Where the text goes in the box: inside its one-pixel border, with a little air.
+QRect TextRect(const QRect& box) {
+    return box.adjusted(3, 1, -2, -1);
+}
+
+} // namespace
 
 TDisplayVAL::TDisplayVAL(QWidget* owner) : QLineEdit(owner) {
     setReadOnly(true);
@@ -73,8 +83,21 @@ void TDisplayVAL::paintEvent(QPaintEvent*) {
     p.setPen(QColor(0x7A, 0x7A, 0x7A));
     p.drawRect(r.adjusted(0, 0, -1, -1));
     p.setPen(palette().color(QPalette::Text));
-    // Clipped at the right edge: a text wider than the box shows its start.
-    p.drawText(r.adjusted(3, 1, -2, -1), Qt::AlignVCenter | Qt::AlignLeft, text());
+    p.setFont(TextFont());
+    // Clipped at the right edge: a text wider than the box even at the
+    // smallest size shows its start.
+    p.drawText(TextRect(r), Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+QFont TDisplayVAL::TextFont() const {
+    // Worked out again only when the text, the width or the font changed:
+    // values change many times a second, mostly to texts of the same length.
+    const QString shown = DisplayText();
+    const int width = TextRect(rect()).width();
+    if (fitted_.Width != width || fitted_.Text != shown || fitted_.Designed != font()) {
+        fitted_ = {shown, width, font(), FontToFit(shown, font(), width)};
+    }
+    return fitted_.Font;
 }
 
 void TDisplayVAL::ApplyColours() {

@@ -4,6 +4,7 @@
 #include "visualisation/tcolor.h"
 #include "visualisation/ui/display_widget.h"
 
+#include <QFont>
 #include <QLineEdit>
 #include <QString>
 
@@ -28,6 +29,10 @@ public:
     int FontSize() const { return font().pointSize(); }
     // Points. The width becomes 5 x `points` pixels and the height follows the font.
     void SetFontSize(int points);
+    // The font its text is drawn with: its own, or a smaller size of it while
+    // the text would not fit in the box ("6553.5°C" in a box 5 x the size).
+    // The widget's own font, and so its stored size, stays as set.
+    QFont TextFont() const;
 
     // Shows `text`, touching the widget only when it differs from what it
     // shows. While the widget is hidden the text waits for its showing, so a
@@ -57,6 +62,15 @@ protected:
 
 private:
     void ApplyColours();
+
+    // TextFont() for the text, width and font it was last worked out for.
+    struct FittedFont {
+        QString Text;
+        int Width = -1;
+        QFont Designed;
+        QFont Font;
+    };
+    mutable FittedFont fitted_;
 
     TColor color_ = TColors::System(TColors::Window);
     TColor fontColor_ = TColors::System(TColors::WindowText);

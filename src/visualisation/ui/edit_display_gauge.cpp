@@ -1,9 +1,11 @@
 #include "visualisation/ui/edit_display_gauge.h"
 
+#include "texts/message_table.h"
 #include "visualisation/ui/colour_box.h"
 #include "visualisation/ui/display_gauge.h"
 #include "visualisation/ui/escape_cancels.h"
 #include "visualisation/ui/widget_editor_fields.h"
+#include "visualisation/widget_rules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,8 +60,10 @@ void TFEditDispGauge::BuildControls() {
     g = GroupBox_Look;
     cb_GaugeStyle = new QComboBox(g);
     cb_GaugeStyle->setObjectName("cb_GaugeStyle");
-    cb_GaugeStyle->addItems({QStringLiteral("Liniowy pionowy"), QStringLiteral("Liniowy poziomy"),
-                             QStringLiteral("Kołowy")});
+    const QStringList offered{QStringLiteral("Liniowy pionowy"), QStringLiteral("Liniowy poziomy"),
+                              QStringLiteral("Kołowy")};
+    for (std::size_t i = 0; i < GaugeKindTable.size(); ++i)
+        cb_GaugeStyle->addItem(offered[static_cast<qsizetype>(i)], GaugeKindTable[i]);
     cb_GaugeStyle->setCurrentIndex(0);
     Edit_Width = makeEdit("Edit_Width", "20", g);
     Edit_Height = makeEdit("Edit_Height", "150", g);
@@ -131,11 +135,28 @@ void TFEditDispGauge::FormShow() {
     Edit_Height->setText(QString::number(GaugeHeight));
     Edit_MinVal->setText(QString::number(GaugeMin));
     Edit_MaxVal->setText(QString::number(GaugeMax));
-    // The text and needle kinds (from a project file) leave the list as it is.
-    const auto* item = std::find(GaugeKindTable.begin(), GaugeKindTable.end(), GaugeKind);
-    if (item != GaugeKindTable.end())
-        cb_GaugeStyle->setCurrentIndex(static_cast<int>(item - GaugeKindTable.begin()));
+    ShowKind(GaugeKind);
     ParamChanged();
+}
+
+void TFEditDispGauge::ShowKind(int kind) {
+    // An item of a kind not offered lives only while its gauge is the one shown.
+    const int offered = static_cast<int>(GaugeKindTable.size());
+    while (cb_GaugeStyle->count() > offered && cb_GaugeStyle->itemData(offered).toInt() != kind)
+        cb_GaugeStyle->removeItem(offered);
+    int item = cb_GaugeStyle->findData(kind);
+    if (item < 0 && kind >= 0 && kind < GaugeKindCount) {
+        // The editor's texts are Polish, as the window's are.
+        const MessageTable names(VisualisationMessages::Entries());
+        cb_GaugeStyle->addItem(
+            names.Text(VisualisationMessages::GaugeKindName + kind, Language::Polish), kind);
+        item = cb_GaugeStyle->count() - 1;
+    }
+    if (item >= 0) cb_GaugeStyle->setCurrentIndex(item);
+}
+
+int TFEditDispGauge::SelectedKind() const {
+    return cb_GaugeStyle->currentIndex() >= 0 ? cb_GaugeStyle->currentData().toInt() : GaugeKind;
 }
 
 // The field's number held within the preview's sides; the field then shows the
@@ -158,8 +179,7 @@ void TFEditDispGauge::ParamChanged() {
     PreviewGauge->setFixedHeight(height);
     PreviewGauge->SetForeColor(Cb_ForeColor->Selected());
     PreviewGauge->SetBackColor(Cb_BackColor->Selected());
-    const int style = cb_GaugeStyle->currentIndex();
-    if (style >= 0) PreviewGauge->SetKind(GaugeKindTable[static_cast<size_t>(style)]);
+    PreviewGauge->SetKind(SelectedKind());
     const bool percent = Cb_DisplayPercent->isChecked();
     PreviewGauge->SetCalcPercents(percent);
     PreviewGauge->SetSuffix(percent ? QStringLiteral("%") : QString());
@@ -196,8 +216,7 @@ void TFEditDispGauge::Btn_OKClick() {
     }
     GaugeMin = minimum;
     GaugeMax = maximum;
-    const int style = cb_GaugeStyle->currentIndex();
-    if (style >= 0) GaugeKind = GaugeKindTable[static_cast<size_t>(style)];
+    GaugeKind = SelectedKind();
     accept();
 }
 

@@ -24,7 +24,9 @@ public:
     explicit TFEditDispGauge(QWidget* mainWindow = nullptr);
 
     // The gauge kind of each item of cb_GaugeStyle: vertical bar, horizontal
-    // bar, pie.
+    // bar, pie. A gauge of another kind (text, needle: a project file may give
+    // them) gets an item of its own after these while it is the one shown.
+    // Each item holds its kind as its data.
     static constexpr std::array<int, 3> GaugeKindTable{2, 1, 3};
     // The preview gauge's sides are held within these.
     static constexpr int MinPreviewSide = 1;
@@ -72,6 +74,10 @@ private:
     void BuildControls();
     void BuildPreviewForm();
     bool PreviewSide(QLineEdit* field, int& side);
+    // Selects the item of `kind`, with an item of its own for a kind the list
+    // does not offer; a kind that is no gauge kind leaves the list as it is.
+    void ShowKind(int kind);
+    int SelectedKind() const;
 
     QWidget* mainWindow_;
 };

@@ -30,9 +30,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <initializer_list>
@@ -60,6 +62,19 @@ QImage ReadPicture(const QString& path, QString& error, Language language) {
     return image;
 }
 
+QString TooManyWidgetsMessage(const QString& path, const ProjectWidgetCounts& counts,
+                              Language language) {
+    const MessageTable texts(VisualisationMessages::Entries());
+    const auto n = [&counts](std::size_t kind) { return QString::number(counts[kind]); };
+    return texts.Text(VisualisationMessages::ProjectTooManyWidgets, language)
+        .arg(QDir::toNativeSeparators(path), QString::number(TotalWidgets(counts)), n(0), n(1),
+             n(2), n(3), QString::number(MaxProjectWidgets));
+}
+
+// Room kept for the window manager's frame while its size is not known (before
+// the window is first framed): a title bar's height.
+constexpr QMargins UnknownFrame(0, 32, 0, 0);
+
 } // namespace
 
 // ---- Image1 ------------------------------------------------------------------
@@ -72,6 +87,7 @@ TVisualisationImage::TVisualisationImage(QWidget* parent) : QWidget(parent) {
 
 void TVisualisationImage::SetPicture(const QPixmap& picture) {
     picture_ = picture;
+    setMinimumSize(picture.size());
     update();
 }
 
@@ -96,8 +112,9 @@ void TVisualisationImage::mousePressEvent(QMouseEvent* event) {
 // ---- Construction --------------------------------------------------------------
 
 TFVisualisation::TFVisualisation(const RegisterTable& table, const QString& defaultProjectPath,
-                                 QWidget* parent)
-    : QWidget(parent, Qt::Window), DefaultProjectPath(defaultProjectPath), table_(table) {
+                                 std::function<Language()> language, QWidget* parent)
+    : QWidget(parent, Qt::Window), DefaultProjectPath(defaultProjectPath),
+      ActiveLanguage(std::move(language)), table_(table) {
     editors_.FillRegisterNames = [this](QComboBox* box) { FillRegisterNames(box); };
     setObjectName("TFVisualisation");
     setFont(QFont("Tahoma", 8));
@@ -109,6 +126,11 @@ TFVisualisation::TFVisualisation(const RegisterTable& table, const QString& defa
     BuildMenus();
     layout->setMenuBar(MainMenu1);
 
+    ImageScroll = new QScrollArea(this);
+    ImageScroll->setObjectName("ImageScroll");
+    ImageScroll->setFrameShape(QFrame::NoFrame);
+    // Image1 fills the window, and is never smaller than its picture.
+    ImageScroll->setWidgetResizable(true);
     Image1 = new TVisualisationImage(this);
     Image1->setObjectName("Image1");
     Image1->SetPicture(QPixmap::fromImage(VisualisationPictures::BrushedMetal()));
@@ -122,7 +144,8 @@ TFVisualisation::TFVisualisation(const RegisterTable& table, const QString& defa
     connect(mouse_, &TWidgetMouse::moved, this, [this] { MarkChanged(); });
     connect(mouse_, &TWidgetMouse::doubleClicked, this, &TFVisualisation::WidgetDblClick);
     connect(mouse_, &TWidgetMouse::menuRequested, this, &TFVisualisation::OpenPopupMenu);
-    layout->addWidget(Image1, 1);
+    ImageScroll->setWidget(Image1);
+    layout->addWidget(ImageScroll, 1);
     BuildStatusPanel();
     layout->addWidget(PanelStatus);
 
@@ -260,7 +283,7 @@ void TFVisualisation::FormCreate() {
     SpeedBtn_BlockEditClick();
     // What was just loaded is what the default project holds.
     changed_ = false;
-    savedSize_ = size();
+    savedSize_ = OuterSize();
 }
 
 // ---- Lock --------------------------------------------------------------------
@@ -282,7 +305,7 @@ void TFVisualisation::SetEditMode(bool on) {
     EditUnlocked = on;
     if (!on) mouse_->DropDragged();
     if (on) {
-        setMinimumSize(200, 150);
+        setMinimumSize(MinOuterWidth, MinOuterHeight);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         setWindowTitle(Caption + QStringLiteral("  (edycja odblokowana)"));
     } else {
@@ -296,10 +319,44 @@ void TFVisualisation::SetEditMode(bool on) {
 }
 
 void TFVisualisation::SetOuterSize(int width, int height) {
+    designSize_ = QSize(std::max(width, MinOuterWidth), std::max(height, MinOuterHeight));
+    FitToScreen();
+}
+
+QSize TFVisualisation::OuterSize() const {
+    // Resized since (by the user, unlocked): the size it has now.
+    return size() == shownSize_ ? designSize_ : size();
+}
+
+void TFVisualisation::FitToScreen() {
+    const QScreen* s = screen();
+    const QRect area = s ? s->availableGeometry() : QRect();
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull()) frame = UnknownFrame;
+    QSize fitted = designSize_;
+    if (!area.isEmpty())
+        fitted = fitted.boundedTo(area.size().shrunkBy(frame))
+                     .expandedTo(QSize(MinOuterWidth, MinOuterHeight));
+    shownSize_ = fitted;
     if (EditUnlocked)
-        resize(width, height);
+        resize(fitted);
     else
-        setFixedSize(width, height);
+        setFixedSize(fitted);
+    if (area.isEmpty()) return;
+    // The frame's top-left corner where the whole frame lies within the area,
+    // as near as it can be to where it is.
+    const QSize outer = fitted.grownBy(frame);
+    const QPoint at(
+        std::clamp(x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
+        std::clamp(y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+    if (at != pos()) move(at);
+}
+
+void TFVisualisation::showEvent(QShowEvent* event) {
+    // The screen, or what is known of the frame, may have changed since it was sized.
+    designSize_ = OuterSize();
+    FitToScreen();
+    QWidget::showEvent(event);
 }
 
 // ---- Timer ---------------------------------------------------------------------
@@ -362,10 +419,29 @@ void TFVisualisation::ShowFileError(const QString& text) {
     box.exec();
 }
 
+void TFVisualisation::ShowFileWarning(const QString& text) {
+    const MessageTable texts(MainMessages::Entries());
+    QMessageBox box(QMessageBox::Warning, texts.Text(MainMessages::IDS_37, MessageLanguage()), text,
+                    QMessageBox::Ok, this);
+    box.setObjectName("WarningBox");
+    box.exec();
+}
+
+bool TFVisualisation::IsDefaultProject(const QString& path) const {
+    return QFileInfo(path).absoluteFilePath() == QFileInfo(DefaultProjectPath).absoluteFilePath();
+}
+
 bool TFVisualisation::LoadProject(const QString& path) {
     VisualisationProject project;
-    if (const FileResult read = LoadProjectFile(path, project); !read.Ok) {
-        ShowFileError(read.Message(MessageLanguage()));
+    const ProjectFileRead read = LoadProjectFile(path, project);
+    if (!read.File.Ok) {
+        ShowFileError(read.File.Message(MessageLanguage()));
+        return false;
+    }
+    if (read.TooManyWidgets) {
+        // Nothing of it is taken, and the file is kept as it is for the user to mend.
+        if (IsDefaultProject(path)) defaultProjectRefused_ = true;
+        ShowFileError(TooManyWidgetsMessage(path, read.Counts, MessageLanguage()));
         return false;
     }
     HeightAllowance = PanelStatus->height() + 50;
@@ -381,6 +457,11 @@ bool TFVisualisation::LoadProject(const QString& path) {
             return false;
         }
         Image1->SetPicture(QPixmap::fromImage(picture));
+    } else if (NamesOwnPicture(project.ImageBackground)) {
+        const MessageTable texts(VisualisationMessages::Entries());
+        ShowFileWarning(
+            texts.Text(VisualisationMessages::ProjectPictureMissing, MessageLanguage())
+                .arg(QDir::toNativeSeparators(BackgroundPath), QDir::toNativeSeparators(path)));
     }
     SetEditMode(true);
     return true;
@@ -392,19 +473,20 @@ bool TFVisualisation::SaveProject(const QString& path) {
         ShowFileError(written.Message(MessageLanguage()));
         return false;
     }
-    if (QFileInfo(path).absoluteFilePath() == QFileInfo(DefaultProjectPath).absoluteFilePath()) {
+    if (IsDefaultProject(path)) {
         changed_ = false;
-        savedSize_ = size();
+        savedSize_ = OuterSize();
+        defaultProjectRefused_ = false; // the user wrote it: it is a project again
     }
     return true;
 }
 
 bool TFVisualisation::ChangedSinceSave() const {
-    return changed_ || size() != savedSize_;
+    return changed_ || OuterSize() != savedSize_;
 }
 
 bool TFVisualisation::SaveDefaultProjectIfChanged() {
-    return !ChangedSinceSave() || SaveProject(DefaultProjectPath);
+    return !MaySaveDefaultProject() || !ChangedSinceSave() || SaveProject(DefaultProjectPath);
 }
 
 VisualisationProject TFVisualisation::CurrentProject() const {
@@ -534,8 +616,9 @@ void TFVisualisation::Action_DeleteBackgroundExecute() {
 // ---- Closing -------------------------------------------------------------------------
 
 void TFVisualisation::closeEvent(QCloseEvent* event) {
-    // FormClose: the default project is saved; if it cannot be, the window stays.
-    if (!SaveProject(DefaultProjectPath)) {
+    // FormClose: the default project is saved; if it cannot be, the window
+    // stays. One refused at loading is left as it is.
+    if (MaySaveDefaultProject() && !SaveProject(DefaultProjectPath)) {
         event->ignore();
         return;
     }

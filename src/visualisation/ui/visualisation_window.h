@@ -6,7 +6,10 @@
 // file; the default project is loaded at creation and saved at every close.
 //
 // The widgets are the children of Image1, in creation order; positions are
-// Image1's coordinates, the window's client area under the menu.
+// Image1's coordinates: the picture's, from the top-left corner of the client
+// area under the menu while the picture is not scrolled. The window stays
+// within the screen's available area; a picture larger than the window
+// scrolls inside it, so the status panel and its padlock stay in reach.
 
 #include "files/recent_folders.h"
 #include "texts/message_table.h"
@@ -28,6 +31,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QScrollArea;
 class QTimer;
 class QToolButton;
 class TDisplayGAUGE;
@@ -41,7 +45,8 @@ struct DisplayKind;
 struct RegisterTable;
 
 // The picture control: the background unscaled from its top-left corner, the
-// window's face colour where there is none. The widgets live on it.
+// window's face colour where there is none. The widgets live on it. It is
+// never smaller than its picture (the window scrolls it instead).
 class TVisualisationImage : public QWidget {
     Q_OBJECT
 public:
@@ -68,11 +73,15 @@ public:
     static constexpr int StatusPanelHeight = 32;
     static constexpr int PictureSizeLimit = 2048;
     static constexpr int TimerInterval = 50;
+    // The smallest outer size, unlocked or as a project gives it.
+    static constexpr int MinOuterWidth = 200;
+    static constexpr int MinOuterHeight = 150;
 
-    // Reads `table` on every tick; loads `defaultProjectPath` (FormCreate)
-    // and starts locked and hidden.
+    // Reads `table` on every tick; loads `defaultProjectPath` (FormCreate),
+    // telling of a failure in `language` (ActiveLanguage below), and starts
+    // locked and hidden.
     TFVisualisation(const RegisterTable& table, const QString& defaultProjectPath,
-                    QWidget* parent = nullptr);
+                    std::function<Language()> language = {}, QWidget* parent = nullptr);
     ~TFVisualisation() override;
 
     // The editor dialogs, created around this window at start-up: one per
@@ -89,6 +98,11 @@ public:
     const QString DefaultProjectPath;
 
     // ---- Project files. Both report a failure to the user and return false.
+    // A project with more widgets than MaxProjectWidgets is refused whole,
+    // before any is made; when that is the default project, the window does
+    // not write over it at closing or at program end ("Zapisz jako" to it
+    // still does). A picture the project names that is not there is reported
+    // and loading goes on; the name stays the project's (SaveProjectFile).
     bool LoadProject(const QString& path);
     bool SaveProject(const QString& path);
     // True when the layout differs from what was last saved as the default project.
@@ -110,8 +124,13 @@ public:
     // Loads a picture as the background and sizes the window to it; the
     // loader's reason is shown when it fails, and nothing changes.
     bool SetBackgroundPicture(const QString& path);
-    // Outer size: the window's own frame, without the window manager's.
-    QSize OuterSize() const { return size(); }
+    // Outer size: the window's own frame, without the window manager's, as
+    // the project stores it. That is the window's size, unless the screen is
+    // too small for the size the project asked for: then the window is as
+    // large as the screen allows and this stays the size asked for, so a
+    // project saved on a small screen keeps its size.
+    QSize OuterSize() const;
+    // A size below MinOuterWidth x MinOuterHeight is taken as that minimum.
     void SetOuterSize(int width, int height);
     // Shows the popup menu for `component` (a widget, or nullptr for the background).
     void OpenPopupMenu(QWidget* component, const QPoint& globalPos);
@@ -130,6 +149,7 @@ public:
     // ---- Controls.
     QMenuBar* MainMenu1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
+    QScrollArea* ImageScroll = nullptr; // scrolls Image1 when the window is smaller
     TVisualisationImage* Image1 = nullptr;
     QWidget* PanelStatus = nullptr;
     QLineEdit* Edit_ComStatus = nullptr;
@@ -165,11 +185,20 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     Language MessageLanguage() const;
     // A file that cannot be read or written, in an error box of the active language.
     void ShowFileError(const QString& text);
+    // A file matter that does not stop the work, in a warning box.
+    void ShowFileWarning(const QString& text);
+    // The window at the size asked for (designSize_), as far as the screen's
+    // available area allows, and its frame within that area.
+    void FitToScreen();
+    bool IsDefaultProject(const QString& path) const;
+    // Whether the default project may be written without the user naming it.
+    bool MaySaveDefaultProject() const { return !defaultProjectRefused_; }
     void FormCreate();
     void BuildMenus();
     void BuildStatusPanel();
@@ -190,4 +219,7 @@ private:
     QString cursorText_;
     bool changed_ = false;
     QSize savedSize_;
+    QSize designSize_; // the outer size asked for (OuterSize())
+    QSize shownSize_;  // the size given for it on this screen
+    bool defaultProjectRefused_ = false;
 };
