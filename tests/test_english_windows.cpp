@@ -23,7 +23,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -64,7 +63,7 @@ bool LooksPolish(const QString& text) {
             "Granatowy|Purpurowy|Morski|Szary|Srebrny|Czerwony|Limonkowy|Niebieski|Fuksja|"
             "Turkusowy|Pulpit|Pasek|okna|Ramka|Obramowanie|Obszar|roboczy|Zaznaczenie|Inny|"
             "systemowy|Ciemny|Jasna|przewijania|aktywnego|nieaktywnego|nieaktywne|aktywne|"
-            "podpowiedzi|przycisku|menu\\s+Zaznaczenie|Wprowadz|Minimalizuje|konwertera|"
+            "podpowiedzi|przycisku|Wprowadz|Minimalizuje|konwertera|"
             "Automatycznie|programu|pliku|Wyzerowanie|zarejestrowanych|Zapisanie|Wyczyszczenie)"
             "\\b"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
@@ -294,7 +293,6 @@ INSTANTIATE_TEST_SUITE_P(
                           }},
                       MessageCase{"DeleteWholeList",
                                   [](TelmaroProgram& p) {
-                                      // Answered with Cancel would keep it; the recorder takes OK.
                                       Control<QPushButton>(p.Main(), "Btn_DeleteList")->click();
                                   }},
                       MessageCase{"NewProject",

@@ -23,6 +23,15 @@ QIcon Draw(int w, int h, const std::function<void(QPainter&)>& paint) {
 const QColor Navy(18, 75, 133);
 const QColor Orange(255, 165, 0);
 
+// The installed icon's bitmaps, one per size, built in (src/CMakeLists.txt).
+QIcon BuiltInApplication() {
+    QIcon icon;
+    const QDir bitmaps(QStringLiteral(":/telmaro"));
+    for (const QString& size : bitmaps.entryList(QDir::Dirs))
+        icon.addFile(bitmaps.filePath(size + QStringLiteral("/telmaro.png")));
+    return icon;
+}
+
 } // namespace
 
 namespace Pictures {
@@ -143,14 +152,6 @@ QIcon Visualisation() {
         p.setPen(Qt::NoPen);
         p.drawEllipse(QPointF(16, 20), 2.5, 2.5);
     });
-}
-
-QIcon BuiltInApplication() {
-    QIcon icon;
-    const QDir bitmaps(QStringLiteral(":/telmaro"));
-    for (const QString& size : bitmaps.entryList(QDir::Dirs))
-        icon.addFile(bitmaps.filePath(size + QStringLiteral("/telmaro.png")));
-    return icon;
 }
 
 QIcon Application() {

@@ -16,7 +16,6 @@ QIcon Visualisation();
 // The icon the desktop's menu shows (the icon theme's "telmaro"), or the same
 // picture from the program's resources where the theme lacks it.
 QIcon Application();
-QIcon BuiltInApplication();
 QIcon PolishFlag();
 QIcon EnglishFlag();
 } // namespace Pictures
