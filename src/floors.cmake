@@ -11,7 +11,7 @@ set(TELMARO_FLOORS
   recording:5        # the recorder and its file writer, the chart's state
   visualisation:5    # visualisation projects and widget rules
   app:6              # the core session, settings, the command line
-  widgets:7          # widgets shared by every window: lamp, title bar, field colours
+  widgets:7          # widgets shared by every window: lamp, title bar, field colours, texts
   registers/ui:8     # the register editors and dialog
   link/ui:8          # the frame monitor
   recording/ui:8     # the chart widget, the recording preview model

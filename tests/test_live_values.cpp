@@ -54,7 +54,9 @@ TEST(LivePage, ASlotMarkedNotPolledShowsNoValueConnectedOrNot) {
     for (bool connected : {false, true}) {
         const auto views = ComputeLivePage(table, connected);
         EXPECT_EQ(views[1].Field, LiveFieldDashes) << connected;
-        EXPECT_EQ(views[1].Status, LiveStatusNotPolled) << connected;
+        EXPECT_EQ(views[1].Status, "Błąd w liście") << connected;
+        EXPECT_EQ(ComputeLivePage(table, connected, Language::English)[1].Status, "Error in list")
+            << connected;
         EXPECT_EQ(views[1].Late.ReplyMs, 0u) << connected;
         EXPECT_EQ(views[2].Status, connected ? "12.5" : "---") << "the register after it";
     }

@@ -711,7 +711,7 @@ TEST(Languages, SwitchChangesControlTextsAndKeyedTexts) {
     EXPECT_EQ(Control<QTabWidget>(w, "PageControl1")->tabText(0), "Display");
     EXPECT_EQ(Control<QTabWidget>(w, "PageControl1")->tabText(1), "Acquisition");
     EXPECT_EQ(Control<QTabWidget>(w, "PageControl1")->tabText(2), "Charts");
-    EXPECT_EQ(Control<QTabWidget>(w, "PageControl1")->tabText(3), "Rejestry");
+    EXPECT_EQ(Control<QTabWidget>(w, "PageControl1")->tabText(3), "Registers");
     EXPECT_EQ(Control<QTabWidget>(w, "PageControl1")->tabText(4), "Configuration");
     EXPECT_EQ(Control<QLabel>(w, "JvNavPanelHeader2")->text(), "Data acquisition");
     EXPECT_EQ(Control<QLabel>(w, "Label14")->text(), "Acquisition");

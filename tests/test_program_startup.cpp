@@ -167,7 +167,7 @@ TEST_F(Program, ClosingWritesConfigAndTheNextStartRestoresIt) {
     EXPECT_EQ(w.ActiveLanguage(), Language::English);
     EXPECT_EQ(Control<QComboBox>(w, "siLangCombo1")->currentIndex(), 1);
     EXPECT_TRUE(w.windowTitle().startsWith("TELMARO  version:  "));
-    EXPECT_EQ(Control<QPushButton>(w, "BtnConnect")->text(), "Połącz") << "no English text given";
+    EXPECT_EQ(Control<QPushButton>(w, "BtnConnect")->text(), "Connect");
 }
 
 TEST_F(Program, AListLineThatDoesNotConvertCostsOnlyThatRegister) {
@@ -225,7 +225,7 @@ TEST_F(Program, AListLineThatDoesNotConvertCostsOnlyThatRegister) {
             << "in its own place";
         EXPECT_EQ(Numbered<QLabel>(w, "Lab_DispName", 1)->text().trimmed(), "Zły");
         EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 1)->text(), "-----------");
-        EXPECT_EQ(Part<TRegistersPage>(w).StatusLine(1), "Błąd w liście");
+        EXPECT_EQ(Part<TRegistersPage>(w).StatusLine(1), "Error in list") << "the language read";
         QTest::mouseClick(Control<QPushButton>(w, "Btn_Disconnect"), Qt::LeftButton);
         const auto writes = line->Writes();
         EXPECT_GE(writes.size(), 2u);

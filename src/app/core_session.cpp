@@ -66,7 +66,7 @@ void CoreSession::Reporting(const std::function<void()>& step) {
     } catch (const std::exception& e) {
         emit escapedError(QString::fromUtf8(e.what()));
     } catch (...) {
-        emit escapedError(QStringLiteral("Nieznany błąd"));
+        emit escapedError(messages_.Text(MainMessages::UnknownError));
     }
 }
 

@@ -18,7 +18,7 @@ std::vector<TranslatedText> BuildTexts() {
         {"TabSheet1", P::Caption, "Wskazania", "Display"},
         {"TabSheet_DataAcquisition", P::Caption, "Rejestracja", "Acquisition"},
         {"TabSheet_Chart", P::Caption, "Wykresy", "Charts"},
-        {"TabSheet2", P::Caption, "Rejestry", "Rejestry"},
+        {"TabSheet2", P::Caption, "Rejestry", "Registers"},
         {"TabSheet3", P::Caption, "Konfiguracja", "Configuration"},
         {"JvNavPanelHeader2", P::Caption, "Rejestracja danych", "Data acquisition"},
         {"JvNavPanelHeader3", P::Caption, "Wykres", "Chart"},
@@ -49,8 +49,10 @@ std::vector<TranslatedText> BuildTexts() {
         {"Btn_SaveImageFromChart", P::Hint, "Zapisanie wykrasu jako obraz", "Save chart as image"},
         {"StatusBar_CommFreq", P::Hint, "Aktualna czestotliwosc odpytywania wszystkich rejestrów",
          "Current frequency of reading all registers"},
-        {"Btn_AcqStartPause", P::Hint, "Uruchomienie / zatrzymanie rejestracji do pliku", ""},
-        {"BtnAcqDataReset", P::Hint, "Wyzerowanie zarejestrowanych danych (także z pliku)", ""},
+        {"Btn_AcqStartPause", P::Hint, "Uruchomienie / zatrzymanie rejestracji do pliku",
+         "Start / stop recording to the file"},
+        {"BtnAcqDataReset", P::Hint, "Wyzerowanie zarejestrowanych danych (także z pliku)",
+         "Clear the recorded data (also from the file)"},
         {"Cb_ChartTimeWindow", P::Items, "1 sek\n10 sek\n1 min\n10 min\n30 min\n1 godź\nniesk",
          "1 sec\n10 sec\n1 min\n10 min\n30 min\n1 hour\nunlimited"},
         {"Cb_ChartTimeWindow", P::Text, "1 sek", "1 sec."},
@@ -59,7 +61,60 @@ std::vector<TranslatedText> BuildTexts() {
     };
     t.insert(t.end(), rest.begin(), rest.end());
     for (int n = 1; n <= 16; ++n)
-        t.push_back({"Series" + Num(n), P::Title, "Rejestr " + Num(n), ""});
+        t.push_back({"Series" + Num(n), P::Title, "Rejestr " + Num(n), "Register " + Num(n)});
+    // The controls whose texts were Polish only.
+    const std::vector<TranslatedText> added = {
+        {"BtnConnect", P::Caption, "Połącz", "Connect"},
+        {"Btn_Disconnect", P::Caption, "Rozłącz", "Disconnect"},
+        {"BtnMinimize", P::Caption, "Ukryj", "Hide"},
+        {"BtnMinimize", P::Hint, "Minimalizuje program do paska zadań",
+         "Minimises the program to the task bar"},
+        {"JvNavPanelHeader1", P::Caption, "Odczyt danych", "Live values"},
+        {"Btn_DataVisualisation", P::Caption, "Wizualizacja", "Visualisation"},
+        {"ChartTimeAxis", P::Label, "Czas (s)", "Time (s)"},
+        // The registers page.
+        {"GroupBox_RegisterList", P::Caption, "Lista rejestrów do odczytu", "Registers to read"},
+        {"GroupBox10", P::Caption, "Lista", "List"},
+        {"Btn_LoadList", P::Caption, "Wczytaj", "Load"},
+        {"Btn_SaveList", P::Caption, "Zapisz", "Save"},
+        {"Btn_DeleteList", P::Caption, "Usuń", "Delete"},
+        {"Btn_CollapseAll", P::Caption, "Zwiń listę", "Collapse"},
+        {"Btn_RegAdd", P::Caption, "<-Dodaj", "<-Add"},
+        {"Btn_RegDelete", P::Caption, "Usuń", "Remove"},
+        // The settings page.
+        {"GroupBox9", P::Caption, "Połączenie USB-RS485", "USB-RS485 connection"},
+        {"Label_ConverterName", P::Caption, "Nazwa konwertera USB-RS485:", "USB-RS485 converter:"},
+        {"Label_Baudrate", P::Caption, "Prędkosc transmisji (baudrate)", "Baud rate"},
+        {"Label_MaxReadFreq", P::Caption, "Częstotliwosc odpytywania:", "Polling rate:"},
+        {"ComboBox_MaxReadFreq", P::Items, "Max.\n25 / sek\n10 / sek\n1 / sek\n1 / min",
+         "Max.\n25 / sec\n10 / sec\n1 / sec\n1 / min"},
+        {"CheckB_AutoConnect", P::Caption, "Połącz automatycznie po starcie programu",
+         "Connect when the program starts"},
+        {"CheckB_AutoConnect", P::Hint,
+         "Automatycznie łączy z konwerterem RS485-USB po urhcomieniu programu",
+         "Connects to the RS485-USB converter as soon as the program starts"},
+        {"Btn_TransmissionPreview", P::Caption, "Podgląd transmisji", "Frame monitor"},
+        {"GroupBox1", P::Caption, "Program", "Program"},
+        {"Label_Language", P::Caption, "Język", "Language"},
+        {"CheckBox_DispHEX", P::Caption, "Wyświetlaj adresy rejestrów w formacie Hex",
+         "Show register addresses in hexadecimal"},
+        {"Cb_AutoShowVisualisation", P::Caption, "Po uruchomieniu programu pokaż okno wizualizacji",
+         "Show the visualisation window at start"},
+        {"Label_ChartTitle", P::Caption, "Tytuł wykresu", "Chart title"},
+        {"GroupBox3", P::Caption, "Rejestracja do pliku", "Recording to a file"},
+        {"Checkbox_Acquistion", P::Caption, "Uruchom po starcie programu",
+         "Start when the program starts"},
+        {"Button_AcqustionSaveFilePath", P::Caption, "Zapisuj do", "Save to"},
+        {"Label_AcquistionFreq", P::Caption, "Częstotliwosc zapisu:", "Recording rate:"},
+        {"ComboB_AcquistionFreq", P::Items, "Max \n5 / sek\n1 / sek\n1 / min\n1 / godz",
+         "Max \n5 / sec\n1 / sec\n1 / min\n1 / hour"},
+        {"GroupBox11", P::Caption, "Rejestruj do pliku", "Columns of the file"},
+        {"CB_SaveLP", P::Caption, "Lp", "No."},
+        {"CB_SaveDate", P::Caption, "Data", "Date"},
+        {"CB_SaveTime", P::Caption, "Godzina", "Time"},
+        {"CB_SaveRegName", P::Caption, "Nazwa rejestru", "Register name"},
+    };
+    t.insert(t.end(), added.begin(), added.end());
     return t;
 }
 
@@ -89,15 +144,6 @@ const std::vector<TranslatedText>& MainWindowTexts() {
 const std::vector<TranslatedFont>& MainWindowFonts() {
     static const std::vector<TranslatedFont> fonts = BuildFonts();
     return fonts;
-}
-
-const std::string* TextFor(const TranslatedText& entry, Language language) {
-    if (language == Language::English) return entry.English.empty() ? nullptr : &entry.English;
-    return &entry.Polish;
-}
-
-const std::string& FontFor(const TranslatedFont& entry, Language language) {
-    return language == Language::English ? entry.English : entry.Polish;
 }
 
 std::string ProgramVersionText(char decimalSeparator) {

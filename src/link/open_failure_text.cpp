@@ -61,7 +61,7 @@ QString LinkBreakText(const OpenFailure& failure, Language language) {
                        : QStringLiteral("błąd wejścia/wyjścia: %1"))
                   .arg(QString::fromLocal8Bit(std::strerror(failure.error)));
     return (english ? QStringLiteral("The connection to the converter%1 was lost: %2. Check the "
-                                     "converter and press \"Połącz\" again.")
+                                     "converter and press \"Connect\" again.")
                     : QStringLiteral("Połączenie z konwerterem%1 zostało przerwane: %2. Sprawdź "
                                      "konwerter i naciśnij \"Połącz\" ponownie."))
         .arg(on, why);

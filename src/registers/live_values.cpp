@@ -13,7 +13,10 @@ uint32_t SuggestedTimeout(int32_t timeout, uint32_t replyMs, uint32_t waitMs) {
 }
 
 std::array<LiveSlotView, LiveSlotCount> ComputeLivePage(const TableSnapshot& snapshot,
-                                                        bool connected) {
+                                                        bool connected, Language language) {
+    const std::string notPolled = MessageTable(MainMessages::Entries())
+                                      .Text(MainMessages::NotPolledStatus, language)
+                                      .toStdString();
     std::array<LiveSlotView, LiveSlotCount> views;
     for (int i = 0; i < LiveSlotCount; ++i) {
         LiveSlotView& v = views[static_cast<size_t>(i)];
@@ -26,12 +29,12 @@ std::array<LiveSlotView, LiveSlotCount> ComputeLivePage(const TableSnapshot& sna
         if (!connected) {
             v.State = LiveSlotView::Kind::Offline;
             v.Field = LiveFieldDashes;
-            v.Status = c.Polled ? LiveStatusOffline : LiveStatusNotPolled;
+            v.Status = c.Polled ? std::string(LiveStatusOffline) : notPolled;
         } else if (!c.Polled) {
             v.State = LiveSlotView::Kind::Online;
             v.Name = c.Name;
             v.Field = LiveFieldDashes;
-            v.Status = LiveStatusNotPolled;
+            v.Status = notPolled;
         } else {
             v.State = LiveSlotView::Kind::Online;
             v.Name = c.Name;
@@ -48,11 +51,11 @@ std::array<LiveSlotView, LiveSlotCount> ComputeLivePage(const TableSnapshot& sna
     return views;
 }
 
-std::array<LiveSlotView, LiveSlotCount> ComputeLivePage(const RegisterTable& table,
-                                                        bool connected) {
+std::array<LiveSlotView, LiveSlotCount> ComputeLivePage(const RegisterTable& table, bool connected,
+                                                        Language language) {
     TableSnapshot snapshot;
     TakeTableSnapshot(table, snapshot, LiveSlotCount);
-    return ComputeLivePage(snapshot, connected);
+    return ComputeLivePage(snapshot, connected, language);
 }
 
 QString LateReplyHint(const LiveSlotView& view, const MessageTable& messages) {

@@ -18,9 +18,6 @@ inline constexpr const char* LiveStatusTimeout = "Timeout";
 inline constexpr const char* LiveStatusLate =
     "Late "; // + ms + " ms": its reply comes after its time-out
 inline constexpr const char* LiveStatusUnused = " ";
-// A register whose list line does not convert: kept in its place, not polled
-// (its value field shows dashes, as for a register without a value).
-inline constexpr const char* LiveStatusNotPolled = "Błąd w liście";
 // Misses in a row after which the value field stops showing the last value.
 inline constexpr uint32_t LiveFieldTimeoutLimit = MissesBeforeValueLost;
 
@@ -28,7 +25,8 @@ struct LiveSlotView {
     enum class Kind {
         Offline, // in the table, link not connected: field dashes, name and enabling untouched
         Online,  // in the table, link connected: name, value and status written, controls enabled
-                 // (a slot marked not polled: dashes and LiveStatusNotPolled, connected or not)
+                 // (a slot marked not polled: dashes and MainMessages::NotPolledStatus,
+                 // connected or not)
         Unused,  // outside the table: controls greyed, texts untouched
     };
     Kind State = Kind::Unused;
@@ -51,10 +49,15 @@ struct LiveSlotView {
 // rounded up to 10 ms, at most the editors' 1000 ms.
 uint32_t SuggestedTimeout(int32_t timeout, uint32_t replyMs, uint32_t waitMs);
 
+// A register whose list line does not convert is kept in its place, not polled:
+// its value field shows dashes, as for a register without a value, and its
+// status MainMessages::NotPolledStatus in `language`.
 std::array<LiveSlotView, LiveSlotCount> ComputeLivePage(const TableSnapshot& snapshot,
-                                                        bool connected);
+                                                        bool connected,
+                                                        Language language = Language::Polish);
 // The same from a snapshot taken of `table` first.
-std::array<LiveSlotView, LiveSlotCount> ComputeLivePage(const RegisterTable& table, bool connected);
+std::array<LiveSlotView, LiveSlotCount> ComputeLivePage(const RegisterTable& table, bool connected,
+                                                        Language language = Language::Polish);
 
 // The hint for a register whose slave answers after its time-out, naming a
 // Timeout that would wait long enough; empty for any other slot.

@@ -16,7 +16,7 @@ QString MessageTable::Text(int key, Language language) const {
 namespace {
 
 // Blanks at either end belong to the texts.
-constexpr std::array<MessageEntry, 38> MainEntries{{
+constexpr std::array<MessageEntry, 40> MainEntries{{
     {MainMessages::IDS_0, "  wersja:  ", "  version:  "},
     {MainMessages::IDS_21, "Rozłączony", "Disconnected"},
     {MainMessages::IDS_23, "Niekatywna", "Inactive"},
@@ -95,9 +95,11 @@ constexpr std::array<MessageEntry, 38> MainEntries{{
      "Liczba rejestrów w pliku %1: %2; wczytano pierwsze %3, pominięto: %4.",
      "Registers in the file %1: %2; the first %3 were loaded, left out: %4."},
     {MainMessages::ErrorCaption, "Błąd", "Error"},
+    {MainMessages::UnknownError, "Nieznany błąd", "Unknown error"},
+    {MainMessages::NotPolledStatus, "Błąd w liście", "Error in list"},
 }};
 
-constexpr std::array<MessageEntry, 6> RegisterDialogEntries{{
+constexpr std::array<MessageEntry, 8> RegisterDialogEntries{{
     {RegisterDialogMessages::IDS_0, "Rejestr A", "Register A"},
     {RegisterDialogMessages::IDS_1, "Nazwa za długa. Maks. 16 znaków",
      "Name to long (max. 16 chartacters)"},
@@ -106,9 +108,11 @@ constexpr std::array<MessageEntry, 6> RegisterDialogEntries{{
     {RegisterDialogMessages::IDS_5, "Wpisana wartosc nie jest liczbą",
      "Entered value is not a number"},
     {RegisterDialogMessages::IDS_7, "Maksymalny czas timeouta 1000 ms", "Max. timeout 1000 ms"},
+    {RegisterDialogMessages::ParameterErrorCaption, "Błąd parametru", "Parameter error"},
+    {RegisterDialogMessages::InvalidCharacter, "Niepoprawny znak", "Invalid character"},
 }};
 
-constexpr std::array<MessageEntry, 4> VisualisationEntries{{
+constexpr std::array<MessageEntry, 20> VisualisationEntries{{
     {VisualisationMessages::ProjectTooManyWidgets,
      "Projekt %1 nie został wczytany: podaje %2 widżetów (DispVAL_Count=%3, DispTEXT_Count=%4, "
      "DispBAR_Count=%5, DispGAUGE_Count=%6), a okno mieści najwyżej %7. Plik pozostaje bez "
@@ -123,6 +127,27 @@ constexpr std::array<MessageEntry, 4> VisualisationEntries{{
      "was, and the project keeps the picture's name."},
     {VisualisationMessages::GaugeKindName + 0, "Tylko tekst", "Text only"},
     {VisualisationMessages::GaugeKindName + 4, "Wskazówkowy", "Needle dial"},
+    {VisualisationMessages::Caption, "TELMARO - Wizualizacja", "TELMARO - Visualisation"},
+    {VisualisationMessages::UnlockedCaption, "  (edycja odblokowana)", "  (editing unlocked)"},
+    {VisualisationMessages::CursorPosition, "Kursor: (%1,%2)", "Cursor: (%1,%2)"},
+    {VisualisationMessages::NewProjectCaption, "Nowy projekt", "New project"},
+    {VisualisationMessages::NewProjectQuestion, "Rozpocząć nowy projekt?", "Start a new project?"},
+    {VisualisationMessages::ProjectDialogCaption, "Plik projektu wizualizacji TELMARO",
+     "TELMARO visualisation project file"},
+    {VisualisationMessages::AllFilesFilter, "Wszystkie pliki (*)", "All files (*)"},
+    {VisualisationMessages::RegisterNameCaption, "Nazwa rejestru", "Register name"},
+    {VisualisationMessages::RegisterNameMissing, "Brak nazwy rejestru lub rejestr został usunięty",
+     "The register has no name or was deleted"},
+    {VisualisationMessages::WarningCaption, "Uwaga", "Warning"},
+    {VisualisationMessages::BarMaximumNegative, "Wartość maksymalna nie może być ujemna",
+     "The maximum value cannot be negative"},
+    {VisualisationMessages::GaugeMinimumAboveMaximum,
+     "Wartość minimalna nie może być większa od maksymalnej",
+     "The minimum value cannot be greater than the maximum"},
+    {VisualisationMessages::ColourDialogCaption, "Kolor", "Colour"},
+    {VisualisationMessages::SystemColour, "Kolor systemowy %1", "System colour %1"},
+    {VisualisationMessages::CustomColour, "Własny (#%1)", "Custom (#%1)"},
+    {VisualisationMessages::OtherColour, "Inny kolor...", "Other colour..."},
 }};
 
 } // namespace

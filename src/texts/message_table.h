@@ -74,6 +74,7 @@ enum Key : int {
     ListSectionsMissing = 1031,
     ListRegistersLeftOut = 1032,
     ErrorCaption = 1040, // caption of an error box
+    UnknownError = 1041, // an error that came without a description
     // Neither telmaro.chm nor the manual was found: the manual's installed
     // folder and the one beside the executable, in the active language.
     ManualMissing = 1050,
@@ -83,6 +84,8 @@ enum Key : int {
     DemoFilesMissing = 1061,
     DemoSimulatorFailed = 1062,
     DemoFolderFailed = 1063,
+    // The status column's text for a register whose list line does not convert.
+    NotPolledStatus = 1070,
 };
 std::span<const MessageEntry> Entries();
 } // namespace MainMessages
@@ -96,12 +99,15 @@ enum Key : int {
     IDS_3 = 3, // name missing
     IDS_5 = 5, // not a number
     IDS_7 = 7, // time-out above 1000 ms
+    // A factor or offset field that holds no number (both register editors).
+    ParameterErrorCaption = 100,
+    InvalidCharacter = 101,
 };
 std::span<const MessageEntry> Entries();
 } // namespace RegisterDialogMessages
 
-// Keys of the visualisation window's table (its file messages follow the
-// main window's language; its menus and editors are Polish).
+// Keys of the visualisation window's table, its widget editors' and its
+// colour boxes' (all follow the main window's language).
 namespace VisualisationMessages {
 enum Key : int {
     // A project refused for its widget counts: the file, the widgets in all,
@@ -112,6 +118,30 @@ enum Key : int {
     // + a gauge kind (0 text, 4 needle): the name of a kind the gauge editor
     // does not offer, for a gauge of that kind.
     GaugeKindName = 10,
+    // The window's caption; what it adds while unlocked; the cursor's place.
+    Caption = 20,
+    UnlockedCaption = 21,
+    CursorPosition = 22,
+    // "New project" asks first.
+    NewProjectCaption = 23,
+    NewProjectQuestion = 24,
+    // The file dialogs: the project dialog's caption, the filter of any file.
+    ProjectDialogCaption = 25,
+    AllFilesFilter = 26,
+    // The widget editors' refusals: a register name not in the list; a bar
+    // graph's maximum below 0; a gauge's minimum above its maximum.
+    RegisterNameCaption = 30,
+    RegisterNameMissing = 31,
+    WarningCaption = 32,
+    BarMaximumNegative = 33,
+    GaugeMinimumAboveMaximum = 34,
+    // The colour boxes: the colour dialog's caption; a system colour without
+    // a name (its index); a colour of the user's (#RRGGBB); the entry that
+    // opens the colour dialog.
+    ColourDialogCaption = 40,
+    SystemColour = 41,
+    CustomColour = 42,
+    OtherColour = 43,
 };
 std::span<const MessageEntry> Entries();
 } // namespace VisualisationMessages

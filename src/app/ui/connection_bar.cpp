@@ -11,14 +11,13 @@ TConnectionBar::TConnectionBar(QWidget* parent) : QWidget(parent) {
     auto* bar = new QHBoxLayout(this);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(6);
-    connect_ = new QPushButton("Połącz", this);
+    connect_ = new QPushButton(this);
     connect_->setObjectName("BtnConnect");
-    disconnect_ = new QPushButton("Rozłącz", this);
+    disconnect_ = new QPushButton(this);
     disconnect_->setObjectName("Btn_Disconnect");
     disconnect_->setEnabled(false); // nothing to disconnect before a connection
-    auto* minimize = new QPushButton("Ukryj", this);
+    auto* minimize = new QPushButton(this);
     minimize->setObjectName("BtnMinimize");
-    minimize->setToolTip("Minimalizuje program do paska zadań");
     auto* help = new QToolButton(this);
     help->setObjectName("BitBtn1");
     help->setIcon(Pictures::Help());

@@ -35,7 +35,7 @@ TLiveValuesPage::TLiveValuesPage(QWidget* parent) : QWidget(parent) {
     constexpr int headerHeight = 24;
     groupLayout->setContentsMargins(margin, margin, margin, margin);
     groupLayout->setSpacing(0);
-    groupLayout->addWidget(MakeTitleBar("JvNavPanelHeader1", "Odczyt danych", group));
+    groupLayout->addWidget(MakeTitleBar("JvNavPanelHeader1", QString(), group));
 
     // The grid stands where the group's own coordinates put it: the area
     // below the title bar starts at (margin, margin + headerHeight).
@@ -73,7 +73,6 @@ TLiveValuesPage::TLiveValuesPage(QWidget* parent) : QWidget(parent) {
 
     auto* visualisation = new QToolButton(grid);
     visualisation->setObjectName("Btn_DataVisualisation");
-    visualisation->setText("Wizualizacja");
     visualisation->setIcon(Pictures::Visualisation());
     visualisation->setIconSize({32, 32});
     visualisation->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

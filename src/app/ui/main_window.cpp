@@ -4,7 +4,6 @@
 #include "app/main_window_texts.h"
 #include "app/ui/chart_page.h"
 #include "app/ui/connection_bar.h"
-#include "app/ui/language_switch.h"
 #include "app/ui/live_values_page.h"
 #include "app/ui/pictures.h"
 #include "app/ui/qt_translations.h"
@@ -14,6 +13,7 @@
 #include "app/ui/status_bar.h"
 #include "app/ui/telmaro_application.h"
 #include "registers/live_values.h"
+#include "widgets/control_texts.h"
 #include "widgets/field_colours.h"
 #include "widgets/message_boxes.h"
 
@@ -77,8 +77,8 @@ TFMain::TFMain(CoreSession& session, QWidget* parent)
 
     ConnectSession();
     configNotSaved_ = session_.ConfigurationHeldElsewhere();
-    ApplyControlTexts(*this, Language::Polish);
-    ApplyControlFonts(*this, Language::Polish);
+    ApplyControlTexts(*this, MainWindowTexts(), Language::Polish);
+    ApplyControlFonts(*this, MainWindowFonts(), Language::Polish);
     UseQtTranslations(Language::Polish);
     statusBar_->ShowConnection(statusBar_->ConnectionText(), InactiveBorderColour(), false);
     settingsPage_->ShowConnection(statusBar_->ConnectionText(), InactiveBorderColour(), false);
@@ -260,7 +260,7 @@ void TFMain::FreqMesTimerTimer() {
 }
 
 void TFMain::DisplayTimerTimer() {
-    const auto views = ComputeLivePage(session_.Table(), linkConnected_);
+    const auto views = ComputeLivePage(session_.Table(), linkConnected_, ActiveLanguage());
     std::array<QString, LiveSlotCount> tips;
     for (size_t i = 0; i < views.size(); ++i) {
         // As paragraphs of rich text, so the tooltip wraps instead of running off the screen.
@@ -327,8 +327,9 @@ void TFMain::BitBtn1Click() {
 // ---- Languages ------------------------------------------------------------
 
 void TFMain::ApplyLanguage(Language language) {
-    ApplyControlTexts(*this, language);
-    ApplyControlFonts(*this, language);
+    ApplyControlTexts(*this, MainWindowTexts(), language);
+    ApplyControlFonts(*this, MainWindowFonts(), language);
+    registersPage_->ApplyLanguage(language);
     UseQtTranslations(language);
     UpdateCaption();
     // The language tables hold the status fields' start-up texts; the fields

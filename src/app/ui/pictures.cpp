@@ -1,5 +1,6 @@
 #include "app/ui/pictures.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -21,6 +22,15 @@ QIcon Draw(int w, int h, const std::function<void(QPainter&)>& paint) {
 
 const QColor Navy(18, 75, 133);
 const QColor Orange(255, 165, 0);
+
+// The installed icon's bitmaps, one per size, built in (src/CMakeLists.txt).
+QIcon BuiltInApplication() {
+    QIcon icon;
+    const QDir bitmaps(QStringLiteral(":/telmaro"));
+    for (const QString& size : bitmaps.entryList(QDir::Dirs))
+        icon.addFile(bitmaps.filePath(size + QStringLiteral("/telmaro.png")));
+    return icon;
+}
 
 } // namespace
 
@@ -145,22 +155,7 @@ QIcon Visualisation() {
 }
 
 QIcon Application() {
-    // A blue tile with a pulse line: the program and its tray icon.
-    return Draw(32, 32, [](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(Navy);
-        p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
-        QPainterPath pulse;
-        pulse.moveTo(4, 18);
-        pulse.lineTo(11, 18);
-        pulse.lineTo(14, 8);
-        pulse.lineTo(18, 25);
-        pulse.lineTo(21, 15);
-        pulse.lineTo(28, 15);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(Orange, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPath(pulse);
-    });
+    return QIcon::fromTheme(QStringLiteral("telmaro"), BuiltInApplication());
 }
 
 QIcon PolishFlag() {

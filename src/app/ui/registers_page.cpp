@@ -22,8 +22,8 @@
 
 namespace {
 
-QPushButton* MakeButton(const char* name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
+QPushButton* MakeButton(const char* name, QWidget* parent) {
+    auto* b = new QPushButton(parent);
     b->setObjectName(name);
     return b;
 }
@@ -66,7 +66,7 @@ void TRegistersPage::BuildPage() {
     page->setContentsMargins(4, 4, 4, 4);
 
     // The list and its status column, then the "Lista" group below them.
-    auto* listGroup = new QGroupBox("Lista rejestrów do odczytu", this);
+    auto* listGroup = new QGroupBox(this);
     listGroup->setObjectName("GroupBox_RegisterList");
     auto* listLayout = new QGridLayout(listGroup);
     tree_ = new QTreeWidget(listGroup);
@@ -98,13 +98,13 @@ void TRegistersPage::BuildPage() {
     status_->setPlainText(QString(StatusLineCount - 1, '\n')); // 16 empty lines
     status_->setFixedWidth(130);
 
-    auto* listButtons = new QGroupBox("Lista", listGroup);
+    auto* listButtons = new QGroupBox(listGroup);
     listButtons->setObjectName("GroupBox10");
     auto* buttons = new QHBoxLayout(listButtons);
-    auto* load = MakeButton("Btn_LoadList", "Wczytaj", listButtons);
-    auto* save = MakeButton("Btn_SaveList", "Zapisz", listButtons);
-    auto* deleteList = MakeButton("Btn_DeleteList", "Usuń", listButtons);
-    auto* collapse = MakeButton("Btn_CollapseAll", "Zwiń listę", listButtons);
+    auto* load = MakeButton("Btn_LoadList", listButtons);
+    auto* save = MakeButton("Btn_SaveList", listButtons);
+    auto* deleteList = MakeButton("Btn_DeleteList", listButtons);
+    auto* collapse = MakeButton("Btn_CollapseAll", listButtons);
     for (QPushButton* b : {load, save, deleteList, collapse})
         buttons->addWidget(b);
 
@@ -117,7 +117,7 @@ void TRegistersPage::BuildPage() {
     // Between the list and the editor panel.
     registerButtons_ = new QVBoxLayout;
     registerButtons_->addStretch(1);
-    deleteRegister_ = MakeButton("Btn_RegDelete", "Usuń", this);
+    deleteRegister_ = MakeButton("Btn_RegDelete", this);
     registerButtons_->addWidget(deleteRegister_);
     registerButtons_->addStretch(1);
     page->addLayout(registerButtons_);

@@ -36,6 +36,9 @@ public:
     // The register dialog that the popup item "Edytuj w oknie..." opens on the
     // selected register; created after the page, so handed in then.
     void AttachRegisterDialog(TFormAddReg& dialog);
+    // The register editor panel's texts in `language` (the page's own are
+    // the main window's table's).
+    void ApplyLanguage(Language language);
     TRegisterEditorPanel& EditorPanel() { return *panel_; }
 
     // After every change of the list: rebuilds the table from it and shows it

@@ -68,7 +68,7 @@ RebuildResult TRegistersPage::ApplyRegisterList(bool reportError) {
 // ---- Wiring -----------------------------------------------------------------
 
 void TRegistersPage::ConnectRegisterEditor() {
-    auto* add = new QPushButton(QStringLiteral("<-Dodaj"), this);
+    auto* add = new QPushButton(this);
     add->setObjectName("Btn_RegAdd");
     registerButtons_->insertWidget(registerButtons_->indexOf(deleteRegister_), add);
 
@@ -112,6 +112,10 @@ void TRegistersPage::AttachRegisterDialog(TFormAddReg& dialog) {
     dialog.HexAddressesShown = [this] { return session_.Settings().DisplayHEX; };
     dialog.MainWindowLanguage = [this] { return session_.ActiveLanguage(); };
     dialog.DecimalSeparator = panel_->DecimalSeparator;
+}
+
+void TRegistersPage::ApplyLanguage(Language language) {
+    panel_->ApplyLanguage(language);
 }
 
 // ---- Handlers ---------------------------------------------------------------

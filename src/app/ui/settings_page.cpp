@@ -28,14 +28,14 @@ QComboBox* MakeList(const char* name, const QStringList& items, QWidget* parent)
     return box;
 }
 
-QCheckBox* MakeCheck(const char* name, const QString& caption, QWidget* parent) {
-    auto* box = new QCheckBox(caption, parent);
+QCheckBox* MakeCheck(const char* name, QWidget* parent) {
+    auto* box = new QCheckBox(parent);
     box->setObjectName(name);
     return box;
 }
 
-QLabel* MakeLabel(const char* name, const QString& caption, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
+QLabel* MakeLabel(const char* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
     label->setObjectName(name);
     return label;
 }
@@ -96,7 +96,7 @@ TSettingsPage::TSettingsPage(CoreSession& session, QWidget* parent)
 // ---- The groups -------------------------------------------------------------
 
 void TSettingsPage::BuildConnectionGroup() {
-    auto* group = new QGroupBox("Połączenie USB-RS485", this);
+    auto* group = new QGroupBox(this);
     group->setObjectName("GroupBox9");
     auto* form = new QFormLayout(group);
     converters_ = MakeList("ComboB_FTConnectionType", {}, group);
@@ -123,27 +123,24 @@ void TSettingsPage::BuildConnectionGroup() {
     baudRate_ = MakeList("ComboBox_Baudrate", {"9600", "19200", "38400", "57600", "115200"}, group);
     pollRate_ = MakeList("ComboBox_MaxReadFreq",
                          {"Max.", "25 / sek", "10 / sek", "1 / sek", "1 / min"}, group);
-    autoConnect_ =
-        MakeCheck("CheckB_AutoConnect", "Połącz automatycznie po starcie programu", group);
-    autoConnect_->setToolTip("Automatycznie łączy z konwerterem RS485-USB po urhcomieniu programu");
-    auto* preview = new QPushButton("Podgląd transmisji", group);
+    autoConnect_ = MakeCheck("CheckB_AutoConnect", group);
+    auto* preview = new QPushButton(group);
     preview->setObjectName("Btn_TransmissionPreview");
     connection_ = new QLineEdit(group);
     connection_->setObjectName("EditConnection");
     connection_->setReadOnly(true);
     connection_->setFocusPolicy(Qt::NoFocus);
 
-    form->addRow(MakeLabel("Label_ConverterName", "Nazwa konwertera USB-RS485:", group),
-                 converters_);
-    form->addRow(MakeLabel("Label_Baudrate", "Prędkosc transmisji (baudrate)", group), baudRate_);
-    form->addRow(MakeLabel("Label_MaxReadFreq", "Częstotliwosc odpytywania:", group), pollRate_);
+    form->addRow(MakeLabel("Label_ConverterName", group), converters_);
+    form->addRow(MakeLabel("Label_Baudrate", group), baudRate_);
+    form->addRow(MakeLabel("Label_MaxReadFreq", group), pollRate_);
     form->addRow(autoConnect_);
     form->addRow(preview, connection_);
     connect(preview, &QPushButton::clicked, this, &TSettingsPage::transmissionPreviewRequested);
 }
 
 void TSettingsPage::BuildProgramGroup() {
-    auto* group = new QGroupBox("Program", this);
+    auto* group = new QGroupBox(this);
     group->setObjectName("GroupBox1");
     auto* form = new QFormLayout(group);
     language_ = new QComboBox(group);
@@ -152,31 +149,29 @@ void TSettingsPage::BuildProgramGroup() {
     language_->addItem(Pictures::EnglishFlag(), "English");
     language_->setFont(QFont("Tahoma", 8));
     language_->setCurrentIndex(0);
-    hexAddresses_ =
-        MakeCheck("CheckBox_DispHEX", "Wyświetlaj adresy rejestrów w formacie Hex", group);
-    autoShowVisualisation_ = MakeCheck("Cb_AutoShowVisualisation",
-                                       "Po uruchomieniu programu pokaż okno wizualizacji", group);
+    hexAddresses_ = MakeCheck("CheckBox_DispHEX", group);
+    autoShowVisualisation_ = MakeCheck("Cb_AutoShowVisualisation", group);
     chartTitle_ = new QLineEdit(group);
     chartTitle_->setObjectName("Edit_ChartTitle");
 
     auto* language = new QHBoxLayout;
     language->addWidget(language_);
     language->addStretch(1);
-    form->addRow(MakeLabel("Label_Language", "Język", group), language);
+    form->addRow(MakeLabel("Label_Language", group), language);
     form->addRow(hexAddresses_);
     form->addRow(autoShowVisualisation_);
-    form->addRow(MakeLabel("Label_ChartTitle", "Tytuł wykresu", group), chartTitle_);
+    form->addRow(MakeLabel("Label_ChartTitle", group), chartTitle_);
 }
 
 void TSettingsPage::BuildRecordingGroup() {
-    auto* group = new QGroupBox("Rejestracja do pliku", this);
+    auto* group = new QGroupBox(this);
     group->setObjectName("GroupBox3");
     auto* column = new QVBoxLayout(group);
-    recordAtStart_ = MakeCheck("Checkbox_Acquistion", "Uruchom po starcie programu", group);
+    recordAtStart_ = MakeCheck("Checkbox_Acquistion", group);
     column->addWidget(recordAtStart_);
 
     auto* file = new QHBoxLayout;
-    chooseRecordingFile_ = new QPushButton("Zapisuj do", group);
+    chooseRecordingFile_ = new QPushButton(group);
     chooseRecordingFile_->setObjectName("Button_AcqustionSaveFilePath");
     recordingFile_ = new QLineEdit("data.csv", group);
     recordingFile_->setObjectName("Edit_AcquisitionSaveFilePath");
@@ -188,26 +183,27 @@ void TSettingsPage::BuildRecordingGroup() {
     auto* rate = new QHBoxLayout;
     recordingRate_ = MakeList("ComboB_AcquistionFreq",
                               {"Max ", "5 / sek", "1 / sek", "1 / min", "1 / godz"}, group);
-    rate->addWidget(MakeLabel("Label_AcquistionFreq", "Częstotliwosc zapisu:", group));
+    rate->addWidget(MakeLabel("Label_AcquistionFreq", group));
     rate->addWidget(recordingRate_);
     rate->addStretch(1);
     column->addLayout(rate);
 
-    auto* columns = new QGroupBox("Rejestruj do pliku", group);
+    auto* columns = new QGroupBox(group);
     columns->setObjectName("GroupBox11");
     auto* grid = new QGridLayout(columns);
-    recordLineNumber_ = MakeCheck("CB_SaveLP", "Lp", columns);
-    recordDate_ = MakeCheck("CB_SaveDate", "Data", columns);
-    recordTime_ = MakeCheck("CB_SaveTime", "Godzina", columns);
-    recordName_ = MakeCheck("CB_SaveRegName", "Nazwa rejestru", columns);
+    recordLineNumber_ = MakeCheck("CB_SaveLP", columns);
+    recordDate_ = MakeCheck("CB_SaveDate", columns);
+    recordTime_ = MakeCheck("CB_SaveTime", columns);
+    recordName_ = MakeCheck("CB_SaveRegName", columns);
     grid->addWidget(recordLineNumber_, 0, 0);
     grid->addWidget(recordDate_, 0, 1);
     grid->addWidget(recordTime_, 0, 2);
     grid->addWidget(recordName_, 0, 3, 1, 3);
     constexpr int perRow = 6;
     for (int n = 1; n <= 36; ++n) {
-        QCheckBox* box = MakeCheck("", QString("W%1").arg(n), columns);
+        QCheckBox* box = MakeCheck("", columns);
         box->setObjectName(QString("CB_SaveR%1").arg(n));
+        box->setText(QString("W%1").arg(n));
         recordColumns_[static_cast<size_t>(n - 1)] = box;
         grid->addWidget(box, 1 + (n - 1) / perRow, (n - 1) % perRow);
     }

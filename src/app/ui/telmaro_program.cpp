@@ -2,6 +2,7 @@
 
 #include "app/core_session.h"
 #include "app/ui/main_window.h"
+#include "app/ui/pictures.h"
 #include "files/recent_folders.h"
 #include "link/serial_driver.h"
 #include "link/ui/transmission_preview.h"
@@ -14,6 +15,8 @@
 #include "visualisation/ui/edit_display_val.h"
 #include "visualisation/ui/visualisation_window.h"
 
+#include <QApplication>
+
 namespace {
 
 void ShowAndRaise(QWidget* window) {
@@ -22,10 +25,19 @@ void ShowAndRaise(QWidget* window) {
     window->activateWindow();
 }
 
+// A window made after the main window speaks its language from the start and
+// follows every switch.
+template <class Window> void FollowLanguage(TFMain& main, Window* window) {
+    window->ApplyLanguage(main.ActiveLanguage());
+    QObject::connect(&main, &TFMain::languageChanged, window, &Window::ApplyLanguage);
+}
+
 } // namespace
 
 TelmaroProgram::TelmaroProgram(const QString& configPath, std::unique_ptr<SerialDriver> driver,
                                const QString& defaultProjectPath, PollTimeSource* time) {
+    // Every window's icon, dialogs' included.
+    QApplication::setWindowIcon(Pictures::Application());
     folders_ = std::make_unique<RecentFolders>(RecentFoldersPathBeside(configPath));
     SessionParts parts;
     parts.Driver = std::move(driver);
@@ -61,6 +73,13 @@ TelmaroProgram::TelmaroProgram(const QString& configPath, std::unique_ptr<Serial
     TFVisualisation* vis = visualisation_.get();
     vis->AttachEditors(editDispVal_.get(), editDispText_.get(), editDispBargraph_.get(),
                        editDispGauge_.get());
+    FollowLanguage(*main_, formAddReg_.get());
+    FollowLanguage(*main_, preview_.get());
+    FollowLanguage(*main_, vis);
+    FollowLanguage(*main_, editDispVal_.get());
+    FollowLanguage(*main_, editDispText_.get());
+    FollowLanguage(*main_, editDispBargraph_.get());
+    FollowLanguage(*main_, editDispGauge_.get());
     QObject::connect(main_.get(), &TFMain::visualisationRequested, vis,
                      [vis] { ShowAndRaise(vis); });
     QObject::connect(main_.get(), &TFMain::connectionStatusShown, vis,

@@ -1,5 +1,8 @@
 #include "link/ui/transmission_preview.h"
 
+#include "link/frame_monitor_texts.h"
+#include "widgets/control_texts.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,14 +37,13 @@ TFComPreview::TFComPreview(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName("TFComPreview");
-    setWindowTitle("Podgląd transmisji");
     setFixedSize(399, 370);
     // Closing only hides it; it must not keep the program alive after the main window.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    CheckBox_FramePreview = new QCheckBox("Aktywny", this);
+    CheckBox_FramePreview = new QCheckBox(this);
     CheckBox_FramePreview->setObjectName("CheckBox_FramePreview");
-    Label1 = new QLabel("Oczytanych rejestrów:", this);
+    Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
     LabelReadCount = new QLabel("0", this);
     LabelReadCount->setObjectName("LabelReadCount");
@@ -59,7 +61,7 @@ TFComPreview::TFComPreview(QWidget* parent)
     QPalette pal = DataPreview->palette();
     pal.setColor(QPalette::Text, QColor(3, 84, 218));
     DataPreview->setPalette(pal);
-    Btn_Clear = new QPushButton("Wyczyść", this);
+    Btn_Clear = new QPushButton(this);
     Btn_Clear->setObjectName("Btn_Clear");
 
     auto* top = new QHBoxLayout;
@@ -82,6 +84,11 @@ TFComPreview::TFComPreview(QWidget* parent)
     drainTimer_->setInterval(DrainIntervalMs);
     connect(drainTimer_, &QTimer::timeout, this, &TFComPreview::AppendWaitingLines);
     drainTimer_->start();
+    ApplyLanguage(Language::Polish);
+}
+
+void TFComPreview::ApplyLanguage(Language language) {
+    ApplyControlTexts(*this, FrameMonitorTexts(), language);
 }
 
 void TFComPreview::ShowCentredOn(const QWidget* owner) {

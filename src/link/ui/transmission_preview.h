@@ -4,6 +4,7 @@
 // reach the box on the GUI thread in order, appended in batches.
 
 #include "link/frame_preview_queue.h"
+#include "texts/message_table.h"
 
 #include <QWidget>
 
@@ -40,6 +41,8 @@ public:
     QPushButton* Btn_Clear = nullptr;
 
 public slots:
+    // Its captions in `language` (the main window's).
+    void ApplyLanguage(Language language);
     void Btn_ClearClick();
     // Appends what the poll thread queued (the drain timer calls it).
     void AppendWaitingLines();

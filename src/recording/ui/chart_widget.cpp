@@ -110,14 +110,13 @@ TChart::TChart(QWidget* parent) : QCustomPlot(parent) {
     legend->setIconSize(24, 15); // an entry is at least as high as its check box
     legend->setRowSpacing(0);
 
-    xAxis->setLabel("Czas (s)");
+    xAxis->setObjectName("ChartTimeAxis"); // its caption is the window's text table's
     xAxis->setRange(0, 1);
     yAxis->setRange(-1, 1);
 
     for (int n = 0; n < SeriesCount; ++n) {
         auto* series = new TChartSeries(xAxis, yAxis, SeriesColours[static_cast<size_t>(n)]);
         series->setObjectName(QString("Series%1").arg(n + 1));
-        series->SetTitle(QString("Rejestr %1").arg(n + 1));
         auto* entry = new TChartLegendItem(legend, series);
         legend->addItem(entry);
         Series[static_cast<size_t>(n)] = series;

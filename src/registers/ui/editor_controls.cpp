@@ -37,8 +37,10 @@ QComboBox* MakeDropDownList(const char* name, const QStringList& items, QWidget*
     return box;
 }
 
-QLabel* MakeFieldLabel(const QString& caption, QWidget* parent) {
-    return new QLabel(caption, parent);
+QLabel* MakeFieldLabel(const char* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    return label;
 }
 
 void OpenItemsHigh(QComboBox* box, int items) {
@@ -82,13 +84,13 @@ QGridLayout* MakeScalingFormulaRow(QLineEdit* offsetA, QLineEdit* coef, QLineEdi
     if (lines == FormulaLines::Two) {
         auto* start = new QHBoxLayout;
         start->setSpacing(0);
-        start->addWidget(text("Wynik = "));
-        start->addWidget(text("(Rejestr + "));
+        start->addWidget(MakeFieldLabel("Label_FormulaResult", parent));
+        start->addWidget(MakeFieldLabel("Label_FormulaRegister", parent));
         start->addStretch(1);
         row->addLayout(start, 0, 0, 1, 5);
     } else {
-        row->addWidget(text("Wynik = "), 1, 0);
-        row->addWidget(text("(Rejestr + "), 1, 1);
+        row->addWidget(MakeFieldLabel("Label_FormulaResult", parent), 1, 0);
+        row->addWidget(MakeFieldLabel("Label_FormulaRegister", parent), 1, 1);
     }
     row->addWidget(text("Offset A"), top, first);
     row->addWidget(text("Coef."), top, first + 2);

@@ -12,7 +12,8 @@ class QWidget;
 QLineEdit* MakeEditField(const char* name, const QString& text, QWidget* parent);
 // A drop-down list (no free text) with its first item chosen.
 QComboBox* MakeDropDownList(const char* name, const QStringList& items, QWidget* parent);
-QLabel* MakeFieldLabel(const QString& caption, QWidget* parent);
+// A label whose caption the editor's text table gives.
+QLabel* MakeFieldLabel(const char* name, QWidget* parent);
 // A long list (the slave numbers) opens `items` items high with a scroll bar,
 // in every style: Fusion and others show a menu-like popup that ignores the
 // item count and may fill the screen, so the list asks for the plain list popup.
@@ -36,7 +37,9 @@ inline constexpr char WidestScalingText[] = "-999999.0";
 enum class FormulaLines { One, Two };
 
 // The formula row: Wynik = (Rejestr + [Offset A]) x [Coef.] + [Offset B], each
-// field with its name above it.
+// field with its name above it. "Wynik = " and "(Rejestr + " are the labels
+// Label_FormulaResult and Label_FormulaRegister, captioned by the editor's
+// text table.
 QGridLayout* MakeScalingFormulaRow(QLineEdit* offsetA, QLineEdit* coef, QLineEdit* offsetB,
                                    QWidget* parent, FormulaLines lines = FormulaLines::One);
 

@@ -1,6 +1,6 @@
 #pragma once
 // How the register editors tell the user which of the checked fields was
-// refused: its colour, the others back to normal.
+// refused: its colour, the others back to normal, and the message's key.
 
 #include "registers/register_fields.h"
 
@@ -18,3 +18,6 @@ struct CheckedRegisterEdits {
 // time-out above the maximum colours nothing). The name turns back to normal
 // only when it passed its checks.
 void ColourCheckedFields(FieldRefusal refusal, const CheckedRegisterEdits& edits);
+
+// The key of `refusal`'s message in the register dialog's table (-1 for None).
+int RefusalMessageKey(FieldRefusal refusal);

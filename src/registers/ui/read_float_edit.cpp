@@ -6,8 +6,11 @@
 
 #include <QLineEdit>
 
+#include <initializer_list>
+#include <utility>
+
 bool ReadFloatEdit(QLineEdit* field, float& target, uint8_t decimals, float maximum, float minimum,
-                   char separator) {
+                   char separator, Language language) {
     using Result = ScalingFieldReading::Result;
     const ScalingFieldReading reading =
         ReadScalingText(field->text(), decimals, maximum, minimum, separator);
@@ -15,7 +18,9 @@ bool ReadFloatEdit(QLineEdit* field, float& target, uint8_t decimals, float maxi
     SetFieldColour(field, NormalFieldColour());
     if (reading.What == Result::NotNumber) {
         SetFieldColour(field, RefusedFieldColour());
-        ShowWarningBox(field, QStringLiteral("Błąd parametru"), QStringLiteral("Niepoprawny znak"));
+        const MessageTable texts(RegisterDialogMessages::Entries());
+        ShowWarningBox(field, texts.Text(RegisterDialogMessages::ParameterErrorCaption, language),
+                       texts.Text(RegisterDialogMessages::InvalidCharacter, language));
         return false;
     }
     if (reading.What == Result::Clamped) SetFieldColour(field, ClampedFieldColour());
@@ -25,8 +30,9 @@ bool ReadFloatEdit(QLineEdit* field, float& target, uint8_t decimals, float maxi
 }
 
 void ReadScalingFields(QLineEdit* coef, QLineEdit* offsetA, QLineEdit* offsetB,
-                       RegisterDefinition& reg, char separator) {
-    ReadFloatEdit(coef, reg.Coef, reg.Decp, MaxScalingValue, MinScalingValue, separator);
-    ReadFloatEdit(offsetA, reg.OffsetA, reg.Decp, MaxScalingValue, MinScalingValue, separator);
-    ReadFloatEdit(offsetB, reg.OffsetB, reg.Decp, MaxScalingValue, MinScalingValue, separator);
+                       RegisterDefinition& reg, char separator, Language language) {
+    for (auto [field, target] : {std::pair{coef, &reg.Coef}, std::pair{offsetA, &reg.OffsetA},
+                                 std::pair{offsetB, &reg.OffsetB}})
+        ReadFloatEdit(field, *target, reg.Decp, MaxScalingValue, MinScalingValue, separator,
+                      language);
 }

@@ -1,8 +1,10 @@
 #include "registers/ui/register_dialog.h"
 
+#include "registers/register_editor_texts.h"
 #include "registers/register_fields.h"
 #include "registers/ui/editor_controls.h"
 #include "registers/ui/field_feedback.h"
+#include "widgets/control_texts.h"
 #include "widgets/message_boxes.h"
 
 #include <QCheckBox>
@@ -23,23 +25,6 @@ constexpr int LastSlaveItem = 247; // "0" .. "247"; item i is slave i
 constexpr int LastDispIndexItem = 15;
 constexpr int MaxUnitLength = 8;
 
-int MessageKey(FieldRefusal refusal) {
-    switch (refusal) {
-    case FieldRefusal::AddressNotNumber:
-    case FieldRefusal::TimeoutNotNumber:
-        return RegisterDialogMessages::IDS_5;
-    case FieldRefusal::TimeoutTooLong:
-        return RegisterDialogMessages::IDS_7;
-    case FieldRefusal::NameTooLong:
-        return RegisterDialogMessages::IDS_1;
-    case FieldRefusal::NameEmpty:
-        return RegisterDialogMessages::IDS_3;
-    case FieldRefusal::None:
-        break;
-    }
-    return -1;
-}
-
 } // namespace
 
 TFormAddReg::TFormAddReg(RegisterDefinition& editedRegister, QWidget* mainWindow)
@@ -59,8 +44,8 @@ void TFormAddReg::BuildControls() {
     auto* groups = new QGridLayout;
     layout->addLayout(groups);
 
-    const auto makeGroup = [this](const char* name, const char* title) {
-        auto* g = new QGroupBox(QString::fromUtf8(title), this);
+    const auto makeGroup = [this](const char* name) {
+        auto* g = new QGroupBox(this);
         g->setObjectName(name);
         return g;
     };
@@ -70,7 +55,7 @@ void TFormAddReg::BuildControls() {
         return form;
     };
 
-    GroupBox_Register = makeGroup("GroupBox_Register", "Ustawienia rejestru");
+    GroupBox_Register = makeGroup("GroupBox_Register");
     QFormLayout* form = makeForm(GroupBox_Register);
     QWidget* g = GroupBox_Register;
     ComboBox_SlaveAddr = MakeDropDownList("ComboBox_SlaveAddr", {}, g);
@@ -78,39 +63,39 @@ void TFormAddReg::BuildControls() {
     Edit_RegAddr = MakeEditField("Edit_RegAddr", QString(), g);
     ComboBox_RegType = MakeDropDownList("ComboBox_RegType", RegTypeItemTexts(), g);
     ComboBox_ValType = MakeDropDownList("ComboBox_ValType", ValTypeItemTexts(), g);
-    form->addRow(MakeFieldLabel(QStringLiteral("Numer urządzenia:"), g), ComboBox_SlaveAddr);
-    form->addRow(MakeFieldLabel(QStringLiteral("Adres rejestru:"), g), Edit_RegAddr);
-    form->addRow(MakeFieldLabel(QStringLiteral("Typ rejestru:"), g), ComboBox_RegType);
-    form->addRow(MakeFieldLabel(QStringLiteral("Typ zmiennej:"), g), ComboBox_ValType);
+    form->addRow(MakeFieldLabel("Label_SlaveAddr", g), ComboBox_SlaveAddr);
+    form->addRow(MakeFieldLabel("Label_RegAddr", g), Edit_RegAddr);
+    form->addRow(MakeFieldLabel("Label_RegType", g), ComboBox_RegType);
+    form->addRow(MakeFieldLabel("Label_ValType", g), ComboBox_ValType);
 
-    GroupBox_Display = makeGroup("GroupBox_Display", "Wyświetlanie wartości");
+    GroupBox_Display = makeGroup("GroupBox_Display");
     form = makeForm(GroupBox_Display);
     g = GroupBox_Display;
     Edit_RegDispName = MakeEditField("Edit_RegDispName", QString(), g);
     Edit_RegDispUnit = MakeEditField("Edit_RegDispUnit", QString(), g);
     ComboBox_RegDispDecp = MakeDropDownList("ComboBox_RegDispDecp", DecpItemTexts(), g);
     ComboBox_DispIndex = MakeDropDownList("ComboBox_DispIndex", {}, g);
-    Label_DispIndex = MakeFieldLabel(QStringLiteral("Pokaż w polu:"), g);
-    form->addRow(MakeFieldLabel(QStringLiteral("Nazwa własna:"), g), Edit_RegDispName);
-    form->addRow(MakeFieldLabel(QStringLiteral("Jednostka:"), g), Edit_RegDispUnit);
-    form->addRow(MakeFieldLabel(QStringLiteral("Cyfry dziesiętne:"), g), ComboBox_RegDispDecp);
+    Label_DispIndex = MakeFieldLabel("Label_DispIndex", g);
+    form->addRow(MakeFieldLabel("Label_RegDispName", g), Edit_RegDispName);
+    form->addRow(MakeFieldLabel("Label_RegDispUnit", g), Edit_RegDispUnit);
+    form->addRow(MakeFieldLabel("Label_RegDispDecp", g), ComboBox_RegDispDecp);
     form->addRow(Label_DispIndex, ComboBox_DispIndex);
     form->setRowVisible(ComboBox_DispIndex, false); // the values page has fixed places
 
-    GroupBox_Advanced = makeGroup("GroupBox_Advanced", "Ustawieinia rejestru zaawansowane");
+    GroupBox_Advanced = makeGroup("GroupBox_Advanced");
     form = makeForm(GroupBox_Advanced);
     g = GroupBox_Advanced;
     Edit_RegTimeout = MakeEditField("Edit_RegTimeout", QString(), g);
     ComboBox_ByteOrder = MakeDropDownList("ComboBox_ByteOrder", ByteOrderItemTexts(), g);
     ComboBox_RegOrder = MakeDropDownList("ComboBox_RegOrder", RegsOrderItemTexts(), g);
-    form->addRow(MakeFieldLabel(QStringLiteral("Timeout [ms]:"), g), Edit_RegTimeout);
-    form->addRow(MakeFieldLabel(QStringLiteral("Kolejność bajtów:"), g), ComboBox_ByteOrder);
-    form->addRow(MakeFieldLabel(QStringLiteral("Kolejność rejestrów:"), g), ComboBox_RegOrder);
+    form->addRow(MakeFieldLabel("Label_RegTimeout", g), Edit_RegTimeout);
+    form->addRow(MakeFieldLabel("Label_ByteOrder", g), ComboBox_ByteOrder);
+    form->addRow(MakeFieldLabel("Label_RegOrder", g), ComboBox_RegOrder);
 
-    GroupBox_Scaling = makeGroup("GroupBox_Scaling", "Skalowanie / przeliczanie wartości");
+    GroupBox_Scaling = makeGroup("GroupBox_Scaling");
     auto* scaling = new QVBoxLayout(GroupBox_Scaling);
     g = GroupBox_Scaling;
-    CheckBox_Scaling = new QCheckBox(QStringLiteral("Skaluj wartość"), g);
+    CheckBox_Scaling = new QCheckBox(g);
     CheckBox_Scaling->setObjectName("CheckBox_Scaling");
     Edit_RegMathOffs1 = MakeEditField("Edit_RegMathOffs1", QString(), g);
     Edit_RegMathCoef = MakeEditField("Edit_RegMathCoef", QString(), g);
@@ -146,11 +131,7 @@ void TFormAddReg::BuildControls() {
 
 void TFormAddReg::ApplyLanguage(Language language) {
     Messages.SetLanguage(language);
-    const bool english = language == Language::English;
-    setWindowTitle(english ? QStringLiteral("Editing the registry")
-                           : QStringLiteral("  Edycja rejestru"));
-    Button1->setText(QStringLiteral("OK"));
-    Button2->setText(english ? QStringLiteral("Cancel") : QStringLiteral("Anuluj"));
+    ApplyControlTexts(*this, RegisterDialogTexts(), language);
 }
 
 // ---- Creation and showing ---------------------------------------------------
@@ -208,11 +189,11 @@ void TFormAddReg::FormShow() {
 void TFormAddReg::Button1Click() {
     // The address as shown: "0x.." in hexadecimal, else decimal. No chosen
     // slave item reads as slave -1.
-    const FieldRefusal refusal =
-        StoreCheckedFields(FieldInput(0), EditedRegister, DecimalSeparator);
+    const FieldRefusal refusal = StoreCheckedFields(FieldInput(0), EditedRegister, DecimalSeparator,
+                                                    Messages.ActiveLanguage());
     if (refusal != FieldRefusal::None) {
         ShowWarningBox(this, Messages.Text(RegisterDialogMessages::IDS_2),
-                       Messages.Text(MessageKey(refusal)));
+                       Messages.Text(RefusalMessageKey(refusal)));
         return; // the dialog stays open for the user to mend the field
     }
     accept();

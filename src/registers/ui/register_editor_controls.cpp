@@ -70,14 +70,14 @@ RegisterFieldInput RegisterEditorControls::FieldInput(int firstSlave) const {
 
 FieldRefusal RegisterEditorControls::StoreCheckedFields(const RegisterFieldInput& in,
                                                         RegisterDefinition& target,
-                                                        char decimalSeparator) {
+                                                        char decimalSeparator, Language language) {
     const FieldRefusal refusal = StoreRegisterFields(in, target);
     ColourCheckedFields(refusal, {Edit_RegAddr, Edit_RegTimeout, Edit_RegDispName});
     // A factor or offset that is empty or no number keeps its old value; the
     // register is still stored.
     if (refusal == FieldRefusal::None)
         ReadScalingFields(Edit_RegMathCoef, Edit_RegMathOffs1, Edit_RegMathOffs2, target,
-                          decimalSeparator);
+                          decimalSeparator, language);
     return refusal;
 }
 

@@ -6,6 +6,7 @@
 
 #include "registers/register_definition.h"
 #include "registers/register_fields.h"
+#include "texts/message_table.h"
 
 #include <QString>
 
@@ -58,9 +59,10 @@ struct RegisterEditorControls {
 
     // Stores `in` into `target` and colours the checked fields; when nothing
     // was refused, also reads the factor and offsets (which never refuse).
-    // The caller shows the refusal's message in its own words.
+    // The caller shows the refusal's message in its own words; a factor that
+    // is no number is told in `language`.
     FieldRefusal StoreCheckedFields(const RegisterFieldInput& in, RegisterDefinition& target,
-                                    char decimalSeparator);
+                                    char decimalSeparator, Language language);
 
     void EnableScalingFields(bool enable);
 };

@@ -1,9 +1,12 @@
 #include "registers/ui/register_editor_panel.h"
 
 #include "numbers/number_parse.h"
+#include "registers/register_editor_texts.h"
 #include "registers/register_fields.h"
 #include "registers/register_lines.h"
 #include "registers/ui/editor_controls.h"
+#include "registers/ui/field_feedback.h"
+#include "widgets/control_texts.h"
 #include "widgets/field_colours.h"
 #include "widgets/message_boxes.h"
 
@@ -19,44 +22,20 @@
 
 namespace {
 
-// The panel's own warnings: Polish in either language.
-const char* const Caption = "Uwaga";
-const char* const NotANumber = "Wpisana wartosc nie jest liczbą";
-const char* const TimeoutTooLong = "Maksymalny czas timeouta 1000 ms";
-const char* const NameTooLong = "Nazwa za długa. Maks. 16 znaków";
-const char* const NameMissing = "Wprowadź nazwę dla rejestru";
-
 constexpr int FirstSlave = 1; // "1" .. "246"; item i is slave i + 1
 constexpr int LastSlave = 246;
-
-const char* RefusalText(FieldRefusal refusal) {
-    switch (refusal) {
-    case FieldRefusal::AddressNotNumber:
-    case FieldRefusal::TimeoutNotNumber:
-        return NotANumber;
-    case FieldRefusal::TimeoutTooLong:
-        return TimeoutTooLong;
-    case FieldRefusal::NameTooLong:
-        return NameTooLong;
-    case FieldRefusal::NameEmpty:
-        return NameMissing;
-    case FieldRefusal::None:
-        break;
-    }
-    return "";
-}
 
 } // namespace
 
 TRegisterEditorPanel::TRegisterEditorPanel(RegisterList& list, const MessageTable& mainMessages,
                                            QWidget* parent)
-    : QGroupBox(QStringLiteral("Rejestr"), parent), list_(list), mainMessages_(mainMessages) {
+    : QGroupBox(parent), list_(list), mainMessages_(mainMessages) {
     setObjectName("GroupBox8");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 6);
     layout->setSpacing(4);
 
-    CheckBox_EditEnable = new QCheckBox(QStringLiteral("Edycja"), this);
+    CheckBox_EditEnable = new QCheckBox(this);
     CheckBox_EditEnable->setObjectName("CheckBox_EditEnable");
     layout->addWidget(CheckBox_EditEnable);
     BuildReadGroup();
@@ -64,10 +43,11 @@ TRegisterEditorPanel::TRegisterEditorPanel(RegisterList& list, const MessageTabl
     layout->addWidget(GroupBox_ReadParams);
     layout->addWidget(GroupBox_DisplayParams);
     layout->addStretch(1);
-    Btn_EditRegSave = new QPushButton(QStringLiteral("Zapisz zmiany"), this);
+    Btn_EditRegSave = new QPushButton(this);
     Btn_EditRegSave->setObjectName("Btn_EditRegSave");
     layout->addWidget(Btn_EditRegSave);
 
+    ApplyLanguage(Language::Polish);
     // Editing is off at start; nothing to save yet.
     CheckBox_EditEnableClick();
     Btn_EditRegSave->setEnabled(false);
@@ -89,7 +69,7 @@ TRegisterEditorPanel::TRegisterEditorPanel(RegisterList& list, const MessageTabl
 }
 
 void TRegisterEditorPanel::BuildReadGroup() {
-    GroupBox_ReadParams = new QGroupBox(QStringLiteral("Parametry odczytu"), this);
+    GroupBox_ReadParams = new QGroupBox(this);
     GroupBox_ReadParams->setObjectName("GroupBox_ReadParams");
     QWidget* g = GroupBox_ReadParams;
     auto* form = new QFormLayout(g);
@@ -104,22 +84,23 @@ void TRegisterEditorPanel::BuildReadGroup() {
     Edit_RegTimeout = MakeEditField("Edit_RegTimeout", QStringLiteral("5"), g);
     ComboBox_ByteOrder = MakeDropDownList("ComboBox_ByteOrder", ByteOrderItemTexts(), g);
     ComboBox_RegOrder = MakeDropDownList("ComboBox_RegOrder", RegsOrderItemTexts(), g);
-    form->addRow(MakeFieldLabel(QStringLiteral("Adres urządzenia:"), g), ComboBox_SlaveAddr);
-    form->addRow(MakeFieldLabel(QStringLiteral("Adres rejestru:"), g), Edit_RegAddr);
-    form->addRow(MakeFieldLabel(QStringLiteral("Typ rejestru:"), g), ComboBox_RegType);
-    form->addRow(MakeFieldLabel(QStringLiteral("Typ zmiennej:"), g), ComboBox_ValType);
-    form->addRow(MakeFieldLabel(QStringLiteral("Timeout [ms]:"), g), Edit_RegTimeout);
-    form->addRow(MakeFieldLabel(QStringLiteral("Kolejność bajtów:"), g), ComboBox_ByteOrder);
-    form->addRow(MakeFieldLabel(QStringLiteral("Kolejność rejestrów:"), g), ComboBox_RegOrder);
+    form->addRow(MakeFieldLabel("Label_SlaveAddr", g), ComboBox_SlaveAddr);
+    form->addRow(MakeFieldLabel("Label_RegAddr", g), Edit_RegAddr);
+    form->addRow(MakeFieldLabel("Label_RegType", g), ComboBox_RegType);
+    form->addRow(MakeFieldLabel("Label_ValType", g), ComboBox_ValType);
+    form->addRow(MakeFieldLabel("Label_RegTimeout", g), Edit_RegTimeout);
+    form->addRow(MakeFieldLabel("Label_ByteOrder", g), ComboBox_ByteOrder);
+    form->addRow(MakeFieldLabel("Label_RegOrder", g), ComboBox_RegOrder);
 }
 
 void TRegisterEditorPanel::BuildDisplayGroup() {
-    GroupBox_DisplayParams = new QGroupBox(QStringLiteral("Parametry wyświetlania"), this);
+    GroupBox_DisplayParams = new QGroupBox(this);
     GroupBox_DisplayParams->setObjectName("GroupBox_DisplayParams");
     QWidget* g = GroupBox_DisplayParams;
     auto* form = new QFormLayout(g);
     form->setContentsMargins(6, 4, 6, 4);
     form->setVerticalSpacing(3);
+    // The start text of the name; the table follows it with the language.
     Edit_RegDispName = MakeEditField("Edit_RegDispName", QStringLiteral("Rejestr A"), g);
     Label_RegActualVal = new QLabel(QStringLiteral("0"), g);
     Label_RegActualVal->setObjectName("Label_RegActualVal");
@@ -128,18 +109,23 @@ void TRegisterEditorPanel::BuildDisplayGroup() {
     Label_RegActualVal->setFont(bold);
     Edit_RegDispUnit = MakeEditField("Edit_RegDispUnit", QStringLiteral(" "), g);
     ComboBox_RegDispDecp = MakeDropDownList("ComboBox_RegDispDecp", DecpItemTexts(), g);
-    CheckBox_Scaling = new QCheckBox(QStringLiteral("Skaluj wartość"), g);
+    CheckBox_Scaling = new QCheckBox(g);
     CheckBox_Scaling->setObjectName("CheckBox_Scaling");
     Edit_RegMathOffs1 = MakeEditField("Edit_RegMathOffs1", QStringLiteral("0"), g);
     Edit_RegMathCoef = MakeEditField("Edit_RegMathCoef", QStringLiteral("1"), g);
     Edit_RegMathOffs2 = MakeEditField("Edit_RegMathOffs2", QStringLiteral("0"), g);
-    form->addRow(MakeFieldLabel(QStringLiteral("Nazwa:"), g), Edit_RegDispName);
-    form->addRow(MakeFieldLabel(QStringLiteral("Wartość:"), g), Label_RegActualVal);
-    form->addRow(MakeFieldLabel(QStringLiteral("Jednostka:"), g), Edit_RegDispUnit);
-    form->addRow(MakeFieldLabel(QStringLiteral("Cyfry dziesiętne:"), g), ComboBox_RegDispDecp);
+    form->addRow(MakeFieldLabel("Label_RegDispName", g), Edit_RegDispName);
+    form->addRow(MakeFieldLabel("Label_RegValue", g), Label_RegActualVal);
+    form->addRow(MakeFieldLabel("Label_RegDispUnit", g), Edit_RegDispUnit);
+    form->addRow(MakeFieldLabel("Label_RegDispDecp", g), ComboBox_RegDispDecp);
     form->addRow(CheckBox_Scaling);
     form->addRow(MakeScalingFormulaRow(Edit_RegMathOffs1, Edit_RegMathCoef, Edit_RegMathOffs2, g,
                                        FormulaLines::Two));
+}
+
+void TRegisterEditorPanel::ApplyLanguage(Language language) {
+    messages_.SetLanguage(language);
+    ApplyControlTexts(*this, RegisterPanelTexts(), language);
 }
 
 // ---- Loading ----------------------------------------------------------------
@@ -222,9 +208,11 @@ void TRegisterEditorPanel::SetHexAddresses(bool hex) {
 bool TRegisterEditorPanel::ReadPanelFields() {
     RegisterFieldInput in = FieldInput(FirstSlave); // slave 0 when no item is chosen
     in.AddressHexDigits = hexAddresses_;
-    const FieldRefusal refusal = StoreCheckedFields(in, EditedRegister, DecimalSeparator);
+    const FieldRefusal refusal =
+        StoreCheckedFields(in, EditedRegister, DecimalSeparator, messages_.ActiveLanguage());
     if (refusal != FieldRefusal::None) {
-        ShowWarningBox(this, QString::fromUtf8(Caption), QString::fromUtf8(RefusalText(refusal)));
+        ShowWarningBox(this, messages_.Text(RegisterDialogMessages::IDS_2),
+                       messages_.Text(RefusalMessageKey(refusal)));
         return false;
     }
     return true;

@@ -67,6 +67,9 @@ public:
     void RegisterDeleted(int rootLine);
     bool IsBound() const { return EditedRootIndex != NoRegisterBound; }
 
+    // The captions and the panel's warnings in `language` (the main window's).
+    void ApplyLanguage(Language language);
+
     // Addresses as hexadecimal (CheckBox_DispHEX): the address field is shown
     // and read in the new form from now on, its current number rewritten.
     void SetHexAddresses(bool hex);
@@ -98,5 +101,7 @@ private:
 
     RegisterList& list_;
     const MessageTable& mainMessages_;
+    // The warnings of the field checks: the register dialog's texts.
+    MessageTable messages_{RegisterDialogMessages::Entries()};
     bool hexAddresses_ = false;
 };

@@ -1,5 +1,6 @@
 #include "visualisation/ui/colour_box.h"
 
+#include "texts/message_table.h"
 #include "visualisation/ui/tcolor_qt.h"
 
 #include <QColorDialog>
@@ -12,61 +13,62 @@ namespace {
 
 struct NamedColour {
     TColor Colour;
-    const char* Name;
+    const char* Polish; // UTF-8
+    const char* English;
 };
 
 using namespace TColors;
 
 const std::array<NamedColour, 16> StandardColours{{
-    {Rgb(0, 0, 0), "Czarny"},
-    {Rgb(128, 0, 0), "Kasztanowy"},
-    {Rgb(0, 128, 0), "Zielony"},
-    {Rgb(128, 128, 0), "Oliwkowy"},
-    {Rgb(0, 0, 128), "Granatowy"},
-    {Rgb(128, 0, 128), "Purpurowy"},
-    {Rgb(0, 128, 128), "Morski"},
-    {Rgb(128, 128, 128), "Szary"},
-    {Rgb(192, 192, 192), "Srebrny"},
-    {Rgb(255, 0, 0), "Czerwony"},
-    {Rgb(0, 255, 0), "Limonkowy"},
-    {Rgb(255, 255, 0), "Żółty"},
-    {Rgb(0, 0, 255), "Niebieski"},
-    {Rgb(255, 0, 255), "Fuksja"},
-    {Rgb(0, 255, 255), "Turkusowy"},
-    {Rgb(255, 255, 255), "Biały"},
+    {Rgb(0, 0, 0), "Czarny", "Black"},
+    {Rgb(128, 0, 0), "Kasztanowy", "Maroon"},
+    {Rgb(0, 128, 0), "Zielony", "Green"},
+    {Rgb(128, 128, 0), "Oliwkowy", "Olive"},
+    {Rgb(0, 0, 128), "Granatowy", "Navy"},
+    {Rgb(128, 0, 128), "Purpurowy", "Purple"},
+    {Rgb(0, 128, 128), "Morski", "Teal"},
+    {Rgb(128, 128, 128), "Szary", "Grey"},
+    {Rgb(192, 192, 192), "Srebrny", "Silver"},
+    {Rgb(255, 0, 0), "Czerwony", "Red"},
+    {Rgb(0, 255, 0), "Limonkowy", "Lime"},
+    {Rgb(255, 255, 0), "Żółty", "Yellow"},
+    {Rgb(0, 0, 255), "Niebieski", "Blue"},
+    {Rgb(255, 0, 255), "Fuksja", "Fuchsia"},
+    {Rgb(0, 255, 255), "Turkusowy", "Aqua"},
+    {Rgb(255, 255, 255), "Biały", "White"},
 }};
 
 const std::array<NamedColour, 30> SystemColours{{
-    {System(ScrollBar), "Pasek przewijania"},
-    {System(Background), "Pulpit"},
-    {System(ActiveCaption), "Tytuł aktywnego okna"},
-    {System(InactiveCaption), "Tytuł nieaktywnego okna"},
-    {System(Menu), "Menu"},
-    {System(Window), "Tło okna"},
-    {System(WindowFrame), "Ramka okna"},
-    {System(MenuText), "Tekst menu"},
-    {System(WindowText), "Tekst okna"},
-    {System(CaptionText), "Tekst tytułu okna"},
-    {System(ActiveBorder), "Obramowanie aktywne"},
-    {System(InactiveBorder), "Obramowanie nieaktywne"},
-    {System(AppWorkSpace), "Obszar roboczy"},
-    {System(Highlight), "Zaznaczenie"},
-    {System(HighlightText), "Tekst zaznaczenia"},
-    {System(BtnFace), "Powierzchnia przycisku"},
-    {System(BtnShadow), "Cień przycisku"},
-    {System(GrayText), "Tekst nieaktywny"},
-    {System(BtnText), "Tekst przycisku"},
-    {System(InactiveCaptionText), "Tekst tytułu nieaktywnego"},
-    {System(BtnHighlight), "Podświetlenie przycisku"},
-    {System(DkShadow3D), "Ciemny cień 3D"},
-    {System(Light3D), "Jasna krawędź 3D"},
-    {System(InfoText), "Tekst podpowiedzi"},
-    {System(InfoBk), "Tło podpowiedzi"},
-    {System(HotLight), "Aktywne łącze"},
-    {System(GradientActiveCaption), "Gradient tytułu aktywnego"},
-    {System(GradientInactiveCaption), "Gradient tytułu nieaktywnego"},
-    {System(MenuHighlight), "Zaznaczenie menu"},
-    {System(MenuBar), "Pasek menu"},
+    {System(ScrollBar), "Pasek przewijania", "Scroll bar"},
+    {System(Background), "Pulpit", "Desktop"},
+    {System(ActiveCaption), "Tytuł aktywnego okna", "Active window title"},
+    {System(InactiveCaption), "Tytuł nieaktywnego okna", "Inactive window title"},
+    {System(Menu), "Menu", "Menu"},
+    {System(Window), "Tło okna", "Window background"},
+    {System(WindowFrame), "Ramka okna", "Window frame"},
+    {System(MenuText), "Tekst menu", "Menu text"},
+    {System(WindowText), "Tekst okna", "Window text"},
+    {System(CaptionText), "Tekst tytułu okna", "Window title text"},
+    {System(ActiveBorder), "Obramowanie aktywne", "Active border"},
+    {System(InactiveBorder), "Obramowanie nieaktywne", "Inactive border"},
+    {System(AppWorkSpace), "Obszar roboczy", "Application workspace"},
+    {System(Highlight), "Zaznaczenie", "Highlight"},
+    {System(HighlightText), "Tekst zaznaczenia", "Highlighted text"},
+    {System(BtnFace), "Powierzchnia przycisku", "Button face"},
+    {System(BtnShadow), "Cień przycisku", "Button shadow"},
+    {System(GrayText), "Tekst nieaktywny", "Greyed text"},
+    {System(BtnText), "Tekst przycisku", "Button text"},
+    {System(InactiveCaptionText), "Tekst tytułu nieaktywnego", "Inactive title text"},
+    {System(BtnHighlight), "Podświetlenie przycisku", "Button highlight"},
+    {System(DkShadow3D), "Ciemny cień 3D", "3D dark shadow"},
+    {System(Light3D), "Jasna krawędź 3D", "3D light edge"},
+    {System(InfoText), "Tekst podpowiedzi", "Tooltip text"},
+    {System(InfoBk), "Tło podpowiedzi", "Tooltip background"},
+    {System(HotLight), "Aktywne łącze", "Hot link"},
+    {System(GradientActiveCaption), "Gradient tytułu aktywnego", "Active title gradient"},
+    {System(GradientInactiveCaption), "Gradient tytułu nieaktywnego", "Inactive title gradient"},
+    {System(MenuHighlight), "Zaznaczenie menu", "Menu highlight"},
+    {System(MenuBar), "Pasek menu", "Menu bar"},
 }};
 
 constexpr int ColourRole = Qt::UserRole;
@@ -83,46 +85,68 @@ QPixmap Swatch(TColor colour) {
     return pixmap;
 }
 
-std::optional<QColor> AskWithColourDialog(const QColor& initial, QWidget* parent) {
-    const QColor chosen = QColorDialog::getColor(initial, parent, QStringLiteral("Kolor"));
+QString Text(int key, Language language) {
+    return MessageTable(VisualisationMessages::Entries()).Text(key, language);
+}
+
+const char* NameIn(const NamedColour& c, Language language) {
+    return language == Language::English ? c.English : c.Polish;
+}
+
+std::optional<QColor> AskWithColourDialog(const QColor& initial, QWidget* parent,
+                                          Language language) {
+    const QColor chosen = QColorDialog::getColor(
+        initial, parent, Text(VisualisationMessages::ColourDialogCaption, language));
     if (!chosen.isValid()) return std::nullopt;
     return chosen;
 }
 
 } // namespace
 
-QString ColourName(TColor colour) {
+QString ColourName(TColor colour, Language language) {
     for (const auto& c : StandardColours)
-        if (c.Colour == colour) return QString::fromUtf8(c.Name);
+        if (c.Colour == colour) return QString::fromUtf8(NameIn(c, language));
     for (const auto& c : SystemColours)
-        if (c.Colour == colour) return QString::fromUtf8(c.Name);
-    if (IsSystem(colour)) return QStringLiteral("Kolor systemowy %1").arg(SystemIndexOf(colour));
+        if (c.Colour == colour) return QString::fromUtf8(NameIn(c, language));
+    if (IsSystem(colour))
+        return Text(VisualisationMessages::SystemColour, language).arg(SystemIndexOf(colour));
     const QString hex = QStringLiteral("%1%2%3")
                             .arg(Red(colour), 2, 16, QLatin1Char('0'))
                             .arg(Green(colour), 2, 16, QLatin1Char('0'))
                             .arg(Blue(colour), 2, 16, QLatin1Char('0'))
                             .toUpper();
-    return QStringLiteral("Własny (#%1)").arg(hex);
+    return Text(VisualisationMessages::CustomColour, language).arg(hex);
 }
 
 TColourBox::TColourBox(bool listSystemColours, QWidget* parent)
-    : QComboBox(parent), PickColour(AskWithColourDialog), selected_(StandardColours[0].Colour) {
+    : QComboBox(parent), PickColour([this](const QColor& initial, QWidget* parent) {
+          return AskWithColourDialog(initial, parent, language_);
+      }),
+      selected_(StandardColours[0].Colour) {
     setIconSize(SwatchSize);
     quiet_ = true;
     for (const auto& c : StandardColours)
-        AddColour(c.Colour, QString::fromUtf8(c.Name), Entry::Listed);
+        AddColour(c.Colour, Entry::Listed);
     if (listSystemColours)
         for (const auto& c : SystemColours)
-            AddColour(c.Colour, QString::fromUtf8(c.Name), Entry::Listed);
-    addItem(QStringLiteral("Inny kolor..."));
+            AddColour(c.Colour, Entry::Listed);
+    addItem(Text(VisualisationMessages::OtherColour, language_));
     setItemData(count() - 1, static_cast<int>(Entry::Picker), EntryRole);
     setCurrentIndex(0);
     quiet_ = false;
     connect(this, &QComboBox::currentIndexChanged, this, &TColourBox::IndexChanged);
 }
 
-void TColourBox::AddColour(TColor colour, const QString& name, Entry entry) {
-    addItem(QIcon(Swatch(colour)), name);
+void TColourBox::SetLanguage(Language language) {
+    language_ = language;
+    for (int i = 0; i < count(); ++i)
+        setItemText(i, EntryAt(i) == Entry::Picker
+                           ? Text(VisualisationMessages::OtherColour, language)
+                           : ColourName(itemData(i, ColourRole).toInt(), language));
+}
+
+void TColourBox::AddColour(TColor colour, Entry entry) {
+    addItem(QIcon(Swatch(colour)), ColourName(colour, language_));
     setItemData(count() - 1, colour, ColourRole);
     setItemData(count() - 1, static_cast<int>(entry), EntryRole);
 }
@@ -160,7 +184,7 @@ void TColourBox::SetSelected(TColor colour) {
             setItemData(index, static_cast<int>(Entry::Custom), EntryRole);
         }
         setItemIcon(index, QIcon(Swatch(colour)));
-        setItemText(index, ColourName(colour));
+        setItemText(index, ColourName(colour, language_));
         setItemData(index, colour, ColourRole);
         quiet_ = false;
     }

@@ -4,6 +4,7 @@
 // desktop's system colours (kept as system values, so they follow the desktop),
 // at most one custom colour, and last the entry that asks the user for a colour.
 
+#include "texts/message_table.h"
 #include "visualisation/tcolor.h"
 
 #include <QColor>
@@ -22,6 +23,10 @@ public:
     // earlier custom colour) and is selected.
     void SetSelected(TColor colour);
 
+    // The names of the colours and of the last entry in `language`; Polish
+    // until told otherwise.
+    void SetLanguage(Language language);
+
     // Asks the user for a colour when the last entry is chosen; empty when the
     // user cancelled. A colour dialog unless a test puts its own answer here.
     std::function<std::optional<QColor>(const QColor& initial, QWidget* parent)> PickColour;
@@ -33,7 +38,7 @@ signals:
 private:
     enum class Entry { Listed, Custom, Picker };
 
-    void AddColour(TColor colour, const QString& name, Entry entry);
+    void AddColour(TColor colour, Entry entry);
     int IndexOf(TColor colour) const;
     int CustomIndex() const;
     Entry EntryAt(int index) const;
@@ -44,8 +49,9 @@ private:
 
     TColor selected_;
     bool quiet_ = false; // index changes made here are not the user's
+    Language language_ = Language::Polish;
 };
 
-// The name the colour box shows for `colour`: the standard and system names,
-// "Własny (#RRGGBB)" for any other colour.
-QString ColourName(TColor colour);
+// The name the colour box shows for `colour` in `language`: the standard and
+// system names, "Własny (#RRGGBB)" for any other colour.
+QString ColourName(TColor colour, Language language = Language::Polish);

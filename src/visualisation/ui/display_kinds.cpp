@@ -41,25 +41,20 @@ template <class Widget> TDisplayWidget* FromEditor(const DisplayEditors& editors
 }
 
 template <class Widget>
-constexpr DisplayKind KindOf(const char* actionName, const char* actionText,
-                             QAction* TFVisualisation::*action) {
+constexpr DisplayKind KindOf(const char* actionName, QAction* TFVisualisation::*action) {
     return {&Widget::staticMetaObject,
             IndexIn<typename Widget::Section>(static_cast<ProjectWidget*>(nullptr)),
             &FromSection<Widget>,
             actionName,
-            actionText,
             action,
             &FromEditor<Widget>};
 }
 
 constexpr std::array Kinds{
-    KindOf<TDisplayVAL>("Action_AddDispVal", "Dodaj wyświetlacz",
-                        &TFVisualisation::Action_AddDispVal),
-    KindOf<TDisplayTEXT>("Action_AddDispText", "Dodaj tekst", &TFVisualisation::Action_AddDispText),
-    KindOf<TDisplayBARGRAPH>("Action_AddDispBar", "Dodaj bargraph",
-                             &TFVisualisation::Action_AddDispBar),
-    KindOf<TDisplayGAUGE>("Action_AddGauge", "Dodaj wskaźnik liniowy/kołowy",
-                          &TFVisualisation::Action_AddGauge),
+    KindOf<TDisplayVAL>("Action_AddDispVal", &TFVisualisation::Action_AddDispVal),
+    KindOf<TDisplayTEXT>("Action_AddDispText", &TFVisualisation::Action_AddDispText),
+    KindOf<TDisplayBARGRAPH>("Action_AddDispBar", &TFVisualisation::Action_AddDispBar),
+    KindOf<TDisplayGAUGE>("Action_AddGauge", &TFVisualisation::Action_AddGauge),
 };
 
 // Every kind of section a project holds has its one entry, at its own index:

@@ -20,10 +20,9 @@ struct DisplayKind {
     const QMetaObject* Widget;
     std::size_t Section; // its alternative of ProjectWidget
     TDisplayWidget* (*FromSection)(const ProjectWidget& section, QWidget* parent);
-    // The command that adds one: its objectName, its text, and where the
-    // window keeps it.
+    // The command that adds one: its objectName (its text is the window's
+    // text table's), and where the window keeps it.
     const char* AddActionName;
-    const char* AddActionText;
     QAction* TFVisualisation::*AddAction;
     // A new one set up in its editor; nullptr when cancelled or there is no editor.
     TDisplayWidget* (*FromEditor)(const DisplayEditors& editors, QWidget* parent);

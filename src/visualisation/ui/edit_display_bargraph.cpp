@@ -3,6 +3,8 @@
 #include "visualisation/ui/escape_cancels.h"
 #include "visualisation/ui/preview_strip.h"
 #include "visualisation/ui/widget_editor_fields.h"
+#include "visualisation/visualisation_texts.h"
+#include "widgets/control_texts.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -28,11 +30,16 @@ constexpr int StripHeight = 64; // a thicker preview bar is cut off at the strip
 TFEditDispBargraph::TFEditDispBargraph(QWidget* mainWindow)
     : QDialog(nullptr), mainWindow_(mainWindow) {
     setObjectName("FEditDispBargraph");
-    setWindowTitle(QStringLiteral("Dodaj/edytuj  bargraph"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     BuildControls();
     new EscapeCancels(this);
+    ApplyLanguage(Language::Polish);
+}
+
+void TFEditDispBargraph::ApplyLanguage(Language language) {
+    language_ = language;
+    ApplyControlTexts(*this, EditDispBargraphTexts(), language);
 }
 
 void TFEditDispBargraph::BuildControls() {
@@ -57,10 +64,10 @@ void TFEditDispBargraph::BuildControls() {
     Cb_RegName->setObjectName("Cb_RegName");
     Edit_MinVal = makeEdit("Edit_MinVal", "0");
     Edit_MaxVal = makeEdit("Edit_MaxVal", "200");
-    Rb_Veritical = new QRadioButton(QStringLiteral("Pionowo"), this);
+    Rb_Veritical = new QRadioButton(this);
     Rb_Veritical->setObjectName("Rb_Veritical");
     Rb_Veritical->setChecked(true);
-    Rb_Horizontal = new QRadioButton(QStringLiteral("Poziomo"), this);
+    Rb_Horizontal = new QRadioButton(this);
     Rb_Horizontal->setObjectName("Rb_Horizontal");
     Edit_Width = makeEdit("Edit_Width", "20");
     Edit_Length = makeEdit("Edit_Length", "150");
@@ -70,12 +77,12 @@ void TFEditDispBargraph::BuildControls() {
     orientation->addWidget(Rb_Horizontal);
     orientation->addStretch(1);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Nazwa rejestru:"), Cb_RegName);
-    form->addRow(QStringLiteral("Wartość min.:"), Edit_MinVal);
-    form->addRow(QStringLiteral("Wartość maks.:"), Edit_MaxVal);
-    form->addRow(QStringLiteral("Orientacja:"), orientation);
-    form->addRow(QStringLiteral("Szerokość:"), Edit_Width);
-    form->addRow(QStringLiteral("Długość:"), Edit_Length);
+    form->addRow(EditorLabel("Label_RegName", this), Cb_RegName);
+    form->addRow(EditorLabel("Label_MinVal", this), Edit_MinVal);
+    form->addRow(EditorLabel("Label_MaxVal", this), Edit_MaxVal);
+    form->addRow(EditorLabel("Label_Orientation", this), orientation);
+    form->addRow(EditorLabel("Label_Width", this), Edit_Width);
+    form->addRow(EditorLabel("Label_Length", this), Edit_Length);
     layout->addLayout(form);
 
     std::tie(BitBtn1, BitBtn2) = AddOkCancelRow(this, layout, "BitBtn1", "BitBtn2");
@@ -95,7 +102,7 @@ void TFEditDispBargraph::showEvent(QShowEvent* event) {
 
 // Edit_MinVal keeps its text.
 void TFEditDispBargraph::FormShow() {
-    ChooseRegister(Cb_RegName, RegName, this);
+    ChooseRegister(Cb_RegName, RegName, this, language_);
     ClearRefusal(Edit_MaxVal);
     Edit_MaxVal->setText(QString::number(BarMax));
     const bool vertical = BarOrientation == 1;
@@ -141,7 +148,9 @@ void TFEditDispBargraph::BitBtn1Click() {
     if (!ReadIntegerField(Edit_MaxVal, maximum)) return;
     // A progress bar takes no maximum below its minimum, which is always 0.
     if (maximum < 0) {
-        RefuseField(Edit_MaxVal, QStringLiteral("Wartość maksymalna nie może być ujemna"));
+        RefuseField(Edit_MaxVal,
+                    VisualisationText(VisualisationMessages::BarMaximumNegative, language_),
+                    language_);
         return;
     }
     BarMax = maximum;

@@ -4,6 +4,8 @@
 // it; the exchange fields hold the widget's own width and height. Created once
 // and reused, it keeps the values of its last use.
 
+#include "texts/message_table.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -40,6 +42,8 @@ public:
     QPushButton* BitBtn2 = nullptr; // "Anuluj"
 
 public slots:
+    // Its captions, colour names and messages in `language` (the main window's).
+    void ApplyLanguage(Language language);
     void FormShow();
     void ParamChanged();
     void BitBtn1Click();
@@ -53,4 +57,5 @@ private:
     void PlacePreview();
 
     QWidget* mainWindow_;
+    Language language_ = Language::Polish;
 };

@@ -5,7 +5,9 @@
 #include "visualisation/ui/display_gauge.h"
 #include "visualisation/ui/escape_cancels.h"
 #include "visualisation/ui/widget_editor_fields.h"
+#include "visualisation/visualisation_texts.h"
 #include "visualisation/widget_rules.h"
+#include "widgets/control_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,12 +25,23 @@
 
 TFEditDispGauge::TFEditDispGauge(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow) {
     setObjectName("FEditDispGauge");
-    setWindowTitle(QStringLiteral("Didaj/edytuj wskaźnik słupkowy/ kołowy"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     BuildControls();
     BuildPreviewForm();
     new EscapeCancels(this);
+    ApplyLanguage(Language::Polish);
+}
+
+void TFEditDispGauge::ApplyLanguage(Language language) {
+    language_ = language;
+    ApplyControlTexts(*this, EditDispGaugeTexts(), language);
+    for (TColourBox* box : findChildren<TColourBox*>())
+        box->SetLanguage(language);
+    // An item of a kind not offered follows too.
+    const int offered = static_cast<int>(GaugeKindTable.size());
+    for (int i = offered; i < cb_GaugeStyle->count(); ++i)
+        cb_GaugeStyle->setItemText(i, KindName(cb_GaugeStyle->itemData(i).toInt()));
 }
 
 void TFEditDispGauge::BuildControls() {
@@ -39,31 +52,30 @@ void TFEditDispGauge::BuildControls() {
         return edit;
     };
 
-    GroupBox_ControlValue = new QGroupBox(QStringLiteral("Wartość sterująca"), this);
+    GroupBox_ControlValue = new QGroupBox(this);
     GroupBox_ControlValue->setObjectName("GroupBox_ControlValue");
     QWidget* g = GroupBox_ControlValue;
     Cb_RegName = new QComboBox(g);
     Cb_RegName->setObjectName("Cb_RegName");
     Edit_MinVal = makeEdit("Edit_MinVal", "0", g);
     Edit_MaxVal = makeEdit("Edit_MaxVal", "200", g);
-    Cb_DisplayPercent = new QCheckBox(QStringLiteral("Wyświetlaj wartość procentową"), g);
+    Cb_DisplayPercent = new QCheckBox(g);
     Cb_DisplayPercent->setObjectName("Cb_DisplayPercent");
     auto* form = new QFormLayout(g);
-    form->addRow(QStringLiteral("Nazwa rejestru:"), Cb_RegName);
-    form->addRow(QStringLiteral("Wartość min.:"), Edit_MinVal);
-    form->addRow(QStringLiteral("Wartość maks.:"), Edit_MaxVal);
+    form->addRow(EditorLabel("Label_RegName", g), Cb_RegName);
+    form->addRow(EditorLabel("Label_MinVal", g), Edit_MinVal);
+    form->addRow(EditorLabel("Label_MaxVal", g), Edit_MaxVal);
     form->addRow(Cb_DisplayPercent);
     layout->addWidget(GroupBox_ControlValue);
 
-    GroupBox_Look = new QGroupBox(QStringLiteral("Wygląd"), this);
+    GroupBox_Look = new QGroupBox(this);
     GroupBox_Look->setObjectName("GroupBox_Look");
     g = GroupBox_Look;
     cb_GaugeStyle = new QComboBox(g);
     cb_GaugeStyle->setObjectName("cb_GaugeStyle");
-    const QStringList offered{QStringLiteral("Liniowy pionowy"), QStringLiteral("Liniowy poziomy"),
-                              QStringLiteral("Kołowy")};
-    for (std::size_t i = 0; i < GaugeKindTable.size(); ++i)
-        cb_GaugeStyle->addItem(offered[static_cast<qsizetype>(i)], GaugeKindTable[i]);
+    // Named by the text table.
+    for (int kind : GaugeKindTable)
+        cb_GaugeStyle->addItem(QString(), kind);
     cb_GaugeStyle->setCurrentIndex(0);
     Edit_Width = makeEdit("Edit_Width", "20", g);
     Edit_Height = makeEdit("Edit_Height", "150", g);
@@ -73,15 +85,15 @@ void TFEditDispGauge::BuildControls() {
     Cb_BackColor = new TColourBox(true, g);
     Cb_BackColor->setObjectName("Cb_BackColor");
     Cb_BackColor->SetSelected(TColors::System(TColors::GradientActiveCaption));
-    BitBtn1 = new QPushButton(QStringLiteral("Podgląd"), g);
+    BitBtn1 = new QPushButton(g);
     BitBtn1->setObjectName("BitBtn1");
     BitBtn1->setAutoDefault(false);
     form = new QFormLayout(g);
-    form->addRow(QStringLiteral("Typ wskaźnika"), cb_GaugeStyle);
-    form->addRow(QStringLiteral("Szerokość:"), Edit_Width);
-    form->addRow(QStringLiteral("Wysokość"), Edit_Height);
-    form->addRow(QStringLiteral("Kolor wskaźnika"), Cb_ForeColor);
-    form->addRow(QStringLiteral("Kolor tła"), Cb_BackColor);
+    form->addRow(EditorLabel("Label_GaugeStyle", g), cb_GaugeStyle);
+    form->addRow(EditorLabel("Label_Width", g), Edit_Width);
+    form->addRow(EditorLabel("Label_Height", g), Edit_Height);
+    form->addRow(EditorLabel("Label_ForeColor", g), Cb_ForeColor);
+    form->addRow(EditorLabel("Label_BackColor", g), Cb_BackColor);
     auto* previewRow = new QHBoxLayout;
     previewRow->addStretch(1);
     previewRow->addWidget(BitBtn1);
@@ -105,7 +117,6 @@ void TFEditDispGauge::BuildControls() {
 void TFEditDispGauge::BuildPreviewForm() {
     PreviewForm = new QWidget(this, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     PreviewForm->setObjectName("PreviewForm");
-    PreviewForm->setWindowTitle(QStringLiteral("Podgląd"));
     PreviewGauge = new TDisplayGAUGE(PreviewForm);
     PreviewGauge->setObjectName("PreviewGauge");
     PreviewGauge->SetRange(0, 200);
@@ -129,7 +140,7 @@ void TFEditDispGauge::hideEvent(QHideEvent* event) {
 }
 
 void TFEditDispGauge::FormShow() {
-    ChooseRegister(Cb_RegName, RegName, this);
+    ChooseRegister(Cb_RegName, RegName, this, language_);
     ClearRefusal(Edit_MinVal);
     Edit_Width->setText(QString::number(GaugeWidth));
     Edit_Height->setText(QString::number(GaugeHeight));
@@ -146,13 +157,14 @@ void TFEditDispGauge::ShowKind(int kind) {
         cb_GaugeStyle->removeItem(offered);
     int item = cb_GaugeStyle->findData(kind);
     if (item < 0 && kind >= 0 && kind < GaugeKindCount) {
-        // The editor's texts are Polish, as the window's are.
-        const MessageTable names(VisualisationMessages::Entries());
-        cb_GaugeStyle->addItem(
-            names.Text(VisualisationMessages::GaugeKindName + kind, Language::Polish), kind);
+        cb_GaugeStyle->addItem(KindName(kind), kind);
         item = cb_GaugeStyle->count() - 1;
     }
     if (item >= 0) cb_GaugeStyle->setCurrentIndex(item);
+}
+
+QString TFEditDispGauge::KindName(int kind) const {
+    return VisualisationText(VisualisationMessages::GaugeKindName + kind, language_);
 }
 
 int TFEditDispGauge::SelectedKind() const {
@@ -211,7 +223,8 @@ void TFEditDispGauge::Btn_OKClick() {
     // A gauge takes no range that ends below its start.
     if (minimum > maximum) {
         RefuseField(Edit_MinVal,
-                    QStringLiteral("Wartość minimalna nie może być większa od maksymalnej"));
+                    VisualisationText(VisualisationMessages::GaugeMinimumAboveMaximum, language_),
+                    language_);
         return;
     }
     GaugeMin = minimum;

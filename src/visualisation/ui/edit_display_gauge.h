@@ -3,6 +3,8 @@
 // its preview in a small window of its own, PreviewForm, that "Podgląd" shows
 // and hides. Created once and reused, it keeps the values of its last use.
 
+#include "texts/message_table.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -59,6 +61,8 @@ public:
     TDisplayGAUGE* PreviewGauge = nullptr;
 
 public slots:
+    // Its captions, colour names and messages in `language` (the main window's).
+    void ApplyLanguage(Language language);
     void FormShow();
     void ParamChanged();
     void BitBtn1Click();
@@ -71,6 +75,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The name of a kind the list does not offer.
+    QString KindName(int kind) const;
     void BuildControls();
     void BuildPreviewForm();
     bool PreviewSide(QLineEdit* field, int& side);
@@ -80,4 +86,5 @@ private:
     int SelectedKind() const;
 
     QWidget* mainWindow_;
+    Language language_ = Language::Polish;
 };

@@ -4,6 +4,8 @@
 #include "visualisation/ui/escape_cancels.h"
 #include "visualisation/ui/preview_strip.h"
 #include "visualisation/ui/widget_editor_fields.h"
+#include "visualisation/visualisation_texts.h"
+#include "widgets/control_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,11 +27,18 @@ constexpr int TextFieldWidth = 272;
 
 TFEditDispTEXT::TFEditDispTEXT(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow) {
     setObjectName("FEditDispTEXT");
-    setWindowTitle(QStringLiteral("Dodaj/edytuj tekst"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     BuildControls();
     new EscapeCancels(this);
+    ApplyLanguage(Language::Polish);
+}
+
+void TFEditDispTEXT::ApplyLanguage(Language language) {
+    language_ = language;
+    ApplyControlTexts(*this, EditDispTextTexts(), language);
+    for (TColourBox* box : findChildren<TColourBox*>())
+        box->SetLanguage(language);
 }
 
 void TFEditDispTEXT::BuildControls() {
@@ -40,6 +49,7 @@ void TFEditDispTEXT::BuildControls() {
     strip->layout()->addWidget(StaticText_Prewiev);
     layout->addWidget(strip);
 
+    // The start text; the table follows it with the language.
     Edit_Text = new QLineEdit(QStringLiteral("Wprowadź tekst"), this);
     Edit_Text->setObjectName("Edit_Text");
     Edit_Text->setMinimumWidth(TextFieldWidth);
@@ -55,13 +65,13 @@ void TFEditDispTEXT::BuildControls() {
     Cb_FontSize->setObjectName("Cb_FontSize");
     Cb_FontSize->addItems(FontSizeItemTexts());
     SelectFontSize(Cb_FontSize, 10);
-    Cb_Transparent = new QCheckBox(QStringLiteral("Przezroczysty"), this);
+    Cb_Transparent = new QCheckBox(this);
     Cb_Transparent->setObjectName("Cb_Transparent");
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Kolor tła:"), Cb_BackgroundColor);
-    form->addRow(QStringLiteral("Kolor czcionki:"), Cb_FontColor);
-    form->addRow(QStringLiteral("Rozmiar czcionki:"), Cb_FontSize);
+    form->addRow(EditorLabel("Label_BackgroundColor", this), Cb_BackgroundColor);
+    form->addRow(EditorLabel("Label_FontColor", this), Cb_FontColor);
+    form->addRow(EditorLabel("Label_FontSize", this), Cb_FontSize);
     form->addRow(QString(), Cb_Transparent);
     layout->addLayout(form);
 

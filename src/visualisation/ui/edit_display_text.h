@@ -3,6 +3,8 @@
 // The window reads Edit_Text, the colour boxes, Cb_Transparent and FontSize on
 // OK. Created once and reused, it keeps the values of its last use.
 
+#include "texts/message_table.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -30,6 +32,8 @@ public:
     QPushButton* Btn_Cancel = nullptr;
 
 public slots:
+    // Its captions, colour names and messages in `language` (the main window's).
+    void ApplyLanguage(Language language);
     void FormShow();
     void ParamChanged();
     void Btn_OkClick();
@@ -42,4 +46,5 @@ private:
     void BuildControls();
 
     QWidget* mainWindow_;
+    Language language_ = Language::Polish;
 };

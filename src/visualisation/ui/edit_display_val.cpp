@@ -5,6 +5,8 @@
 #include "visualisation/ui/preview_strip.h"
 #include "visualisation/ui/tcolor_qt.h"
 #include "visualisation/ui/widget_editor_fields.h"
+#include "visualisation/visualisation_texts.h"
+#include "widgets/control_texts.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -25,11 +27,18 @@ constexpr int PreviewWidthPerPoint = 3;
 
 TFEditDispVal::TFEditDispVal(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow) {
     setObjectName("FEditDispVal");
-    setWindowTitle(QStringLiteral("Dodaj/edytuj Wyświetlacz"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     BuildControls();
     new EscapeCancels(this);
+    ApplyLanguage(Language::Polish);
+}
+
+void TFEditDispVal::ApplyLanguage(Language language) {
+    language_ = language;
+    ApplyControlTexts(*this, EditDispValTexts(), language);
+    for (TColourBox* box : findChildren<TColourBox*>())
+        box->SetLanguage(language);
 }
 
 void TFEditDispVal::BuildControls() {
@@ -56,10 +65,10 @@ void TFEditDispVal::BuildControls() {
     Cb_FontColor->SetSelected(TColors::Black);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Nazwa rejestru:"), Cb_RegName);
-    form->addRow(QStringLiteral("Kolor tła:"), Cb_BackgroundColor);
-    form->addRow(QStringLiteral("Rozmiar czcionki:"), Cb_FontSize);
-    form->addRow(QStringLiteral("Kolor czcionki:"), Cb_FontColor);
+    form->addRow(EditorLabel("Label_RegName", this), Cb_RegName);
+    form->addRow(EditorLabel("Label_BackgroundColor", this), Cb_BackgroundColor);
+    form->addRow(EditorLabel("Label_FontSize", this), Cb_FontSize);
+    form->addRow(EditorLabel("Label_FontColor", this), Cb_FontColor);
     layout->addLayout(form);
 
     std::tie(Btn_Ok, Bit_Cancel) = AddOkCancelRow(this, layout, "Btn_Ok", "Bit_Cancel");
@@ -80,7 +89,7 @@ void TFEditDispVal::showEvent(QShowEvent* event) {
 }
 
 void TFEditDispVal::FormShow() {
-    ChooseRegister(Cb_RegName, RegName, this);
+    ChooseRegister(Cb_RegName, RegName, this, language_);
     SelectFontSize(Cb_FontSize, FontSize);
     ParamChanged();
 }

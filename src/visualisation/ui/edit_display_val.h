@@ -4,6 +4,8 @@
 // fields and colour boxes, shows the dialog modally and on OK reads them back.
 // Created once and reused, it keeps the values of its last use.
 
+#include "texts/message_table.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -31,6 +33,8 @@ public:
     QPushButton* Bit_Cancel = nullptr;
 
 public slots:
+    // Its captions, colour names and messages in `language` (the main window's).
+    void ApplyLanguage(Language language);
     void FormShow();
     void ParamChanged();
     void Btn_OkClick();
@@ -43,4 +47,5 @@ private:
     void BuildControls();
 
     QWidget* mainWindow_;
+    Language language_ = Language::Polish;
 };

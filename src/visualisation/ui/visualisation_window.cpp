@@ -1,6 +1,8 @@
 #include "visualisation/ui/visualisation_window.h"
 
 #include "files/file_io.h"
+#include "visualisation/visualisation_texts.h"
+#include "widgets/control_texts.h"
 #include "widgets/field_colours.h"
 
 #include "visualisation/ui/display_gauge.h"
@@ -42,8 +44,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QString Caption = QStringLiteral("TELMARO - Wizualizacja");
 
 // The picture at `path`, or the reason in `error`, in `language`.
 QImage ReadPicture(const QString& path, QString& error, Language language) {
@@ -113,12 +113,11 @@ void TVisualisationImage::mousePressEvent(QMouseEvent* event) {
 
 TFVisualisation::TFVisualisation(const RegisterTable& table, const QString& defaultProjectPath,
                                  std::function<Language()> language, QWidget* parent)
-    : QWidget(parent, Qt::Window), DefaultProjectPath(defaultProjectPath),
-      ActiveLanguage(std::move(language)), table_(table) {
+    : QWidget(parent, Qt::Window), DefaultProjectPath(defaultProjectPath), table_(table),
+      language_(language ? language() : Language::Polish) {
     editors_.FillRegisterNames = [this](QComboBox* box) { FillRegisterNames(box); };
     setObjectName("TFVisualisation");
     setFont(QFont("Tahoma", 8));
-    setWindowTitle(Caption + QLatin1Char(' '));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -155,6 +154,7 @@ TFVisualisation::TFVisualisation(const RegisterTable& table, const QString& defa
     connect(Timer1, &QTimer::timeout, this, &TFVisualisation::Timer1Timer);
 
     InstallDefaultFileDialogs();
+    ApplyLanguage(language_);
     resize(DesignClientWidth, DesignClientHeight + MainMenu1->sizeHint().height());
     if (const QScreen* s = screen()) move(s->availableGeometry().topLeft());
     FormCreate();
@@ -164,32 +164,28 @@ TFVisualisation::TFVisualisation(const RegisterTable& table, const QString& defa
 TFVisualisation::~TFVisualisation() = default;
 
 void TFVisualisation::BuildMenus() {
-    auto action = [this](const char* name, const QString& caption, auto handler) {
-        auto* a = new QAction(caption, this);
+    auto action = [this](const char* name, auto handler) {
+        auto* a = new QAction(this);
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
     QList<QAction*> addActions;
     for (const DisplayKind& kind : DisplayKinds()) {
-        this->*kind.AddAction = action(kind.AddActionName, QString::fromUtf8(kind.AddActionText),
-                                       [this, &kind] { AddWidget(kind); });
+        this->*kind.AddAction = action(kind.AddActionName, [this, &kind] { AddWidget(kind); });
         addActions << this->*kind.AddAction;
     }
-    Action_EditDisp = action("Action_EditDisp", "Edytuj", &TFVisualisation::Action_EditDispExecute);
-    Action_DeleteDisp =
-        action("Action_DeleteDisp", "Usuń", &TFVisualisation::Action_DeleteDispExecute);
+    Action_EditDisp = action("Action_EditDisp", &TFVisualisation::Action_EditDispExecute);
+    Action_DeleteDisp = action("Action_DeleteDisp", &TFVisualisation::Action_DeleteDispExecute);
     Action_AddBackground =
-        action("Action_AddBackground", "Ustaw tło", &TFVisualisation::Action_AddBackgroundExecute);
-    Action_DeleteBackground = action("Action_DeleteBackground", "Usuń tło",
-                                     &TFVisualisation::Action_DeleteBackgroundExecute);
-    Action_NewProject =
-        action("Action_NewProject", "Nowy projekt", &TFVisualisation::Action_NewProjectExecute);
-    Action_OpenProject =
-        action("Action_OpenProject", "Otwórz projekt", &TFVisualisation::Action_OpenProjectExecute);
-    Action1_SaveProjectAs = action("Action1_SaveProjectAs", "Zapisz jako",
-                                   &TFVisualisation::Action1_SaveProjectAsExecute);
-    Action_Version = new QAction("Wersja: 1.02", this);
+        action("Action_AddBackground", &TFVisualisation::Action_AddBackgroundExecute);
+    Action_DeleteBackground =
+        action("Action_DeleteBackground", &TFVisualisation::Action_DeleteBackgroundExecute);
+    Action_NewProject = action("Action_NewProject", &TFVisualisation::Action_NewProjectExecute);
+    Action_OpenProject = action("Action_OpenProject", &TFVisualisation::Action_OpenProjectExecute);
+    Action1_SaveProjectAs =
+        action("Action1_SaveProjectAs", &TFVisualisation::Action1_SaveProjectAsExecute);
+    Action_Version = new QAction(this);
     Action_Version->setObjectName("Action_Version");
 
     PopupMenu1 = new QMenu(this);
@@ -202,13 +198,13 @@ void TFVisualisation::BuildMenus() {
 
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName("MainMenu1");
-    QMenu* project = MainMenu1->addMenu("Projekt");
+    QMenu* project = MainMenu1->addMenu(QString());
     project->setObjectName("Projekt1");
     project->addActions({Action_NewProject, Action_OpenProject, Action1_SaveProjectAs});
-    QMenu* visualisation = MainMenu1->addMenu("Wizualizacja");
+    QMenu* visualisation = MainMenu1->addMenu(QString());
     visualisation->setObjectName("Wizualizacja1");
     visualisation->addActions({Action_AddBackground, Action_DeleteBackground});
-    QMenu* help = MainMenu1->addMenu("Pomoc");
+    QMenu* help = MainMenu1->addMenu(QString());
     help->setObjectName("Pomoc1");
     help->addAction(Action_Version);
 }
@@ -230,7 +226,7 @@ void TFVisualisation::BuildStatusPanel() {
     ShowConnectionStatus(Edit_ComStatus->text(), InactiveBorderColour());
     row->addWidget(Edit_ComStatus);
 
-    Label_CursorPos = new QLabel("Kursor: (0,0)", PanelStatus);
+    Label_CursorPos = new QLabel(PanelStatus);
     Label_CursorPos->setObjectName("Label_CursorPos");
     Label_CursorPos->setVisible(false);
     row->addWidget(Label_CursorPos);
@@ -243,7 +239,6 @@ void TFVisualisation::BuildStatusPanel() {
     SpeedBtn_BlockEdit->setIconSize(QSize(24, 24));
     SpeedBtn_BlockEdit->setIcon(VisualisationPictures::Padlock(false));
     SpeedBtn_BlockEdit->setAutoRaise(true);
-    SpeedBtn_BlockEdit->setToolTip("Blokada edycji");
     connect(SpeedBtn_BlockEdit, &QToolButton::clicked, this,
             &TFVisualisation::SpeedBtn_BlockEditClick);
     row->addWidget(SpeedBtn_BlockEdit);
@@ -252,7 +247,8 @@ void TFVisualisation::BuildStatusPanel() {
 void TFVisualisation::InstallDefaultFileDialogs() {
     const QString projectFilter = QStringLiteral("Telmaro Visualisation Project (*tvp)");
     ChooseProjectToOpen = [this, projectFilter](const QString& folder) {
-        QFileDialog dialog(this, "Plik projektu wizualizacji TELMARO", folder, projectFilter);
+        QFileDialog dialog(this, Text(VisualisationMessages::ProjectDialogCaption), folder,
+                           projectFilter);
         dialog.setObjectName("OpenDialogProject");
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setDefaultSuffix("tvp");
@@ -270,7 +266,8 @@ void TFVisualisation::InstallDefaultFileDialogs() {
     };
     ChoosePicture = [this](const QString& folder) {
         QFileDialog dialog(this, {}, folder,
-                           "Image (*.gif *.jpg *.jpeg *.bmp *.png);;Wszystkie pliki (*)");
+                           "Image (*.gif *.jpg *.jpeg *.bmp *.png);;" +
+                               Text(VisualisationMessages::AllFilesFilter));
         dialog.setObjectName("OpenPictureDialog1");
         dialog.setFileMode(QFileDialog::ExistingFile);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
@@ -307,11 +304,10 @@ void TFVisualisation::SetEditMode(bool on) {
     if (on) {
         setMinimumSize(MinOuterWidth, MinOuterHeight);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        setWindowTitle(Caption + QStringLiteral("  (edycja odblokowana)"));
     } else {
         setFixedSize(size());
-        setWindowTitle(Caption + QLatin1Char(' '));
     }
+    UpdateCaption();
     if (SpeedBtn_BlockEdit->isChecked() != on) {
         SpeedBtn_BlockEdit->setChecked(on);
         SpeedBtn_BlockEdit->setIcon(VisualisationPictures::Padlock(on));
@@ -359,6 +355,23 @@ void TFVisualisation::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
+// ---- Language ------------------------------------------------------------------
+
+void TFVisualisation::ApplyLanguage(Language language) {
+    language_ = language;
+    ApplyControlTexts(*this, VisualisationWindowTexts(), language);
+    UpdateCaption();
+    // The cursor's place is written again in the new words at the next tick.
+    cursorText_.clear();
+    Label_CursorPos->setText(Text(VisualisationMessages::CursorPosition).arg(0).arg(0));
+}
+
+void TFVisualisation::UpdateCaption() {
+    QString caption = Text(VisualisationMessages::Caption);
+    caption += EditUnlocked ? Text(VisualisationMessages::UnlockedCaption) : QStringLiteral(" ");
+    setWindowTitle(caption);
+}
+
 // ---- Timer ---------------------------------------------------------------------
 
 void TFVisualisation::Timer1Timer() {
@@ -377,7 +390,7 @@ void TFVisualisation::UpdateCursorLabel() {
     // label can be seen (shown and unlocked); it is right again a tick after.
     if (!Label_CursorPos->isVisible()) return;
     const QPoint p = Image1->mapFromGlobal(QCursor::pos());
-    const QString text = QStringLiteral("Kursor: (%1,%2)").arg(p.x()).arg(p.y());
+    const QString text = Text(VisualisationMessages::CursorPosition).arg(p.x()).arg(p.y());
     if (text == cursorText_) return;
     cursorText_ = text;
     Label_CursorPos->setText(text);
@@ -407,7 +420,11 @@ void TFVisualisation::FillRegisterNames(QComboBox* box) const {
 // ---- Project files -----------------------------------------------------------------
 
 Language TFVisualisation::MessageLanguage() const {
-    return ActiveLanguage ? ActiveLanguage() : Language::Polish;
+    return language_;
+}
+
+QString TFVisualisation::Text(int key) const {
+    return MessageTable(VisualisationMessages::Entries()).Text(key, language_);
 }
 
 void TFVisualisation::ShowFileError(const QString& text) {
@@ -566,8 +583,10 @@ void TFVisualisation::Action_DeleteDispExecute() {
 // ---- Commands on the project and the background ------------------------------------
 
 void TFVisualisation::Action_NewProjectExecute() {
-    QMessageBox box(QMessageBox::Warning, "Nowy projekt", "Rozpocząć nowy projekt?",
+    QMessageBox box(QMessageBox::Warning, Text(VisualisationMessages::NewProjectCaption),
+                    Text(VisualisationMessages::NewProjectQuestion),
                     QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.setObjectName("NewProjectBox");
     if (box.exec() != QMessageBox::Ok) return;
     const QObjectList children = Image1->children();
     for (QObject* child : children)

@@ -78,8 +78,8 @@ public:
     static constexpr int MinOuterHeight = 150;
 
     // Reads `table` on every tick; loads `defaultProjectPath` (FormCreate),
-    // telling of a failure in `language` (ActiveLanguage below), and starts
-    // locked and hidden.
+    // telling of a failure in `language` (the main window's at creation), and
+    // starts locked and hidden.
     TFVisualisation(const RegisterTable& table, const QString& defaultProjectPath,
                     std::function<Language()> language = {}, QWidget* parent = nullptr);
     ~TFVisualisation() override;
@@ -143,8 +143,6 @@ public:
     FileChooser ChoosePicture;       // OpenPictureDialog1
     // The folders last used per kind of file (null: none kept).
     RecentFolders* Folders = nullptr;
-    // The language of its file messages: the main window's (Polish when unset).
-    std::function<Language()> ActiveLanguage;
 
     // ---- Controls.
     QMenuBar* MainMenu1 = nullptr;
@@ -171,6 +169,8 @@ public:
     QAction* Action_Version = nullptr;
 
 public slots:
+    // Its menus, captions and messages in `language` (the main window's).
+    void ApplyLanguage(Language language);
     void Timer1Timer();
     void SpeedBtn_BlockEditClick();
     // The main window's link reactions: status text and colour.
@@ -189,6 +189,9 @@ protected:
 
 private:
     Language MessageLanguage() const;
+    // The keyed text of the window's table in its language.
+    QString Text(int key) const;
+    void UpdateCaption();
     // A file that cannot be read or written, in an error box of the active language.
     void ShowFileError(const QString& text);
     // A file matter that does not stop the work, in a warning box.
@@ -222,4 +225,5 @@ private:
     QSize designSize_; // the outer size asked for (OuterSize())
     QSize shownSize_;  // the size given for it on this screen
     bool defaultProjectRefused_ = false;
+    Language language_;
 };

@@ -7,6 +7,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -42,7 +43,8 @@ int SelectedFontSize(const QComboBox* sizes) {
     return sizes->currentIndex() < 0 ? 0 : sizes->currentText().toInt();
 }
 
-void ChooseRegister(QComboBox* registerNames, const QString& registerName, QWidget* dialog) {
+void ChooseRegister(QComboBox* registerNames, const QString& registerName, QWidget* dialog,
+                    Language language) {
     if (registerName == NewRegisterName) {
         registerNames->setCurrentIndex(0);
         return;
@@ -53,8 +55,8 @@ void ChooseRegister(QComboBox* registerNames, const QString& registerName, QWidg
         registerNames->setCurrentIndex(index);
         return;
     }
-    ShowWarningBox(dialog, QStringLiteral("Nazwa rejestru"),
-                   QStringLiteral("Brak nazwy rejestru lub rejestr został usunięty"));
+    ShowWarningBox(dialog, VisualisationText(VisualisationMessages::RegisterNameCaption, language),
+                   VisualisationText(VisualisationMessages::RegisterNameMissing, language));
     registerNames->setCurrentIndex(0);
 }
 
@@ -72,14 +74,24 @@ bool ReadIntegerField(QLineEdit* field, int& value) {
     return true;
 }
 
-void RefuseField(QLineEdit* field, const QString& text) {
+void RefuseField(QLineEdit* field, const QString& text, Language language) {
     SetFieldColour(field, RefusedFieldColour());
-    ShowWarningBox(field, QStringLiteral("Uwaga"), text);
+    ShowWarningBox(field, VisualisationText(VisualisationMessages::WarningCaption, language), text);
     field->setFocus();
 }
 
 void ClearRefusal(QLineEdit* field) {
     SetFieldColour(field, NormalFieldColour());
+}
+
+QLabel* EditorLabel(const char* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QString VisualisationText(int key, Language language) {
+    return MessageTable(VisualisationMessages::Entries()).Text(key, language);
 }
 
 void CentreOn(QWidget* dialog, const QWidget* owner) {
@@ -94,10 +106,10 @@ std::pair<QPushButton*, QPushButton*> AddOkCancelRow(QWidget* dialog, QBoxLayout
                                                      const char* okName, const char* cancelName) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+    auto* ok = new QPushButton(dialog);
     ok->setObjectName(okName);
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Anuluj"), dialog);
+    auto* cancel = new QPushButton(dialog);
     cancel->setObjectName(cancelName);
     row->addWidget(ok);
     row->addWidget(cancel);

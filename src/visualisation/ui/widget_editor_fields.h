@@ -3,6 +3,8 @@
 // register on showing, the integer fields, the refused-value message and
 // centring on the main window.
 
+#include "texts/message_table.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +12,7 @@
 
 class QBoxLayout;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QLineEdit;
 class QWidget;
@@ -23,9 +26,10 @@ void SelectFontSize(QComboBox* sizes, int size);
 int SelectedFontSize(const QComboBox* sizes);
 
 // "Nowy" (never bound) selects the first item ("???"); any other name selects
-// the first item equal to it ignoring case or, when there is none, warns and
-// selects the first item.
-void ChooseRegister(QComboBox* registerNames, const QString& registerName, QWidget* dialog);
+// the first item equal to it ignoring case or, when there is none, warns (in
+// `language`) and selects the first item.
+void ChooseRegister(QComboBox* registerNames, const QString& registerName, QWidget* dialog,
+                    Language language);
 inline const QString NewRegisterName = QStringLiteral("Nowy");
 
 // The field's integer, or false with the focus moved to the field (its text
@@ -33,15 +37,22 @@ inline const QString NewRegisterName = QStringLiteral("Nowy");
 bool ReadIntegerField(QLineEdit* field, int& value);
 
 // A value the widget cannot take: the field turns light red and takes the
-// focus, after a warning box with `text`.
-void RefuseField(QLineEdit* field, const QString& text);
+// focus, after a warning box (captioned in `language`) with `text`.
+void RefuseField(QLineEdit* field, const QString& text, Language language);
 // Back to the normal colour.
 void ClearRefusal(QLineEdit* field);
 
-// The "OK" (default) and "Anuluj" buttons at the right of a row added to
-// `layout`, named `okName` and `cancelName`.
+// The OK (default) and cancel buttons at the right of a row added to
+// `layout`, named `okName` and `cancelName`; the editor's text table
+// captions them.
 std::pair<QPushButton*, QPushButton*> AddOkCancelRow(QWidget* dialog, QBoxLayout* layout,
                                                      const char* okName, const char* cancelName);
+
+// A label of a form row, captioned by the editor's text table.
+QLabel* EditorLabel(const char* name, QWidget* parent);
+
+// The keyed text of the visualisation's table in `language`.
+QString VisualisationText(int key, Language language);
 
 // Sizes `dialog` to its contents and centres it on `owner` (if any).
 void CentreOn(QWidget* dialog, const QWidget* owner);

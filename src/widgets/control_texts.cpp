@@ -1,6 +1,4 @@
-#include "app/ui/language_switch.h"
-
-#include "app/main_window_texts.h"
+#include "widgets/control_texts.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -8,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QWidget>
@@ -39,6 +38,8 @@ void SetCaption(QObject* o, const QString& text) {
         g->setTitle(text);
     else if (auto* a = qobject_cast<QAction*>(o))
         a->setText(text);
+    else if (auto* m = qobject_cast<QMenu*>(o))
+        m->setTitle(text);
     else if (auto* w = qobject_cast<QWidget*>(o))
         SetTabCaption(w, text);
 }
@@ -55,9 +56,17 @@ void SetItems(QObject* o, const QString& items) {
     if (!box) return;
     // The same choice stays chosen, and no change is reported: only words changed.
     const QSignalBlocker block(box);
+    const QStringList texts = items.split('\n');
+    if (box->count() >= texts.size()) {
+        // In place: the items keep their icons and data, and items the
+        // window added after these keep their texts.
+        for (int i = 0; i < texts.size(); ++i)
+            box->setItemText(i, texts[i]);
+        return;
+    }
     const int index = box->currentIndex();
     box->clear();
-    box->addItems(items.split('\n'));
+    box->addItems(texts);
     box->setCurrentIndex(index);
 }
 
@@ -67,14 +76,30 @@ void SetText(QObject* o, const QString& text) {
     if (auto* e = qobject_cast<QLineEdit*>(o)) e->setText(text);
 }
 
-void SetTitle(QObject* o, const QString& text) {
-    if (o->metaObject()->indexOfProperty("title") >= 0) o->setProperty("title", text);
+void SetDefault(QObject* o, const TranslatedText& entry, const QString& text) {
+    const auto isDefault = [&entry](const QString& shown) {
+        return shown == QString::fromStdString(entry.Polish) ||
+               shown == QString::fromStdString(entry.English);
+    };
+    if (auto* e = qobject_cast<QLineEdit*>(o)) {
+        if (isDefault(e->text())) e->setText(text);
+    } else if (auto* l = qobject_cast<QLabel*>(o)) {
+        if (isDefault(l->text())) l->setText(text);
+    }
+}
+
+void SetNamedProperty(QObject* o, const char* property, const QString& text) {
+    if (o->metaObject()->indexOfProperty(property) >= 0) o->setProperty(property, text);
+}
+
+void SetWindowTitle(QObject* o, const QString& text) {
+    if (auto* w = qobject_cast<QWidget*>(o)) w->setWindowTitle(text);
 }
 
 } // namespace
 
-void ApplyControlTexts(QWidget& root, Language language) {
-    for (const TranslatedText& entry : MainWindowTexts()) {
+void ApplyControlTexts(QWidget& root, std::span<const TranslatedText> texts, Language language) {
+    for (const TranslatedText& entry : texts) {
         const std::string* text = TextFor(entry, language);
         QObject* control = text ? FindControl(root, entry.Control) : nullptr;
         if (!control) continue;
@@ -93,14 +118,23 @@ void ApplyControlTexts(QWidget& root, Language language) {
             SetText(control, t);
             break;
         case TextProperty::Title:
-            SetTitle(control, t);
+            SetNamedProperty(control, "title", t);
+            break;
+        case TextProperty::Label:
+            SetNamedProperty(control, "label", t);
+            break;
+        case TextProperty::Window:
+            SetWindowTitle(control, t);
+            break;
+        case TextProperty::Default:
+            SetDefault(control, entry, t);
             break;
         }
     }
 }
 
-void ApplyControlFonts(QWidget& root, Language language) {
-    for (const TranslatedFont& entry : MainWindowFonts()) {
+void ApplyControlFonts(QWidget& root, std::span<const TranslatedFont> fonts, Language language) {
+    for (const TranslatedFont& entry : fonts) {
         auto* w = qobject_cast<QWidget*>(FindControl(root, entry.Control));
         if (!w) continue;
         // Only the family changes; size and weight stay as designed.
