@@ -413,6 +413,73 @@ TEST_F(ListFileTest, RegisterSectionsMissingAreCountedAndTheOthersLoaded) {
     }
 }
 
+struct CountCase {
+    const char* name;
+    const char* nodeNumbers; // the text after "NodeNumbers="
+    bool invalid;            // told as a count that is none
+};
+
+class NodeNumbersText : public ListFileTest, public ::testing::WithParamInterface<CountCase> {};
+
+// "Wczytaj" on a file with two register sections (Node0 and Node2, so the gap
+// shows their order) whose NodeNumbers is no count: both sections are loaded
+// and the message says the count was invalid, in either language; a save
+// then writes both back. A count (3, 0x3) is told as one with a section missing.
+TEST_P(NodeNumbersText, ACountThatIsNoneLoadsTheSectionsThereAndSaysSo) {
+    const CountCase& c = GetParam();
+    QByteArray text = QByteArray("[Options]\nNodeNumbers=") + c.nodeNumbers + "\n";
+    for (const int n : {0, 2}) {
+        text += "[Node" + QByteArray::number(n) + "]\n";
+        const RegisterLineGroup lines = BuildRegisterLines(Register("R10", n + 1, 100 + n), '.');
+        for (size_t k = 0; k < lines.size(); ++k)
+            text += QByteArray(RegisterLineKeys[k]) + "=" + lines[k].toUtf8() + "\n";
+    }
+    WriteBytes(Path("lista.ini"), text);
+
+    ProgramSettings s;
+    RegisterTable table;
+    const ListLoadResult result = LoadListFile(Path("lista.ini"), s, table, '.');
+    ASSERT_EQ(table.Count, 2);
+    EXPECT_EQ(table.Registers[0].Slave, 1);
+    EXPECT_EQ(table.Registers[1].Slave, 3) << "Node2 follows Node0";
+    EXPECT_EQ(result.Missing, c.invalid ? 0 : 1) << "a count of 3 misses Node1";
+    EXPECT_EQ(result.InvalidCount.has_value(), c.invalid);
+    EXPECT_FALSE(result.Ok());
+
+    const QString file = QDir::toNativeSeparators(Path("lista.ini"));
+    const QString shown = QString("NodeNumbers=") + c.nodeNumbers + ")";
+    const QStringList polish = result.Messages(Path("lista.ini"));
+    const QStringList english = result.Messages(Path("lista.ini"), Language::English);
+    if (c.invalid) {
+        ASSERT_EQ(polish.size(), 1);
+        EXPECT_EQ(polish[0], "Plik " + file + " podaje nieprawidłową liczbę rejestrów (" + shown +
+                                 "; wczytano rejestry, których sekcje są w pliku.");
+        ASSERT_EQ(english.size(), 1);
+        EXPECT_EQ(english[0], "The file " + file + " gives an invalid number of registers (" +
+                                  shown +
+                                  "; the registers whose sections are in the file were "
+                                  "loaded.");
+    } else {
+        ASSERT_EQ(polish.size(), 1);
+        EXPECT_TRUE(polish[0].contains("podaje liczbę rejestrów 3")) << polish[0].toStdString();
+    }
+
+    ASSERT_TRUE(SaveListFile(Path("zapis.ini"), s).Ok);
+    const IniFile saved = LoadIni(Path("zapis.ini"));
+    EXPECT_EQ(saved.ReadInteger(u"Options", u"NodeNumbers", -1), 2);
+    EXPECT_EQ(saved.ReadString(u"Node1", u"Slave", ""), "Slave nr: 3");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, NodeNumbersText,
+    ::testing::Values(CountCase{"Negative", "-5", true},
+                      CountCase{"BeyondAnyInteger", "99999999999999999999", true},
+                      CountCase{"BeyondThirtyTwoBits", "4294967297", true},
+                      CountCase{"MostNegative", "-2147483648", true},
+                      CountCase{"NotANumber", "dwa", true}, CountCase{"Empty", "", true},
+                      CountCase{"TheTwoThere", "3", false}, CountCase{"Hexadecimal", "0x3", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ListFileTest, MoreThan36RegistersLoadTheFirst36AndCountTheRest) {
     IniFile ini;
     ini.WriteInteger(u"Options", u"NodeNumbers", 40);

@@ -1,6 +1,7 @@
 #include "app/list_file.h"
 
 #include "app/settings_keys.h"
+#include "numbers/number_parse.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,7 +43,7 @@ int NodeSectionNumber(const QString& name) {
 }
 
 // Numbers of the register sections below `count` the file holds, in order.
-std::vector<int> NodeSectionsBelow(const IniFile& ini, int count) {
+std::vector<int> NodeSectionsBelow(const IniFile& ini, int64_t count) {
     std::vector<int> numbers;
     for (const QString& name : ini.SectionNames())
         if (const int n = NodeSectionNumber(name); n >= 0 && n < count) numbers.push_back(n);
@@ -72,6 +73,8 @@ QStringList ListLoadResult::Messages(const QString& path, Language language) con
     QStringList messages;
     if (!File.Ok) messages << File.Message(language);
     if (NotAList) messages << texts.Text(MainMessages::ListNotAList, language).arg(file);
+    if (InvalidCount)
+        messages << texts.Text(MainMessages::ListCountInvalid, language).arg(file, *InvalidCount);
     // One arg() call each: a "%2" in the path must stay text.
     if (Missing > 0)
         messages << texts.Text(MainMessages::ListSectionsMissing, language)
@@ -103,9 +106,20 @@ ListFileCounts ReadListFile(const IniFile& ini, ProgramSettings& settings) {
     settings.StoredConverterName = ini.ReadString(Options, u"ConverterName", DefaultConverterName);
     settings.Baudrate = ItemIndex(ini.ReadInteger(Options, u"Baudrate", 0), BaudrateItemCount);
     ListFileCounts counts;
-    counts.RegistersInFile = std::max(ini.ReadInteger(Options, u"NodeNumbers", 0), 0);
+    if (ini.HasKey(Options, u"NodeNumbers")) {
+        const QString text = ini.ReadString(Options, u"NodeNumbers", QString());
+        int32_t number = 0;
+        if (ParseInt32(QStringView(text), number) && number >= 0)
+            counts.RegistersInFile = number;
+        else
+            counts.InvalidCount = text;
+    }
 
-    const std::vector<int> present = NodeSectionsBelow(ini, counts.RegistersInFile);
+    // A count that is none would otherwise load nothing, and the exit save
+    // would write the empty list over the registers the file holds.
+    const std::vector<int> present =
+        NodeSectionsBelow(ini, counts.InvalidCount ? INT64_MAX : int64_t{counts.RegistersInFile});
+    if (counts.InvalidCount) counts.RegistersInFile = static_cast<int>(present.size());
     counts.Missing = counts.RegistersInFile - static_cast<int>(present.size());
     const int loaded = std::min(static_cast<int>(present.size()), RegisterList::Capacity);
     counts.LeftOut = static_cast<int>(present.size()) - loaded;

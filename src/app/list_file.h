@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 // INI keys of a register section, in line order.
 extern const std::array<const char*, RegisterLineCount> RegisterLineKeys;
 
@@ -16,6 +18,10 @@ struct ListFileCounts {
     int RegistersInFile = 0; // NodeNumbers as the file gives it
     int Missing = 0;         // of those, register sections the file does not hold
     int LeftOut = 0;         // sections past the table's 36 that were not loaded
+    // NodeNumbers is there but no count (negative, beyond 32 bits, not a
+    // number): its text. Then every register section is read, as though the
+    // count named them all, and RegistersInFile is the number of sections.
+    std::optional<QString> InvalidCount;
 };
 
 struct ListLoadResult : ListFileCounts {
@@ -24,7 +30,9 @@ struct ListLoadResult : ListFileCounts {
     RebuildResult Rebuild; // the table rebuild that ends every load
 
     bool Changed() const { return File.Ok && !NotAList; }
-    bool Ok() const { return Changed() && Missing == 0 && LeftOut == 0 && Rebuild.Ok(); }
+    bool Ok() const {
+        return Changed() && Missing == 0 && LeftOut == 0 && !InvalidCount && Rebuild.Ok();
+    }
     // What to tell the user, one text per problem, in `language`; empty when Ok.
     QStringList Messages(const QString& path, Language language = Language::Polish) const;
 };
@@ -53,6 +61,7 @@ ListLoadResult LoadListFile(const QString& path, ProgramSettings& settings, Regi
 FileResult SaveListFile(const QString& path, const ProgramSettings& settings);
 
 // The in-memory halves. Of the NodeNumbers registers, those whose sections
-// are there are read, in their order, at most 36.
+// are there are read, in their order, at most 36 (all sections there for a
+// NodeNumbers that is no count).
 ListFileCounts ReadListFile(const IniFile& ini, ProgramSettings& settings);
 void WriteListFile(IniFile& ini, const ProgramSettings& settings);

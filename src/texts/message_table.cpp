@@ -16,7 +16,7 @@ QString MessageTable::Text(int key, Language language) const {
 namespace {
 
 // Blanks at either end belong to the texts.
-constexpr std::array<MessageEntry, 40> MainEntries{{
+constexpr std::array<MessageEntry, 41> MainEntries{{
     {MainMessages::IDS_0, "  wersja:  ", "  version:  "},
     {MainMessages::IDS_21, "Rozłączony", "Disconnected"},
     {MainMessages::IDS_23, "Niekatywna", "Inactive"},
@@ -94,6 +94,11 @@ constexpr std::array<MessageEntry, 40> MainEntries{{
     {MainMessages::ListRegistersLeftOut,
      "Liczba rejestrów w pliku %1: %2; wczytano pierwsze %3, pominięto: %4.",
      "Registers in the file %1: %2; the first %3 were loaded, left out: %4."},
+    {MainMessages::ListCountInvalid,
+     "Plik %1 podaje nieprawidłową liczbę rejestrów (NodeNumbers=%2); wczytano rejestry, których "
+     "sekcje są w pliku.",
+     "The file %1 gives an invalid number of registers (NodeNumbers=%2); the registers whose "
+     "sections are in the file were loaded."},
     {MainMessages::ErrorCaption, "Błąd", "Error"},
     {MainMessages::UnknownError, "Nieznany błąd", "Unknown error"},
     {MainMessages::NotPolledStatus, "Błąd w liście", "Error in list"},

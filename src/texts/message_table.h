@@ -69,10 +69,12 @@ enum Key : int {
     ReasonDiskFull = 1023,
     ReasonReadOnlyFileSystem = 1024,
     ReasonFileTooLarge = 1025, // the file's size and the limit, in MB
-    // Loading a list: path; path, registers named, missing; path, named, loaded, left out.
+    // Loading a list: path; path, registers named, missing; path, named, loaded,
+    // left out; path, the text of NodeNumbers that is no count.
     ListNotAList = 1030,
     ListSectionsMissing = 1031,
     ListRegistersLeftOut = 1032,
+    ListCountInvalid = 1033,
     ErrorCaption = 1040, // caption of an error box
     UnknownError = 1041, // an error that came without a description
     // Neither telmaro.chm nor the manual was found: the manual's installed
