@@ -261,6 +261,38 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{11, "Offset A: x", "x", RegisterLineError::Kind::NotFloat},
         BadLineCase{12, "Offset B: 1e99", "1e99", RegisterLineError::Kind::NotFloat}));
 
+// A bad line names its register as the list shows it, whatever the root line
+// of a hand-edited file looks like.
+struct ShownNameCase {
+    const char* rootLine;
+    const char* polish; // the start of the message
+};
+
+class BadLineOfAHandEditedRoot : public ::testing::TestWithParam<ShownNameCase> {};
+
+TEST_P(BadLineOfAHandEditedRoot, NamesTheRegisterAsListed) {
+    RegisterLineGroup lines = BuildRegisterLines(Register("x", 1, 0), '.');
+    lines[0] = QString::fromUtf8(GetParam().rootLine);
+    lines[4] = "Timeout: 20 ms";
+    RegisterDefinition target;
+    RegisterLineError error;
+    ASSERT_FALSE(ParseRegisterLines(lines, target, '.', &error, 1));
+    EXPECT_EQ(error.Message(), QString::fromUtf8(GetParam().polish) +
+                                   ", wiersz \"Timeout: 20 ms\": '20 ms' nie jest poprawną "
+                                   "liczbą całkowitą.");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RootLines, BadLineOfAHandEditedRoot,
+    ::testing::Values(ShownNameCase{"R101", "Rejestr 2 (R101)"},
+                      ShownNameCase{"  R101  ", "Rejestr 2 (R101)"},
+                      ShownNameCase{"R101 [Slave:1, Adr:101]", "Rejestr 2 (R101)"},
+                      ShownNameCase{"Pompa obiegowa     [Slave:3, Adr:11]",
+                                    "Rejestr 2 (Pompa obiegowa)"},
+                      ShownNameCase{"Nazwa dłuższa niż 16  [Slave:100, Adr:7]",
+                                    "Rejestr 2 (Nazwa dłuższa niż 16)"},
+                      ShownNameCase{"Name: ", "Rejestr 2"}, ShownNameCase{"", "Rejestr 2"}));
+
 // --- register list and table ----------------------------------------------
 
 RegisterList ListOf(std::initializer_list<RegisterDefinition> regs) {

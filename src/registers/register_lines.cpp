@@ -39,12 +39,6 @@ QString PaddedName(const std::string& name) {
     return padded;
 }
 
-QString TrimmedRight(QString text) {
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    return text;
-}
-
 } // namespace
 
 void CopyDefinitionFields(const RegisterDefinition& from, RegisterDefinition& to) {
@@ -67,15 +61,22 @@ void CopyDefinitionFields(const RegisterDefinition& from, RegisterDefinition& to
 
 QString RegisterLineError::Message(Language language) const {
     const bool integer = What == Kind::NotInteger;
+    const QString named = Name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(Name);
     if (language == Language::English)
-        return QStringLiteral("Register %1 (%2), line \"%3\": '%4' is not a valid %5.")
+        return QStringLiteral("Register %1%2, line \"%3\": '%4' is not a valid %5.")
             .arg(Register + 1)
-            .arg(Name, LineText, Value,
+            .arg(named, LineText, Value,
                  integer ? QStringLiteral("whole number") : QStringLiteral("number"));
-    return QStringLiteral("Rejestr %1 (%2), wiersz \"%3\": '%4' nie jest poprawną %5.")
+    return QStringLiteral("Rejestr %1%2, wiersz \"%3\": '%4' nie jest poprawną %5.")
         .arg(Register + 1)
-        .arg(Name, LineText, Value,
+        .arg(named, LineText, Value,
              integer ? QStringLiteral("liczbą całkowitą") : QStringLiteral("liczbą"));
+}
+
+QString NameShownOnRootLine(const QString& rootLine) {
+    const qsizetype bracket = rootLine.lastIndexOf(QLatin1String("[Slave:"));
+    const QString name = (bracket < 0 ? rootLine : rootLine.left(bracket)).trimmed();
+    return name == QLatin1String(RegisterLinePrefixes[0]).trimmed() ? QString() : name;
 }
 
 QString NameFromRootLine(const QString& rootLine) {
@@ -135,7 +136,7 @@ bool ParseRegisterLines(const RegisterLineGroup& lines, RegisterDefinition& targ
             error->Register = registerIndex;
             error->Line = j;
             error->What = kind;
-            error->Name = TrimmedRight(NameFromRootLine(lines[0]));
+            error->Name = NameShownOnRootLine(lines[0]);
             error->LineText = lines[static_cast<size_t>(j)];
             error->Value = value(j);
         }

@@ -28,11 +28,12 @@ struct RegisterLineError {
     int Register = -1;   // 0-based place in the list
     int Line = -1;       // 0..13 within the register's lines
     Kind What = Kind::NotInteger;
-    QString Name;        // the register's name from its root line, trailing blanks removed
+    QString Name;        // the register's name as its root line shows it (NameShownOnRootLine)
     QString LineText;    // the whole line
     QString Value;       // the part after the prefix that did not convert
 
     // "Rejestr 2 (Temp), wiersz "Coef: 1.5": '1.5' nie jest poprawną liczbą."
+    // (without the brackets when the root line shows no name).
     QString Message(Language language = Language::Polish) const;
 };
 
@@ -69,3 +70,10 @@ bool ParseRegisterLines(const RegisterList& list, int rootIndex, RegisterDefinit
 // line that is one of "[Slave:". 16, 17 or 18 characters for slaves of one,
 // two or three digits; trailing blanks kept.
 QString NameFromRootLine(const QString& rootLine);
+
+// The name as the register list shows it on a root line, for messages: the
+// text before "[Slave:" (the whole line when a hand-edited file left the
+// bracket out) without blanks at its ends; empty for a root line that is only
+// the missing key's prefix. NameFromRootLine cuts a name at a fixed distance
+// from the bracket, which gives nothing or a part for such lines.
+QString NameShownOnRootLine(const QString& rootLine);
