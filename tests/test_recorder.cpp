@@ -170,6 +170,67 @@ TEST_F(Recording, ResetLeavesOneBlankAndNumbersFromOneAgain) {
     EXPECT_EQ(rows[0].LineNumber, 1u);
 }
 
+// A reset that cannot empty the file changes neither the numbering nor the
+// rows; it is told once, with the system's reason, and the lost-line counts
+// of the file that kept its lines stay.
+TEST_F(Recording, AResetThatCannotEmptyTheFileKeepsNumberingRowsAndCounts) {
+    recorder->SetPreview(true);
+    recorder->Start(Path);
+    recorder->RecordStep(At(1));
+    Settle();
+    files->FailNextWriteAfter(0, "No space left on device");
+    recorder->RecordStep(At(2)); // lost: counted
+    Settle();
+    files->RefuseOpens("Permission denied");
+    recorder->Reset(Path);
+    Settle();
+    Recorder::Updates updates = recorder->TakeUpdates();
+    ASSERT_TRUE(updates.Emptied);
+    EXPECT_EQ(*updates.Emptied, (RecordEmptyOutcome{false, Path, "Permission denied"}));
+    ASSERT_EQ(updates.Rows.size(), 2u) << "the rows from before the reset are still shown";
+    EXPECT_EQ(updates.Rows[1].LineNumber, 2u);
+    EXPECT_EQ(updates.Health.FailedLines, 1u);
+    EXPECT_EQ(recorder->LineNumber(), 2u);
+    EXPECT_FALSE(recorder->TakeUpdates().Emptied) << "told once";
+
+    files->RefuseOpens("");
+    recorder->RecordStep(At(3));
+    Settle();
+    EXPECT_EQ(files->Contents(Path), Numbered(1, 1) + Numbered(3, 3));
+    updates = recorder->TakeUpdates();
+    ASSERT_EQ(updates.Rows.size(), 1u);
+    EXPECT_EQ(updates.Rows[0].LineNumber, 3u);
+    EXPECT_EQ(updates.Health.FailedLines, 1u);
+}
+
+// While the writer empties the file (here behind a stalled write), no line is
+// numbered: the first after the reset is line 1 of the emptied file.
+TEST_F(Recording, NoRecordIsMadeWhileTheFileIsBeingEmptied) {
+    recorder->SetPreview(true);
+    recorder->Start(Path);
+    files->StallWrites(true);
+    recorder->RecordStep(At(1));
+    ASSERT_TRUE(files->WaitUntilStalled());
+    recorder->Reset(Path);
+    recorder->RecordStep(At(2));
+    recorder->RecordStep(At(3));
+    EXPECT_EQ(recorder->LineNumber(), 1u);
+    Recorder::Updates updates = recorder->TakeUpdates();
+    EXPECT_FALSE(updates.Emptied);
+    EXPECT_TRUE(updates.Rows.empty()) << "row 1 waits: it goes if the file is emptied";
+
+    files->StallWrites(false);
+    Settle();
+    recorder->RecordStep(At(4));
+    Settle();
+    EXPECT_EQ(files->Contents(Path), " 1;\r\n");
+    updates = recorder->TakeUpdates();
+    ASSERT_TRUE(updates.Emptied);
+    EXPECT_TRUE(updates.Emptied->Ok);
+    ASSERT_EQ(updates.Rows.size(), 1u);
+    EXPECT_EQ(updates.Rows[0].LineNumber, 1u);
+}
+
 TEST_F(Recording, GuiUpdatesArePostedOnceUntilTaken) {
     recorder->Start(Path);
     for (uint32_t t = 1; t <= 50; ++t)

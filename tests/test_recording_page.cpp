@@ -15,6 +15,7 @@
 #include "support/message_box_recorder.h"
 #include "support/modal_answer.h"
 #include "support/program_config.h"
+#include "support/unprivileged_rerun.h"
 #include "widgets/field_colours.h"
 #include "widgets/lamp.h"
 
@@ -295,6 +296,48 @@ INSTANTIATE_TEST_SUITE_P(Answers, Reset,
                          ::testing::Values(ResetCase{"Ok", QMessageBox::Ok, true},
                                            ResetCase{"Cancel", QMessageBox::Cancel, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The file cannot be emptied (read-only): the user is told why, and the grid,
+// the numbering and the file stay as they were.
+TEST_F(Page, AResetThatCannotEmptyTheFileSaysSoAndKeepsGridAndNumbering) {
+    if (RanAsUnprivilegedUser()) return;
+    SetRegisters({{"A", "1"}});
+    Control<QCheckBox>(w, "CB_SaveLP")->setChecked(true);
+    preview->setChecked(true);
+    w.ShowLinkConnected();
+    startStop->click();
+    ShowRecordingPage();
+    Pass(1);
+    Pass(2);
+    Show();
+    ASSERT_EQ(grid.DataRowCount(), 2);
+    ASSERT_TRUE(QFile::setPermissions(DataFile(), QFile::ReadOwner | QFile::ReadUser));
+
+    ShownMessageBox confirm;
+    ModalAnswer answer(AnswerMessageBox(QMessageBox::Ok, confirm));
+    reset->click();
+    ASSERT_TRUE(answer.Answered());
+    MessageBoxRecorder boxes;
+    Show();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].Caption, "Błąd");
+    EXPECT_EQ(boxes.Boxes()[0].Icon, QMessageBox::Critical);
+    EXPECT_EQ(boxes.Boxes()[0].Text, "Nie można wyczyścić pliku " +
+                                         QDir::toNativeSeparators(DataFile()) +
+                                         ": brak uprawnień. Plik, podgląd i numeracja wierszy "
+                                         "pozostały bez zmian.");
+    EXPECT_EQ(ReadFile(DataFile()), QByteArray("1;\r\n2;\r\n"));
+    EXPECT_EQ(grid.DataRowCount(), 2);
+    EXPECT_EQ(page.PreviewRow(), 2u);
+
+    ASSERT_TRUE(QFile::setPermissions(DataFile(), QFile::ReadOwner | QFile::WriteOwner));
+    Pass(3);
+    Show();
+    EXPECT_EQ(ReadFile(DataFile()), QByteArray("1;\r\n2;\r\n3;\r\n")) << "the numbering goes on";
+    ASSERT_EQ(grid.DataRowCount(), 3);
+    EXPECT_EQ(Cell(2, 0), "3");
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+}
 
 struct ChoiceCase {
     const char* name;

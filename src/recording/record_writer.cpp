@@ -11,7 +11,8 @@ enum class Command { Line, UsePath, Close, Empty, Exit };
 
 struct Entry {
     Command What;
-    std::string Text; // the line, or the path
+    std::string Text;    // the line, or the path
+    uint64_t Number = 0; // of an Empty request
 };
 
 } // namespace
@@ -31,6 +32,9 @@ struct RecordWriter::State {
     uint64_t Handled = 0; // entries carried out so far
     bool Finished = false;
     RecordWriterHealth Health;
+    uint64_t EmptiesAsked = 0;
+    uint64_t LastEmptyDone = 0; // the number of the latest Empty carried out
+    RecordEmptyOutcome LastEmpty;
 
     std::atomic<bool> FlushPending{false};
 
@@ -120,15 +124,9 @@ struct RecordWriter::State {
         if (FlushPending.exchange(false)) CloseOpenFile();
     }
 
-    void Empty(const std::string& path) {
+    void Empty(const std::string& path, uint64_t number) {
         CloseOpenFile();
         FlushPending = false;
-        {
-            std::lock_guard guard(Lock);
-            Health.DroppedLines = 0;
-            Health.FailedLines = 0;
-            Health.Overflowing = false;
-        }
         std::string error;
         std::unique_ptr<RecordFile> file = Files->Open(path, RecordFileSystem::Mode::Empty, error);
         bool ok = file != nullptr;
@@ -140,11 +138,21 @@ struct RecordWriter::State {
                 error = closeError;
             }
         }
-        if (ok)
-            Succeeded();
-        else
-            Failed(path, error, 0);
-        Notify(); // the counts started again
+        {
+            std::lock_guard guard(Lock);
+            if (ok) {
+                // A new file: its counts start again. A file that was not
+                // emptied keeps its lines, so it keeps the counts of those lost.
+                Health = RecordWriterHealth{};
+            } else {
+                Health.Failing = true;
+                Health.Path = path;
+                Health.Reason = error;
+            }
+            LastEmptyDone = number;
+            LastEmpty = {ok, path, ok ? std::string() : error};
+        }
+        Notify();
     }
 };
 
@@ -190,7 +198,7 @@ void RecordWriter::Run(const std::shared_ptr<State>& keep) {
                 s.FlushPending = false;
                 break;
             case Command::Empty:
-                s.Empty(entry.Text);
+                s.Empty(entry.Text, entry.Number);
                 break;
             case Command::Exit:
                 s.CloseOpenFile();
@@ -236,8 +244,22 @@ void RecordWriter::CloseFile() {
     state_->Push(Command::Close, {});
 }
 
-void RecordWriter::EmptyFile(std::string path) {
-    state_->Push(Command::Empty, std::move(path));
+uint64_t RecordWriter::EmptyFile(std::string path) {
+    uint64_t number = 0;
+    {
+        std::lock_guard guard(state_->Lock);
+        number = ++state_->EmptiesAsked;
+        state_->Queue.push_back({Command::Empty, std::move(path), number});
+        ++state_->Pushed;
+    }
+    state_->Wake.notify_one();
+    return number;
+}
+
+std::optional<RecordEmptyOutcome> RecordWriter::EmptyOutcome(uint64_t request) const {
+    std::lock_guard guard(state_->Lock);
+    if (request == 0 || state_->LastEmptyDone != request) return std::nullopt;
+    return state_->LastEmpty;
 }
 
 void RecordWriter::SetFlushPending() {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -36,6 +37,14 @@ struct RecordWriterHealth {
 
     bool Troubled() const { return Failing || Overflowing; }
     bool operator==(const RecordWriterHealth&) const = default;
+};
+
+// How emptying the file ended.
+struct RecordEmptyOutcome {
+    bool Ok = false;
+    std::string Path;
+    std::string Reason; // the system's words when it failed
+    bool operator==(const RecordEmptyOutcome&) const = default;
 };
 
 class RecordWriter {
@@ -57,8 +66,12 @@ public:
     void UsePath(std::string path);       // later lines go to `path` (the open file is closed)
     void CloseFile();                     // closes the file and clears the flush mark
     // Closes the file, empties `path` to a single blank and closes it; the
-    // dropped and failed counts start again.
-    void EmptyFile(std::string path);
+    // dropped and failed counts start again when it was emptied. Returns the
+    // request's number (from 1), for EmptyOutcome.
+    uint64_t EmptyFile(std::string path);
+    // How the request `request` ended, once it has been carried out and while
+    // no later one has (only the latest outcome is kept).
+    std::optional<RecordEmptyOutcome> EmptyOutcome(uint64_t request) const;
     void SetFlushPending();
     bool FlushPending() const;
     RecordWriterHealth Health() const;

@@ -53,9 +53,19 @@ void Recorder::Stop() {
 
 void Recorder::Reset(const std::string& path) {
     std::lock_guard guard(lock_);
-    lineNumber_ = 0;
-    rows_.clear();
-    writer_.EmptyFile(path);
+    emptyRequest_ = writer_.EmptyFile(path);
+}
+
+void Recorder::SettleReset() {
+    if (emptyRequest_ == 0) return;
+    std::optional<RecordEmptyOutcome> outcome = writer_.EmptyOutcome(emptyRequest_);
+    if (!outcome) return;
+    emptyRequest_ = 0;
+    if (outcome->Ok) {
+        lineNumber_ = 0;
+        rows_.clear();
+    }
+    emptied_ = std::move(outcome);
 }
 
 void Recorder::CloseFile() {
@@ -103,11 +113,17 @@ Recorder::Updates Recorder::TakeUpdates() {
     Updates updates;
     {
         std::lock_guard guard(lock_);
+        SettleReset();
         updates.CountdownMs = countdownMs_;
         countdownMs_.reset();
-        updates.Rows.assign(std::make_move_iterator(rows_.begin()),
-                            std::make_move_iterator(rows_.end()));
-        rows_.clear();
+        updates.Emptied = std::move(emptied_);
+        emptied_.reset();
+        // Rows wait while a reset has not ended: they go if it empties the file.
+        if (emptyRequest_ == 0) {
+            updates.Rows.assign(std::make_move_iterator(rows_.begin()),
+                                std::make_move_iterator(rows_.end()));
+            rows_.clear();
+        }
     }
     updates.Health = writer_.Health();
     return updates;
@@ -117,6 +133,8 @@ void Recorder::RecordStep(const PollClock& clock) {
     {
         std::lock_guard guard(lock_);
         if (!active_) return;
+        SettleReset();
+        if (emptyRequest_ != 0) return; // the file is being emptied: which number comes next?
         // Unsigned: after ClockMs restarts at a full hour the difference is
         // huge, so the first pass of every hour records.
         const uint32_t elapsed = clock.ClockMs - lastRecordTime_;

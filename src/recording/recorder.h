@@ -48,8 +48,12 @@ public:
     void Start(const std::string& path);
     // Recording off; the file is closed and the flush mark cleared.
     void Stop();
-    // The file is emptied to a single blank, LineNumber starts again at 0 and
-    // preview rows not yet taken are dropped. Recording goes on if it was on.
+    // The file is emptied to a single blank (on the writer's thread). Once
+    // it is, LineNumber starts again at 0 and preview rows not yet taken are
+    // dropped; when it cannot be, both stay as they were. Until then no
+    // record is made, so no line is numbered before it is known which
+    // numbering goes on; TakeUpdates tells how it ended. Recording goes on if
+    // it was on.
     void Reset(const std::string& path);
     // Closes the file (the end of the program); RecordingActive stays.
     void CloseFile();
@@ -65,6 +69,9 @@ public:
         std::optional<uint32_t> CountdownMs; // the latest countdown since the last take
         std::vector<RecordPreviewRow> Rows;  // new preview rows, oldest first
         RecordWriterHealth Health;
+        // A reset ended since the last take: rows before it were dropped when
+        // the file was emptied; Rows are all from after it.
+        std::optional<RecordEmptyOutcome> Emptied;
     };
     Updates TakeUpdates();
 
@@ -75,6 +82,7 @@ public:
 
 private:
     void Notify();
+    void SettleReset(); // under lock_
 
     const RegisterTable& table_;
     const std::function<void()> notify_;
@@ -90,6 +98,8 @@ private:
     bool preview_ = false;
     std::optional<uint32_t> countdownMs_;
     std::deque<RecordPreviewRow> rows_;
+    uint64_t emptyRequest_ = 0; // the writer's number of a reset not yet ended; 0: none
+    std::optional<RecordEmptyOutcome> emptied_;
     TableSnapshot values_; // reused by every record
     std::string line_;
 

@@ -16,7 +16,7 @@ QString MessageTable::Text(int key, Language language) const {
 namespace {
 
 // Blanks at either end belong to the texts.
-constexpr std::array<MessageEntry, 41> MainEntries{{
+constexpr std::array<MessageEntry, 42> MainEntries{{
     {MainMessages::IDS_0, "  wersja:  ", "  version:  "},
     {MainMessages::IDS_21, "Rozłączony", "Disconnected"},
     {MainMessages::IDS_23, "Niekatywna", "Inactive"},
@@ -102,6 +102,10 @@ constexpr std::array<MessageEntry, 41> MainEntries{{
     {MainMessages::ErrorCaption, "Błąd", "Error"},
     {MainMessages::UnknownError, "Nieznany błąd", "Unknown error"},
     {MainMessages::NotPolledStatus, "Błąd w liście", "Error in list"},
+    {MainMessages::RecordingResetFailed,
+     "Nie można wyczyścić pliku %1: %2. Plik, podgląd i numeracja wierszy pozostały bez zmian.",
+     "Cannot clear the file %1: %2. The file, the preview and the line numbers were left as they "
+     "were."},
 }};
 
 constexpr std::array<MessageEntry, 8> RegisterDialogEntries{{

@@ -77,6 +77,8 @@ enum Key : int {
     ListCountInvalid = 1033,
     ErrorCaption = 1040, // caption of an error box
     UnknownError = 1041, // an error that came without a description
+    // "Wyczysc" could not empty the recording file: the path and the reason.
+    RecordingResetFailed = 1042,
     // Neither telmaro.chm nor the manual was found: the manual's installed
     // folder and the one beside the executable, in the active language.
     ManualMissing = 1050,

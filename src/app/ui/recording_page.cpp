@@ -155,11 +155,18 @@ void TRecordingPage::BtnAcqDataResetClick() {
     if (!ConfirmWarning(this, "ResetRecordingBox", messages.Text(MainMessages::IDS_37),
                         messages.Text(MainMessages::IDS_164)))
         return;
-    // The writer empties the file after the lines already queued; the grid is
-    // emptied now, and rows built before the reset never reach it.
+    // The writer empties the file after the lines already queued; the grid
+    // and the numbering follow once it has (ShowRecorderUpdates).
     session_.Recording().Reset(QFile::encodeName(session_.Settings().SaveFileName).toStdString());
-    previewRow_ = 0;
-    model_->ClearRows();
+}
+
+void TRecordingPage::ShowResetFailed(const RecordEmptyOutcome& outcome) {
+    const Language language = session_.ActiveLanguage();
+    const MessageTable& messages = session_.Messages();
+    ShowErrorBox(this, messages.Text(MainMessages::ErrorCaption, language),
+                 messages.Text(MainMessages::RecordingResetFailed, language)
+                     .arg(QDir::toNativeSeparators(QFile::decodeName(outcome.Path.c_str())),
+                          FileErrorReason(QString::fromStdString(outcome.Reason), language)));
 }
 
 void TRecordingPage::DisplayTimerTimer() {
@@ -193,12 +200,18 @@ void TRecordingPage::ShowRecorderUpdates() {
                                       QString::fromStdString(seconds) + QStringLiteral(" s"),
                                   false);
     }
+    if (updates.Emptied && updates.Emptied->Ok) {
+        previewRow_ = 0;
+        model_->ClearRows();
+    }
     if (!updates.Rows.empty()) {
         previewRow_ += static_cast<uint32_t>(updates.Rows.size());
         model_->AppendRows(updates.Rows);
         grid_->scrollToBottom();
     }
     if (updates.Health != shownHealth_) ShowHealth(updates.Health);
+    // Last: the box waits for the user while more updates come in.
+    if (updates.Emptied && !updates.Emptied->Ok) ShowResetFailed(*updates.Emptied);
 }
 
 void TRecordingPage::ShowHealth(const RecordWriterHealth& health) {

@@ -10,6 +10,8 @@
 // light red with the path and the system's reason in its tooltip until a write
 // succeeds again. Lines dropped because the disk did not keep up are counted
 // in the same tooltip (red while it happens); the counts restart with "Wyczysc".
+// A "Wyczysc" that cannot empty the file says so in an error box and leaves
+// the grid and the numbering as they were.
 
 #include "recording/record_writer.h"
 
@@ -65,6 +67,7 @@ private:
     void ShowRecordingSwitched(bool on);
     void ShowRecordingLamps(bool on);
     void ShowHealth(const RecordWriterHealth& health);
+    void ShowResetFailed(const RecordEmptyOutcome& outcome);
 
     CoreSession& session_;
     TRecordPreviewModel* model_ = nullptr;
