@@ -340,7 +340,7 @@ TEST_F(ChartPageTest, SavesABitmapAtTheChartsSizeUnderABmpName) {
         const char* written;
     };
     for (const Case& c : {Case{"chart.BMP", "chart.BMP.bmp"}, Case{"wykres.bmp", "wykres.bmp"}}) {
-        page.ChooseImageFile = [&](const QString&) { return dir.filePath(c.chosen); };
+        page.ChooseImageFile = [&](const FileDialogRequest&) { return dir.filePath(c.chosen); };
         QTest::mouseClick(Control<QPushButton>(w, "Btn_SaveImageFromChart"), Qt::LeftButton);
         QImageReader reader(dir.filePath(c.written));
         EXPECT_EQ(reader.format(), "bmp") << c.written;
@@ -348,7 +348,7 @@ TEST_F(ChartPageTest, SavesABitmapAtTheChartsSizeUnderABmpName) {
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("chart.BMP")));
 
-    page.ChooseImageFile = [](const QString&) { return QString(); }; // cancelled
+    page.ChooseImageFile = [](const FileDialogRequest&) { return QString(); }; // cancelled
     const qsizetype before = QDir(dir.path()).entryList(QDir::Files).size();
     QTest::mouseClick(Control<QPushButton>(w, "Btn_SaveImageFromChart"), Qt::LeftButton);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), before);
@@ -357,7 +357,7 @@ TEST_F(ChartPageTest, SavesABitmapAtTheChartsSizeUnderABmpName) {
 TEST_F(ChartPageTest, APictureThatCannotBeWrittenIsToldInTheActiveLanguage) {
     ShowChartPage();
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.bmp")); // a folder where the picture should go
-    page.ChooseImageFile = [&](const QString&) { return dir.filePath("folder.bmp"); };
+    page.ChooseImageFile = [&](const FileDialogRequest&) { return dir.filePath("folder.bmp"); };
     struct Case {
         Language language;
         const char* caption;

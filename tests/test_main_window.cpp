@@ -644,8 +644,8 @@ TEST(RegistersPage, ListButtonsPassTheChosenPath) {
     CoreSession session;
     TFMain w{session};
     QString chosen = "/data/lists/kotlownia.ini";
-    Part<TRegistersPage>(w).ChooseListFileToOpen = [&](const QString&) { return chosen; };
-    Part<TRegistersPage>(w).ChooseListFileToSave = [&](const QString&) { return chosen; };
+    Part<TRegistersPage>(w).ChooseListFileToOpen = [&](const FileDialogRequest&) { return chosen; };
+    Part<TRegistersPage>(w).ChooseListFileToSave = [&](const FileDialogRequest&) { return chosen; };
     QSignalSpy load(&Part<TRegistersPage>(w), &TRegistersPage::loadListRequested);
     QSignalSpy save(&Part<TRegistersPage>(w), &TRegistersPage::saveListRequested);
     QTest::mouseClick(Control<QPushButton>(w, "Btn_LoadList"), Qt::LeftButton);

@@ -206,7 +206,7 @@ TEST_F(ProgramOnTheBus, ListsLoadAndRegistersGoWhilePolling) {
     other.List.Append(TestRegister("Moc", 1, 20, ValueType::Real, 1, "kW"));
     const QString file = dir.filePath("inna.ini");
     ASSERT_TRUE(SaveListFile(file, other).Ok);
-    Part<TRegistersPage>(w).ChooseListFileToOpen = [&](const QString&) { return file; };
+    Part<TRegistersPage>(w).ChooseListFileToOpen = [&](const FileDialogRequest&) { return file; };
     QTest::mouseClick(Control<QPushButton>(w, "Btn_LoadList"), Qt::LeftButton);
     EXPECT_EQ(Control<QTreeWidget>(w, "TreeView1")->topLevelItemCount(), 3);
     ASSERT_TRUE(WaitFor([&] {

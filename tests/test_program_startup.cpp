@@ -645,7 +645,7 @@ TEST_P(LoadProblem, IsToldAndTheRestIsLoaded) {
     Part<TRegistersPage>(w).ApplyRegisterList();
     Control<QComboBox>(w, "ComboBox_MaxReadFreq")->setCurrentIndex(3);
     const RegisterList old = w.Session().List();
-    Part<TRegistersPage>(w).ChooseListFileToOpen = [&](const QString&) { return file; };
+    Part<TRegistersPage>(w).ChooseListFileToOpen = [&](const FileDialogRequest&) { return file; };
     WarningAnswer warning;
     QTest::mouseClick(Control<QPushButton>(w, "Btn_LoadList"), Qt::LeftButton);
     ASSERT_TRUE(warning.Answered());
@@ -701,8 +701,8 @@ TEST_P(ListFileMessage, IsWhollyInTheActiveLanguage) {
     w.SetLanguage(c.language);
     const QString folder = dir.filePath("lista.ini");
     ASSERT_TRUE(QDir().mkpath(folder));
-    Part<TRegistersPage>(w).ChooseListFileToOpen = [&](const QString&) { return folder; };
-    Part<TRegistersPage>(w).ChooseListFileToSave = [&](const QString&) { return folder; };
+    Part<TRegistersPage>(w).ChooseListFileToOpen = [&](const FileDialogRequest&) { return folder; };
+    Part<TRegistersPage>(w).ChooseListFileToSave = [&](const FileDialogRequest&) { return folder; };
     WarningAnswer warning;
     QTest::mouseClick(c.save ? Control<QPushButton>(w, "Btn_SaveList")
                              : Control<QPushButton>(w, "Btn_LoadList"),
@@ -732,14 +732,14 @@ TEST_F(Program, SavedListLoadsBackWithItsOptions) {
     Part<TRegistersPage>(w).ApplyRegisterList();
     Control<QComboBox>(w, "ComboBox_MaxReadFreq")->setCurrentIndex(4);
     const QString file = dir.filePath("kotlownia.ini");
-    Part<TRegistersPage>(w).ChooseListFileToSave = [&](const QString&) { return file; };
+    Part<TRegistersPage>(w).ChooseListFileToSave = [&](const FileDialogRequest&) { return file; };
     QTest::mouseClick(Control<QPushButton>(w, "Btn_SaveList"), Qt::LeftButton);
 
     const RegisterList saved = w.Session().List();
     w.Session().List().Clear();
     Part<TRegistersPage>(w).ApplyRegisterList();
     Control<QComboBox>(w, "ComboBox_MaxReadFreq")->setCurrentIndex(0);
-    Part<TRegistersPage>(w).ChooseListFileToOpen = [&](const QString&) { return file; };
+    Part<TRegistersPage>(w).ChooseListFileToOpen = [&](const FileDialogRequest&) { return file; };
     QTest::mouseClick(Control<QPushButton>(w, "Btn_LoadList"), Qt::LeftButton);
     EXPECT_EQ(w.Session().List(), saved);
     EXPECT_EQ(w.Session().Table().Count, 2);

@@ -350,7 +350,7 @@ class ChooseFile : public Page, public ::testing::WithParamInterface<ChoiceCase>
 TEST_P(ChooseFile, KeepsTheNameWithCsvAndWritesItIntoTheConfigAtOnce) {
     const ChoiceCase& c = GetParam();
     const QString chosen = *c.chosen ? dir.filePath(c.chosen) : QString();
-    Part<TSettingsPage>(w).ChooseRecordingFile = [&](const QString&) { return chosen; };
+    Part<TSettingsPage>(w).ChooseRecordingFile = [&](const FileDialogRequest&) { return chosen; };
     const QString before = Control<QLineEdit>(w, "Edit_AcquisitionSaveFilePath")->text();
     Control<QLabel>(w, "Label_SaveFilePath")->setText(before);
 

@@ -379,9 +379,8 @@ INSTANTIATE_TEST_SUITE_P(
                        1},
         ListChangeCase{"ListLoad",
                        [](TFMain& w) {
-                           Part<TRegistersPage>(w).ChooseListFileToOpen = [](const QString&) {
-                               return QString("/tmp/inna.ini");
-                           };
+                           Part<TRegistersPage>(w).ChooseListFileToOpen =
+                               [](const FileDialogRequest&) { return QString("/tmp/inna.ini"); };
                            Control<QPushButton>(w, "Btn_LoadList")->click();
                        },
                        -1},

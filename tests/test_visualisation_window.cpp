@@ -477,7 +477,7 @@ TEST_F(VisualisationWindowTest, WindowIsSizedToANewPictureUpTo2048) {
         const QString path = WritePicture(
             dir.filePath(QString("p%1x%2.png").arg(c.picture.width()).arg(c.picture.height())),
             c.picture);
-        window->ChoosePicture = [path](const QString&) { return path; };
+        window->ChoosePicture = [path](const FileDialogRequest&) { return path; };
         window->Action_AddBackground->trigger();
         EXPECT_EQ(window->OuterSize(), c.window) << c.picture.width() << "x" << c.picture.height();
         EXPECT_EQ(window->Image1->Picture().size(), c.picture);
@@ -489,7 +489,7 @@ TEST_F(VisualisationWindowTest, PictureThatDoesNotLoadChangesNothing) {
     Start();
     Unlock();
     const QString good = WritePicture(dir.filePath("hall.bmp"), {300, 200});
-    window->ChoosePicture = [good](const QString&) { return good; };
+    window->ChoosePicture = [good](const FileDialogRequest&) { return good; };
     window->Action_AddBackground->trigger();
     const QImage before = window->Image1->Picture().toImage();
     const QSize size = window->OuterSize();
@@ -497,7 +497,7 @@ TEST_F(VisualisationWindowTest, PictureThatDoesNotLoadChangesNothing) {
     for (const QByteArray& name : {QByteArray("broken.jpg"), QByteArray("notes.txt")}) {
         const QString bad = dir.filePath(name);
         WriteText(bad, "this is no picture");
-        window->ChoosePicture = [bad](const QString&) { return bad; };
+        window->ChoosePicture = [bad](const FileDialogRequest&) { return bad; };
         MessageBoxRecorder boxes;
         window->Action_AddBackground->trigger();
         ASSERT_EQ(boxes.Boxes().size(), 1u) << name.constData();
@@ -508,7 +508,7 @@ TEST_F(VisualisationWindowTest, PictureThatDoesNotLoadChangesNothing) {
     }
 
     // Cancelled: nothing either.
-    window->ChoosePicture = [](const QString&) { return QString(); };
+    window->ChoosePicture = [](const FileDialogRequest&) { return QString(); };
     window->Action_AddBackground->trigger();
     EXPECT_EQ(window->BackgroundPath, good);
 }
@@ -517,7 +517,7 @@ TEST_F(VisualisationWindowTest, RemovedBackgroundStillGoesWithTheProject) {
     Start();
     Unlock();
     const QString hall = WritePicture(dir.filePath("pics/hall.png"), {300, 200});
-    window->ChoosePicture = [hall](const QString&) { return hall; };
+    window->ChoosePicture = [hall](const FileDialogRequest&) { return hall; };
     window->Action_AddBackground->trigger();
     window->Action_DeleteBackground->trigger();
     EXPECT_TRUE(window->Image1->Picture().isNull());
@@ -558,7 +558,7 @@ TEST_F(VisualisationWindowTest, ProjectWhosePictureDoesNotLoadStaysInItsMode) {
 TEST_F(VisualisationWindowTest, LoadingAddsToTheWidgetsThereAndUnlocks) {
     Start(OneOfEach);
     ASSERT_FALSE(window->EditUnlocked);
-    window->ChooseProjectToOpen = [this](const QString&) { return DefaultProject(); };
+    window->ChooseProjectToOpen = [this](const FileDialogRequest&) { return DefaultProject(); };
     Unlock();
     window->Action_OpenProject->trigger();
     EXPECT_EQ(WidgetsOf<TDisplayVAL>(*window).size(), 2);
@@ -641,7 +641,7 @@ TEST_F(VisualisationWindowTest, SaveAsWritesTheChosenFileAndLeavesTheDefaultAlon
     Start(OneOfEach);
     Unlock();
     const QString path = dir.filePath("out/plant.tvp");
-    window->ChooseProjectToSave = [path](const QString&) { return path; };
+    window->ChooseProjectToSave = [path](const FileDialogRequest&) { return path; };
     window->Action1_SaveProjectAs->trigger();
     VisualisationProject saved;
     ASSERT_TRUE(LoadProjectFile(path, saved).Ok);
@@ -650,7 +650,7 @@ TEST_F(VisualisationWindowTest, SaveAsWritesTheChosenFileAndLeavesTheDefaultAlon
     EXPECT_EQ(std::get<ProjectText>(saved.Widgets[1]).Text, "Kocioł");
     EXPECT_EQ(saved.Width, window->OuterSize().width());
 
-    window->ChooseProjectToSave = [](const QString&) { return QString(); }; // cancelled
+    window->ChooseProjectToSave = [](const FileDialogRequest&) { return QString(); }; // cancelled
     window->Action1_SaveProjectAs->trigger();
 }
 
@@ -722,7 +722,7 @@ TEST_F(VisualisationWindowTest, DefaultProjectWithTooManyWidgetsIsRefusedAndNeve
     }
 
     // Written only when the user names it: then it is the window's project again.
-    window->ChooseProjectToSave = [this](const QString&) { return DefaultProject(); };
+    window->ChooseProjectToSave = [this](const FileDialogRequest&) { return DefaultProject(); };
     window->Action1_SaveProjectAs->trigger();
     VisualisationProject saved;
     ASSERT_TRUE(LoadProjectFile(DefaultProject(), saved).Ok);
@@ -852,7 +852,7 @@ TEST_F(VisualisationWindowTest, PictureLargerThanTheScreenScrollsInsideTheWindow
     window->show();
     Unlock();
     const QString big = WritePicture(dir.filePath("big.png"), {5000, 3000});
-    window->ChoosePicture = [big](const QString&) { return big; };
+    window->ChoosePicture = [big](const FileDialogRequest&) { return big; };
     window->Action_AddBackground->trigger();
     QApplication::processEvents();
     EXPECT_EQ(window->OuterSize(), QSize(2048, 2048)) << "what the project stores";

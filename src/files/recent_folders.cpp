@@ -48,9 +48,11 @@ void RecentFolders::Remember(FileKind kind, const QString& chosenPath) {
     });
 }
 
-QString ChooseFile(RecentFolders* folders, FileKind kind, const FileChooser& choose) {
+QString ChooseFile(RecentFolders* folders, FileKind kind, FileDialogRequest request,
+                   const FileChooser& choose) {
     if (!choose) return {};
-    const QString path = choose(folders ? folders->Folder(kind) : QString());
+    request.StartFolder = folders ? folders->Folder(kind) : QString();
+    const QString path = choose(request);
     if (folders && !path.isEmpty()) folders->Remember(kind, path);
     return path;
 }

@@ -43,11 +43,25 @@ private:
     std::array<QString, KindCount> folders_;
 };
 
-// A file dialog behind a seam: given the folder to start in (empty: the
-// dialog's own choice), it returns the chosen path, empty when cancelled.
-using FileChooser = std::function<QString(const QString& startFolder)>;
+// What a file dialog shows: the seam that stands for the dialog gets it, the
+// real dialog (widgets/file_dialog.h) is made from it.
+struct FileDialogRequest {
+    const char* Name = "";          // the dialog's object name
+    bool Save = false;              // a save dialog; else an open dialog of existing files
+    QString Title;                  // empty: the system's
+    QString Filter;                 // name filters, ";;" between two
+    QString DefaultSuffix;          // added to a name typed without one; empty: none
+    QString ProposedFile;           // the name offered at first; empty: none
+    bool AskBeforeOverwrite = true; // a save dialog asks before an existing file is taken
+    bool Sizable = false;           // shows a size grip
+    QString StartFolder;            // empty: the dialog's own choice (ChooseFile sets it)
+};
 
-// Runs `choose` in the folder last used for `kind` and remembers the folder
-// of what was chosen. `folders` may be null (nothing remembered); an unset
-// `choose` chooses nothing.
-QString ChooseFile(RecentFolders* folders, FileKind kind, const FileChooser& choose);
+// A file dialog behind a seam: it returns the chosen path, empty when cancelled.
+using FileChooser = std::function<QString(const FileDialogRequest& request)>;
+
+// Runs `choose` with `request` in the folder last used for `kind` and
+// remembers the folder of what was chosen. `folders` may be null (nothing
+// remembered); an unset `choose` chooses nothing.
+QString ChooseFile(RecentFolders* folders, FileKind kind, FileDialogRequest request,
+                   const FileChooser& choose);

@@ -6,6 +6,7 @@
 #include "recording/chart_output.h"
 #include "recording/ui/chart_widget.h"
 #include "registers/table_snapshot.h"
+#include "widgets/file_dialog.h"
 #include "widgets/lamp.h"
 #include "widgets/title_bar.h"
 
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -71,15 +71,7 @@ TChartPage::TChartPage(CoreSession& session, QWidget* parent)
     chartTimer_->setInterval(ChartTimerInterval);
     connect(chartTimer_, &QTimer::timeout, this, &TChartPage::ChartTimerTimer);
 
-    ChooseImageFile = [this](const QString& folder) {
-        QFileDialog dialog(this, QString(), folder, "Bitmap (*.bmp)");
-        dialog.setObjectName("SaveDialog2");
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix("bmp");
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-                   ? dialog.selectedFiles().constFirst()
-                   : QString();
-    };
+    ChooseImageFile = [this](const FileDialogRequest& r) { return RunFileDialog(window(), r); };
     SetUpPrinter = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);
         dialog.setObjectName("PrinterSetupDialog");
@@ -229,7 +221,12 @@ void TChartPage::Btn_PrintSetupClick() {
 }
 
 void TChartPage::Btn_SaveImageFromChartClick() {
-    const QString chosen = ChooseFile(Folders, FileKind::ChartPicture, ChooseImageFile);
+    FileDialogRequest request;
+    request.Name = "SaveDialog2";
+    request.Save = true;
+    request.Filter = QStringLiteral("Bitmap (*.bmp)");
+    request.DefaultSuffix = QStringLiteral("bmp");
+    const QString chosen = ChooseFile(Folders, FileKind::ChartPicture, request, ChooseImageFile);
     if (chosen.isEmpty()) return;
     UpdateChart();
     // Through the program's file writer, so a failure is told with its reason

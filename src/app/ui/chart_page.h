@@ -42,7 +42,7 @@ public:
 
     // Dialogs; tests replace them. The picture file to save (empty: cancelled),
     // and the printer setup.
-    FileChooser ChooseImageFile; // started in the given folder
+    FileChooser ChooseImageFile;
     // The folders last used per kind of file (null: none kept).
     RecentFolders* Folders = nullptr;
     std::function<void(QPrinter&)> SetUpPrinter;

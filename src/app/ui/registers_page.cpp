@@ -2,11 +2,11 @@
 
 #include "app/core_session.h"
 #include "registers/ui/register_editor_panel.h"
+#include "widgets/file_dialog.h"
 #include "widgets/message_boxes.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -37,18 +37,14 @@ QFont FixedPitchFont(const char* family, int pointSize) {
 }
 
 // A dialog of the "Lista" group: INI register lists.
-QString RunListDialog(QWidget* parent, const char* name, QFileDialog::AcceptMode mode,
-                      const QString& startFolder) {
-    QFileDialog dialog(parent, QString(), startFolder);
-    dialog.setObjectName(name);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                       : QFileDialog::AnyFile);
-    dialog.setNameFilter("Modbus scada (*ini)");
-    dialog.setDefaultSuffix("ini");
-    dialog.setOption(QFileDialog::DontConfirmOverwrite); // a list is written into as it is
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().constFirst();
+FileDialogRequest ListDialog(bool save) {
+    FileDialogRequest request;
+    request.Name = save ? "SaveDialog1" : "OpenDialog1";
+    request.Save = save;
+    request.Filter = QStringLiteral("Modbus scada (*ini)");
+    request.DefaultSuffix = QStringLiteral("ini");
+    request.AskBeforeOverwrite = false; // a list is written into as it is
+    return request;
 }
 
 } // namespace
@@ -148,12 +144,10 @@ void TRegistersPage::BuildPage() {
 }
 
 void TRegistersPage::InstallDefaultFileDialogs() {
-    ChooseListFileToOpen = [this](const QString& folder) {
-        return RunListDialog(window(), "OpenDialog1", QFileDialog::AcceptOpen, folder);
+    ChooseListFileToOpen = [this](const FileDialogRequest& r) {
+        return RunFileDialog(window(), r);
     };
-    ChooseListFileToSave = [this](const QString& folder) {
-        return RunListDialog(window(), "SaveDialog1", QFileDialog::AcceptSave, folder);
-    };
+    ChooseListFileToSave = ChooseListFileToOpen;
 }
 
 void TRegistersPage::ShowRegisterLines(const QStringList& lines) {
@@ -210,14 +204,16 @@ void TRegistersPage::NewBtrnClick() {
 }
 
 void TRegistersPage::BitBtn2Click() {
-    const QString path = ChooseFile(Folders, FileKind::RegisterList, ChooseListFileToOpen);
+    const QString path =
+        ChooseFile(Folders, FileKind::RegisterList, ListDialog(false), ChooseListFileToOpen);
     if (path.isEmpty()) return;
     emit loadListRequested(path);
     session_.LoadList(path);
 }
 
 void TRegistersPage::BitBtn3Click() {
-    const QString path = ChooseFile(Folders, FileKind::RegisterList, ChooseListFileToSave);
+    const QString path =
+        ChooseFile(Folders, FileKind::RegisterList, ListDialog(true), ChooseListFileToSave);
     if (path.isEmpty()) return;
     emit saveListRequested(path);
     session_.SaveList(path);

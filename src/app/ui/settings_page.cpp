@@ -3,11 +3,11 @@
 #include "app/core_session.h"
 #include "app/ui/pictures.h"
 #include "recording/record_line.h"
+#include "widgets/file_dialog.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -76,19 +76,7 @@ TSettingsPage::TSettingsPage(CoreSession& session, QWidget* parent)
     page->setColumnStretch(0, 1);
     page->setColumnStretch(1, 1);
 
-    ChooseRecordingFile = [this](const QString& folder) {
-        QFileDialog dialog(window(), QString(), folder);
-        dialog.setObjectName("SaveDialog_AcquistionData");
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter("CSV (*.csv)");
-        dialog.setDefaultSuffix("csv");
-        dialog.setOption(QFileDialog::DontConfirmOverwrite); // lines are appended to it
-        dialog.selectFile(recordingFile_->text());
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().constFirst();
-    };
+    ChooseRecordingFile = [this](const FileDialogRequest& r) { return RunFileDialog(window(), r); };
     ShowSettings(session_.Settings());
     ConnectToSession();
 }
@@ -290,7 +278,14 @@ void TSettingsPage::ShowSettings(const ProgramSettings& s) {
 }
 
 void TSettingsPage::Button_AcqustionSaveFilePathClick() {
-    const QString chosen = ChooseFile(Folders, FileKind::Recording, ChooseRecordingFile);
+    FileDialogRequest request;
+    request.Name = "SaveDialog_AcquistionData";
+    request.Save = true;
+    request.Filter = QStringLiteral("CSV (*.csv)");
+    request.DefaultSuffix = QStringLiteral("csv");
+    request.ProposedFile = recordingFile_->text();
+    request.AskBeforeOverwrite = false; // lines are appended to it
+    const QString chosen = ChooseFile(Folders, FileKind::Recording, request, ChooseRecordingFile);
     if (chosen.isEmpty()) return;
     session_.ChooseRecordingFile(WithCsvExtension(chosen));
 }

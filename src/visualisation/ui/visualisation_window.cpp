@@ -4,6 +4,7 @@
 #include "visualisation/visualisation_texts.h"
 #include "widgets/control_texts.h"
 #include "widgets/field_colours.h"
+#include "widgets/file_dialog.h"
 
 #include "visualisation/ui/display_gauge.h"
 #include "visualisation/ui/display_kinds.h"
@@ -20,7 +21,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -74,6 +74,16 @@ QString TooManyWidgetsMessage(const QString& path, const ProjectWidgetCounts& co
 // Room kept for the window manager's frame while its size is not known (before
 // the window is first framed): a title bar's height.
 constexpr QMargins UnknownFrame(0, 32, 0, 0);
+
+// The project dialogs. The pattern has no dot: any name ending in tvp is listed.
+FileDialogRequest ProjectDialog(bool save) {
+    FileDialogRequest request;
+    request.Name = save ? "SaveDialogProject" : "OpenDialogProject";
+    request.Save = save;
+    request.Filter = QStringLiteral("Telmaro Visualisation Project (*tvp)");
+    request.DefaultSuffix = QStringLiteral("tvp");
+    return request;
+}
 
 } // namespace
 
@@ -245,33 +255,9 @@ void TFVisualisation::BuildStatusPanel() {
 }
 
 void TFVisualisation::InstallDefaultFileDialogs() {
-    const QString projectFilter = QStringLiteral("Telmaro Visualisation Project (*tvp)");
-    ChooseProjectToOpen = [this, projectFilter](const QString& folder) {
-        QFileDialog dialog(this, Text(VisualisationMessages::ProjectDialogCaption), folder,
-                           projectFilter);
-        dialog.setObjectName("OpenDialogProject");
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setDefaultSuffix("tvp");
-        dialog.setSizeGripEnabled(true);
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-    };
-    ChooseProjectToSave = [this, projectFilter](const QString& folder) {
-        QFileDialog dialog(this, {}, folder, projectFilter);
-        dialog.setObjectName("SaveDialogProject");
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        dialog.setDefaultSuffix("tvp");
-        dialog.selectFile("Project");
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-    };
-    ChoosePicture = [this](const QString& folder) {
-        QFileDialog dialog(this, {}, folder,
-                           "Image (*.gif *.jpg *.jpeg *.bmp *.png);;" +
-                               Text(VisualisationMessages::AllFilesFilter));
-        dialog.setObjectName("OpenPictureDialog1");
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-    };
+    ChooseProjectToOpen = [this](const FileDialogRequest& r) { return RunFileDialog(this, r); };
+    ChooseProjectToSave = ChooseProjectToOpen;
+    ChoosePicture = ChooseProjectToOpen;
 }
 
 void TFVisualisation::FormCreate() {
@@ -596,12 +582,18 @@ void TFVisualisation::Action_NewProjectExecute() {
 }
 
 void TFVisualisation::Action_OpenProjectExecute() {
-    const QString path = ChooseFile(Folders, FileKind::Project, ChooseProjectToOpen);
+    FileDialogRequest request = ProjectDialog(false);
+    request.Title = Text(VisualisationMessages::ProjectDialogCaption);
+    request.Sizable = true;
+    const QString path = ChooseFile(Folders, FileKind::Project, request, ChooseProjectToOpen);
     if (!path.isEmpty()) LoadProject(path);
 }
 
 void TFVisualisation::Action1_SaveProjectAsExecute() {
-    const QString path = ChooseFile(Folders, FileKind::Project, ChooseProjectToSave);
+    FileDialogRequest request = ProjectDialog(true);
+    request.ProposedFile = QStringLiteral("Project");
+    request.AskBeforeOverwrite = false;
+    const QString path = ChooseFile(Folders, FileKind::Project, request, ChooseProjectToSave);
     if (!path.isEmpty()) SaveProject(path);
 }
 
@@ -623,7 +615,11 @@ bool TFVisualisation::SetBackgroundPicture(const QString& path) {
 }
 
 void TFVisualisation::Action_AddBackgroundExecute() {
-    const QString path = ChooseFile(Folders, FileKind::Picture, ChoosePicture);
+    FileDialogRequest request;
+    request.Name = "OpenPictureDialog1";
+    request.Filter =
+        "Image (*.gif *.jpg *.jpeg *.bmp *.png);;" + Text(VisualisationMessages::AllFilesFilter);
+    const QString path = ChooseFile(Folders, FileKind::Picture, request, ChoosePicture);
     if (!path.isEmpty()) SetBackgroundPicture(path);
 }
 
