@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -314,6 +315,77 @@ TEST_F(ChartPrinting, SetupChoosesThePrinterThatPrints) {
     QTest::mouseClick(Control<QPushButton>(w, "Btn_PrintChart"), Qt::LeftButton);
     EXPECT_TRUE(QFileInfo::exists(chosen));
     EXPECT_FALSE(QFileInfo::exists(PdfPath()));
+}
+
+// No printer installed: the chart goes into a PDF file the user picks, asked
+// at every print; a cancelled dialog prints nothing, a file that cannot be
+// written is told with its reason.
+TEST_F(ChartPageTest, WithoutAPrinterTheChartGoesIntoAPdfFileChosenEachTime) {
+    SetRegisters({"A"});
+    ShowChartPage();
+    page.PrinterInstalled = [] { return false; };
+    QString picked;
+    int asked = 0;
+    page.ChoosePdfFile = [&](const FileDialogRequest&) {
+        ++asked;
+        return picked;
+    };
+    const auto print = [&] {
+        MessageBoxRecorder boxes; // OK to "Wydrukowac wykres?", then any message
+        QTest::mouseClick(Control<QPushButton>(w, "Btn_PrintChart"), Qt::LeftButton);
+        return boxes.Boxes();
+    };
+
+    for (const char* name : {"wykres.pdf", "drugi.pdf"}) {
+        picked = dir.filePath(name);
+        EXPECT_EQ(print().size(), 1u) << "the question only";
+        QFile pdf(picked);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << name;
+        EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+        EXPECT_GT(pdf.size(), 1000);
+    }
+    EXPECT_EQ(asked, 2);
+
+    picked.clear(); // cancelled
+    const qsizetype files = QDir(dir.path()).entryList(QDir::Files).size();
+    EXPECT_EQ(print().size(), 1u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), files);
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.pdf"));
+    picked = dir.filePath("folder.pdf");
+    const std::vector<ShownMessageBox> boxes = print();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].Caption, "Błąd");
+    EXPECT_EQ(boxes[1].Icon, QMessageBox::Critical);
+    EXPECT_TRUE(
+        boxes[1].Text.startsWith("Nie można zapisać pliku " + QDir::toNativeSeparators(picked)))
+        << boxes[1].Text.toStdString();
+    EXPECT_TRUE(boxes[1].Text.endsWith(FileErrorReason(EISDIR, Language::Polish)));
+}
+
+// A printer that does not take the print: the user is told.
+TEST_F(ChartPageTest, APrintThatFailsIsTold) {
+    SetRegisters({"A"});
+    ShowChartPage();
+    page.PrinterInstalled = [] { return true; };
+    page.ChoosePdfFile = [](const FileDialogRequest&) {
+        ADD_FAILURE() << "no file is asked for when a printer is installed";
+        return QString();
+    };
+    // A device that cannot start: a PDF printer without a file.
+    page.Printer().setOutputFormat(QPrinter::PdfFormat);
+    page.Printer().setOutputFileName(QString());
+    for (const Language language : {Language::Polish, Language::English}) {
+        w.SetLanguage(language);
+        MessageBoxRecorder boxes;
+        QTest::mouseClick(Control<QPushButton>(w, "Btn_PrintChart"), Qt::LeftButton);
+        ASSERT_EQ(boxes.Boxes().size(), 2u);
+        EXPECT_EQ(boxes.Boxes()[1].Icon, QMessageBox::Critical);
+        EXPECT_EQ(boxes.Boxes()[1].Text,
+                  language == Language::English
+                      ? "The chart could not be printed: the printer did not take it."
+                      : "Nie można wydrukować wykresu: drukarka nie przyjęła wydruku.");
+    }
 }
 
 TEST_F(ChartPrinting, ChartFillsThePageInsideItsMargins) {

@@ -210,7 +210,20 @@ INSTANTIATE_TEST_SUITE_P(
             },
             "tlo.bmp",
             {"OpenPictureDialog1", false, "",
-             "Image (*.gif *.jpg *.jpeg *.bmp *.png);;Wszystkie pliki (*)", "", true, "", false}}),
+             "Image (*.gif *.jpg *.jpeg *.bmp *.png);;Wszystkie pliki (*)", "", true, "", false}},
+        // Printing without a printer: the chart goes into a PDF file.
+        DialogCase{
+            "PrintToPdf",
+            FileKind::ChartPicture,
+            [](TelmaroProgram& p) -> FileChooser& {
+                TChartPage& page = Part<TChartPage>(p.Main());
+                page.PrinterInstalled = [] { return false; };
+                return page.ChoosePdfFile;
+            },
+            [](TelmaroProgram& p) { Control<QPushButton>(p.Main(), "Btn_PrintChart")->click(); },
+            "wykres.pdf",
+            {"SavePdfDialog", true, "Nie ma zainstalowanej drukarki – zapisz wykres do pliku PDF",
+             "PDF (*.pdf)", "pdf", true, "", false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Opening and saving lists share one folder; projects likewise.

@@ -16,7 +16,7 @@ QString MessageTable::Text(int key, Language language) const {
 namespace {
 
 // Blanks at either end belong to the texts.
-constexpr std::array<MessageEntry, 42> MainEntries{{
+constexpr std::array<MessageEntry, 44> MainEntries{{
     {MainMessages::IDS_0, "  wersja:  ", "  version:  "},
     {MainMessages::IDS_21, "Rozłączony", "Disconnected"},
     {MainMessages::IDS_23, "Niekatywna", "Inactive"},
@@ -106,6 +106,10 @@ constexpr std::array<MessageEntry, 42> MainEntries{{
      "Nie można wyczyścić pliku %1: %2. Plik, podgląd i numeracja wierszy pozostały bez zmian.",
      "Cannot clear the file %1: %2. The file, the preview and the line numbers were left as they "
      "were."},
+    {MainMessages::PrintNoPrinter, "Nie ma zainstalowanej drukarki – zapisz wykres do pliku PDF",
+     "No printer is installed – save the chart as a PDF file"},
+    {MainMessages::PrintFailed, "Nie można wydrukować wykresu: drukarka nie przyjęła wydruku.",
+     "The chart could not be printed: the printer did not take it."},
 }};
 
 constexpr std::array<MessageEntry, 8> RegisterDialogEntries{{

@@ -79,6 +79,8 @@ enum Key : int {
     UnknownError = 1041, // an error that came without a description
     // "Wyczysc" could not empty the recording file: the path and the reason.
     RecordingResetFailed = 1042,
+    PrintNoPrinter = 1043, // title of the file dialog of a print without a printer
+    PrintFailed = 1044,
     // Neither telmaro.chm nor the manual was found: the manual's installed
     // folder and the one beside the executable, in the active language.
     ManualMissing = 1050,

@@ -18,8 +18,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -72,10 +74,14 @@ TChartPage::TChartPage(CoreSession& session, QWidget* parent)
     connect(chartTimer_, &QTimer::timeout, this, &TChartPage::ChartTimerTimer);
 
     ChooseImageFile = [this](const FileDialogRequest& r) { return RunFileDialog(window(), r); };
+    ChoosePdfFile = ChooseImageFile;
+    PrinterInstalled = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
     SetUpPrinter = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);
         dialog.setObjectName("PrinterSetupDialog");
-        dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+        // A file is offered too: the only output on a computer without a printer.
+        dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize |
+                          QAbstractPrintDialog::PrintToFile);
         dialog.setWindowTitle(printSetup_->toolTip()); // in the active language
         // It only chooses: its accept button does not print here.
         if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
@@ -207,13 +213,70 @@ void TChartPage::Btn_PrintChartClick() {
     if (box.exec() != QMessageBox::Ok) return;
 
     QPrinter& printer = Printer();
+    // A file chosen in the printer setup, or, with no printer, one chosen now.
+    QString pdf =
+        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (pdf.isEmpty() && !(PrinterInstalled && PrinterInstalled())) {
+        FileDialogRequest request;
+        request.Name = "SavePdfDialog";
+        request.Save = true;
+        request.Title = session_.Messages().Text(MainMessages::PrintNoPrinter);
+        request.Filter = QStringLiteral("PDF (*.pdf)");
+        request.DefaultSuffix = QStringLiteral("pdf");
+        pdf = ChooseFile(Folders, FileKind::ChartPicture, request, ChoosePdfFile);
+        if (pdf.isEmpty()) return;
+    }
+    if (!pdf.isEmpty()) {
+        PrintToPdf(pdf);
+        return;
+    }
     QCPPainter painter;
-    if (!painter.begin(&printer)) return; // the printing system has said why, if anything
+    bool printed = painter.begin(&printer);
+    if (printed) {
+        PaintPages(printer, painter);
+        printed = painter.end() && printer.printerState() != QPrinter::Error;
+    }
+    if (!printed) ShowError(session_.Messages().Text(MainMessages::PrintFailed));
+}
+
+void TChartPage::PaintPages(QPagedPaintDevice& device, QCPPainter& painter) {
     painter.setMode(QCPPainter::pmVectorized);
     painter.setMode(QCPPainter::pmNoCaching);
-    const QSizeF page = printer.pageRect(QPrinter::DevicePixel).size();
-    PaintPage(painter, QRect(QPoint(0, 0), page.toSize()));
-    painter.end();
+    PaintPage(painter, QRect(0, 0, device.width(), device.height()));
+}
+
+bool TChartPage::PrintToPdf(const QString& path) {
+    QPrinter& printer = Printer();
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setPageLayout(printer.pageLayout());
+        pdf.setResolution(printer.resolution());
+        pdf.setCreator(QStringLiteral("TELMARO"));
+        QCPPainter painter;
+        if (!painter.begin(&pdf)) {
+            ShowError(session_.Messages().Text(MainMessages::PrintFailed));
+            return false;
+        }
+        PaintPages(pdf, painter);
+        painter.end();
+    }
+    // Through the program's file writer: a failure is told with its reason,
+    // and no half-written file is left behind.
+    const FileResult written = WriteFileAtomically(path, bytes);
+    if (!written.Ok) ShowError(written.Message(session_.Messages().ActiveLanguage()));
+    return written.Ok;
+}
+
+void TChartPage::ShowError(const QString& text) {
+    const Language language = session_.Messages().ActiveLanguage();
+    QMessageBox box(QMessageBox::Critical,
+                    session_.Messages().Text(MainMessages::ErrorCaption, language), text,
+                    QMessageBox::Ok, this);
+    box.setObjectName("ErrorBox");
+    box.exec();
 }
 
 void TChartPage::Btn_PrintSetupClick() {
@@ -236,13 +299,7 @@ void TChartPage::Btn_SaveImageFromChartClick() {
     buffer.open(QIODevice::WriteOnly);
     chart_->toPixmap(chart_->width(), chart_->height()).save(&buffer, "BMP");
     const FileResult written = WriteFileAtomically(ChartBitmapName(chosen), bytes);
-    if (written.Ok) return;
-    const Language language = session_.Messages().ActiveLanguage();
-    QMessageBox box(QMessageBox::Critical,
-                    session_.Messages().Text(MainMessages::ErrorCaption, language),
-                    written.Message(language), QMessageBox::Ok, this);
-    box.setObjectName("ErrorBox");
-    box.exec();
+    if (!written.Ok) ShowError(written.Message(session_.Messages().ActiveLanguage()));
 }
 
 // ---- Showing ------------------------------------------------------------------------

@@ -23,6 +23,7 @@ class CoreSession;
 class QCPPainter;
 class QCheckBox;
 class QComboBox;
+class QPagedPaintDevice;
 class QPrinter;
 class QPushButton;
 class QTimer;
@@ -41,11 +42,14 @@ public:
     void PaintPage(QCPPainter& painter, const QRect& page);
 
     // Dialogs; tests replace them. The picture file to save (empty: cancelled),
-    // and the printer setup.
+    // the PDF file a print goes to when no printer is installed, the printer
+    // setup, and whether the system has a printer.
     FileChooser ChooseImageFile;
+    FileChooser ChoosePdfFile;
     // The folders last used per kind of file (null: none kept).
     RecentFolders* Folders = nullptr;
     std::function<void(QPrinter&)> SetUpPrinter;
+    std::function<bool()> PrinterInstalled;
 
 public slots:
     void Btn_ChartStartClick();
@@ -67,6 +71,11 @@ private:
     void ShowState();    // brings the chart up to date and draws it, if it is shown
     void UpdateChart();  // axes and series from the state
     void PlaceBoxes();
+    // Prints the chart with the printer's page layout into a PDF file, through
+    // the program's file writer; false when it was not written (told).
+    bool PrintToPdf(const QString& path);
+    void PaintPages(QPagedPaintDevice& device, QCPPainter& painter);
+    void ShowError(const QString& text);
 
     CoreSession& session_;
     ChartState& state_;
