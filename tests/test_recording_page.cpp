@@ -193,6 +193,115 @@ TEST_F(Page, TheGridScrollsToItsLastRows) {
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 
+// The width the visible cells of `column` need, as the view measures them.
+int ContentWidth(const QTableView& view, int column) {
+    return static_cast<const QAbstractItemView&>(view).sizeHintForColumn(column);
+}
+
+// The line number of the row at the top of the grid's view.
+QString TopLine(const QTableView& view) {
+    return view.model()->index(view.rowAt(0), 0).data().toString();
+}
+
+// Rows keep coming while the user reads older ones: the view moves with the
+// newest only while it shows the last rows.
+TEST_F(Page, TheGridFollowsTheNewestRowOnlyWhileAtItsBottom) {
+    SetRegisters({{"A", "1"}});
+    preview->setChecked(true);
+    w.ShowLinkConnected();
+    startStop->click();
+    w.show();
+    ShowRecordingPage();
+    uint32_t t = 0;
+    const auto passes = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            Pass(++t);
+        Show();
+        QCoreApplication::processEvents();
+    };
+    passes(100);
+    QScrollBar* bar = table->verticalScrollBar();
+    ASSERT_EQ(bar->value(), bar->maximum());
+
+    bar->setValue(20); // the user scrolls up
+    const QString top = TopLine(*table);
+    passes(30);
+    EXPECT_EQ(bar->value(), 20);
+    EXPECT_EQ(TopLine(*table), top) << "the rows the user reads stay in view";
+    EXPECT_LT(bar->value(), bar->maximum());
+
+    bar->setValue(bar->maximum()); // back at the bottom
+    passes(30);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(grid.DataRowCount(), 160);
+    EXPECT_TRUE(table->viewport()->rect().contains(table->visualRect(grid.index(159, 0))))
+        << "the newest row is in view";
+}
+
+// Texts wider than their columns widen them, headings too; no column gets
+// narrower than its given width, also when the page is shown again.
+TEST_F(Page, ColumnsWidenToTheirWidestTextAndNeverBelowTheirWidths) {
+    SetRegisters(
+        {{"Temperatura zasilania", "4294967295,123"}, {"B", "-4294967295,12345"}, {"C", "1"}});
+    preview->setChecked(true);
+    w.ShowLinkConnected();
+    startStop->click();
+    w.show();
+    ShowRecordingPage();
+    Pass(1);
+    Show();
+    QCoreApplication::processEvents();
+    const int given[] = {40, 80, 60, 60, 60};
+    ASSERT_EQ(grid.columnCount(), 5);
+    const auto expectFits = [&](const char* when) {
+        for (int c = 0; c < grid.columnCount(); ++c) {
+            EXPECT_GE(table->columnWidth(c), ContentWidth(*table, c))
+                << "column " << c << " " << when;
+            EXPECT_GE(table->columnWidth(c), table->horizontalHeader()->sectionSizeHint(c))
+                << "heading " << c << " " << when;
+            EXPECT_GE(table->columnWidth(c), given[c]) << "column " << c << " " << when;
+        }
+    };
+    expectFits("after a row");
+    EXPECT_GT(table->columnWidth(2), 60) << "the long name widened its column";
+    EXPECT_GT(table->columnWidth(3), 60) << "the long value widened its column";
+    EXPECT_EQ(table->columnWidth(4), 60) << "a column whose texts fit keeps its width";
+
+    ShowRecordingPage();
+    expectFits("shown again");
+}
+
+// A day at "Max ": the grid keeps a window of the newest rows; the rows the
+// user reads stay in view while the oldest go, and five-digit line numbers fit.
+TEST_F(Page, AFullWindowDropsTheOldestRowsUnderTheUsersView) {
+    SetRegisters({{"A", "1"}});
+    preview->setChecked(true);
+    w.ShowLinkConnected();
+    startStop->click();
+    w.show();
+    ShowRecordingPage();
+    uint32_t t = 0;
+    const auto passes = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            Pass(++t);
+            if (t % 500 == 0) Show(); // the recorder keeps 1000 rows for the grid
+        }
+        Show();
+        QCoreApplication::processEvents();
+    };
+    passes(TRecordPreviewModel::MaxRows);
+    ASSERT_EQ(grid.DataRowCount(), TRecordPreviewModel::MaxRows);
+    QScrollBar* bar = table->verticalScrollBar();
+    bar->setValue(1000);
+    const QString top = TopLine(*table);
+    passes(300);
+    EXPECT_EQ(grid.DataRowCount(), TRecordPreviewModel::MaxRows);
+    EXPECT_EQ(grid.index(0, 0).data().toString(), "301");
+    EXPECT_EQ(TopLine(*table), top);
+    EXPECT_EQ(bar->value(), 700);
+    EXPECT_GE(table->columnWidth(0), ContentWidth(*table, 0)) << "line 20 300 fits";
+}
+
 TEST(PreviewGrid, KeepsTheNewestRowsOnly) {
     TRecordPreviewModel model;
     std::vector<RecordPreviewRow> rows(TRecordPreviewModel::MaxRows + 5);

@@ -17,13 +17,27 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace {
 
 QString InLanguage(Language language, const char* polish, const char* english) {
     return QString::fromUtf8(language == Language::English ? english : polish);
+}
+
+// Texts made of these alone (numbers, times) are measured only when they
+// could be too wide: measuring every field of 200 rows a second costs.
+constexpr std::string_view NumberCharacters = "0123456789+-.,:;eE ";
+
+bool NumberLike(std::string_view text) {
+    return text.find_first_not_of(NumberCharacters) == std::string_view::npos;
 }
 
 QPushButton* MakeRecordingButton(const char* name, QWidget* parent) {
@@ -68,6 +82,13 @@ void TRecordingPage::BuildPage() {
     grid_->horizontalHeader()->setHighlightSections(false);
     // A name wider than its column shows its start, as the values do.
     grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // As the item delegate lays out a cell: a margin either side of the text,
+    // and the grid line.
+    cellMargins_ =
+        2 * (grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1) + 1;
+    const QFontMetrics metrics(grid_->font());
+    for (const char c : NumberCharacters)
+        numberAdvance_ = std::max(numberAdvance_, metrics.horizontalAdvance(QLatin1Char(c)));
 
     auto* startStop = MakeRecordingButton("Btn_AcqStartPause", this);
     auto* reset = MakeRecordingButton("BtnAcqDataReset", this);
@@ -186,8 +207,35 @@ void TRecordingPage::ShowPreviewHeadings() {
     model_->EnsureColumns(2 + snapshot.Count);
     for (int i = 0; i < snapshot.Count; ++i)
         model_->SetHeading(2 + i, QString::fromStdString(snapshot.Slots[size_t(i)].Name));
-    grid_->setColumnWidth(0, LineNumberColumnWidth);
-    grid_->setColumnWidth(1, TimeColumnWidth);
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        WidenColumn(column, grid_->horizontalHeader()->sectionSizeHint(column));
+        // The given widths, or wider for the texts seen.
+        if (column < 2) grid_->setColumnWidth(column, fitted_[static_cast<size_t>(column)]);
+    }
+}
+
+int TRecordingPage::GivenColumnWidth(int column) const {
+    return column == 0 ? LineNumberColumnWidth : column == 1 ? TimeColumnWidth : DefaultColumnWidth;
+}
+
+void TRecordingPage::FitColumn(int column, std::string_view text) {
+    const auto c = static_cast<size_t>(column);
+    if (c < fitted_.size() && NumberLike(text) &&
+        static_cast<int>(text.size()) * numberAdvance_ + cellMargins_ <= fitted_[c])
+        return;
+    const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    WidenColumn(column,
+                static_cast<int>(std::ceil(QFontMetricsF(grid_->font()).horizontalAdvance(shown))) +
+                    cellMargins_);
+}
+
+void TRecordingPage::WidenColumn(int column, int needed) {
+    const auto c = static_cast<size_t>(column);
+    while (fitted_.size() <= c)
+        fitted_.push_back(GivenColumnWidth(static_cast<int>(fitted_.size())));
+    if (needed <= fitted_[c]) return;
+    fitted_[c] = needed;
+    if (grid_->columnWidth(column) < needed) grid_->setColumnWidth(column, needed);
 }
 
 void TRecordingPage::ShowRecorderUpdates() {
@@ -204,14 +252,31 @@ void TRecordingPage::ShowRecorderUpdates() {
         previewRow_ = 0;
         model_->ClearRows();
     }
-    if (!updates.Rows.empty()) {
-        previewRow_ += static_cast<uint32_t>(updates.Rows.size());
-        model_->AppendRows(updates.Rows);
-        grid_->scrollToBottom();
-    }
+    if (!updates.Rows.empty()) ShowPreviewRows(updates.Rows);
     if (updates.Health != shownHealth_) ShowHealth(updates.Health);
     // Last: the box waits for the user while more updates come in.
     if (updates.Emptied && !updates.Emptied->Ok) ShowResetFailed(*updates.Emptied);
+}
+
+void TRecordingPage::ShowPreviewRows(const std::vector<RecordPreviewRow>& rows) {
+    QScrollBar* bar = grid_->verticalScrollBar();
+    const bool following = bar->value() >= bar->maximum();
+    const int top = bar->value();
+    previewRow_ += static_cast<uint32_t>(rows.size());
+    const int gone = model_->AppendRows(rows);
+    const int columns = model_->columnCount();
+    char digits[12];
+    for (const RecordPreviewRow& row : rows) {
+        const char* end = std::to_chars(digits, digits + sizeof digits, row.LineNumber).ptr;
+        FitColumn(0, std::string_view(digits, static_cast<size_t>(end - digits)));
+        FitColumn(1, row.Time);
+        for (int k = 0; k < static_cast<int>(row.Values.size()) && 2 + k < columns; ++k)
+            FitColumn(2 + k, row.Values[static_cast<size_t>(k)]);
+    }
+    if (following)
+        grid_->scrollToBottom();
+    else
+        bar->setValue(std::max(0, top - gone)); // the same rows, though the oldest went
 }
 
 void TRecordingPage::ShowHealth(const RecordWriterHealth& health) {

@@ -20,12 +20,15 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 class CoreSession;
 class QLabel;
 class QTableView;
 class TLamp;
 class TRecordPreviewModel;
+struct RecordPreviewRow;
 
 class TRecordingPage : public QWidget {
     Q_OBJECT
@@ -68,6 +71,13 @@ private:
     void ShowRecordingLamps(bool on);
     void ShowHealth(const RecordWriterHealth& health);
     void ShowResetFailed(const RecordEmptyOutcome& outcome);
+    // Adds rows to the grid, which follows the newest only while it shows the
+    // last rows; otherwise it keeps the rows the user scrolled to.
+    void ShowPreviewRows(const std::vector<RecordPreviewRow>& rows);
+    // Widens a column whose cell text does not fit; never narrows one.
+    void FitColumn(int column, std::string_view text);
+    void WidenColumn(int column, int needed);
+    int GivenColumnWidth(int column) const;
 
     CoreSession& session_;
     TRecordPreviewModel* model_ = nullptr;
@@ -76,6 +86,10 @@ private:
     QLabel* filePath_ = nullptr;
     bool linkShownConnected_ = false;
     uint32_t previewRow_ = 0;
+    // Per column, the width its widest text needs, at least its given width.
+    std::vector<int> fitted_;
+    int cellMargins_ = 0;   // the cell's blanks around its text and its grid line
+    int numberAdvance_ = 0; // the widest character of a number or a time
     int flushTicks_ = 0;
     RecordWriterHealth shownHealth_;
 };

@@ -60,14 +60,21 @@ void TRecordPreviewModel::SetHeading(int column, const QString& text) {
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
-void TRecordPreviewModel::AppendRows(const std::vector<RecordPreviewRow>& rows) {
-    if (rows.empty()) return;
+int TRecordPreviewModel::AppendRows(const std::vector<RecordPreviewRow>& rows) {
+    if (rows.empty()) return 0;
     const int first = DataRowCount();
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
     for (const RecordPreviewRow& row : rows) {
-        std::string text;
         char digits[12];
-        text.append(digits, std::to_chars(digits, digits + sizeof digits, row.LineNumber).ptr);
+        char* digitsEnd = std::to_chars(digits, digits + sizeof digits, row.LineNumber).ptr;
+        // Reserved whole: grown by appending, a row's buffer would be up to
+        // twice its length.
+        size_t length = static_cast<size_t>(digitsEnd - digits) + 1 + row.Time.size();
+        for (const std::string& value : row.Values)
+            length += 1 + value.size();
+        std::string text;
+        text.reserve(length);
+        text.append(digits, digitsEnd);
         text += '\0';
         text += row.Time;
         for (const std::string& value : row.Values) {
@@ -77,12 +84,12 @@ void TRecordPreviewModel::AppendRows(const std::vector<RecordPreviewRow>& rows) 
         rows_.push_back(std::move(text));
     }
     endInsertRows();
-    if (DataRowCount() > MaxRows) {
-        const int excess = DataRowCount() - MaxRows;
-        beginRemoveRows({}, 0, excess - 1);
-        rows_.erase(rows_.begin(), rows_.begin() + excess);
-        endRemoveRows();
-    }
+    if (DataRowCount() <= MaxRows) return 0;
+    const int excess = DataRowCount() - MaxRows;
+    beginRemoveRows({}, 0, excess - 1);
+    rows_.erase(rows_.begin(), rows_.begin() + excess);
+    endRemoveRows();
+    return excess;
 }
 
 void TRecordPreviewModel::ClearRows() {

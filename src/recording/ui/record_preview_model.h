@@ -2,8 +2,10 @@
 // The recording preview grid's contents: a heading row (the view's header),
 // column 0 the line number, column 1 the time, then one column per register,
 // and one empty row after the last data row. Rows are kept compactly (one
-// string each) and only the newest MaxRows of them: at "Max " a grid of every
-// row would grow without end.
+// string each, allocated to its length) and only the newest MaxRows of them:
+// at "Max " a grid of every row would grow without end (200 rows a second are
+// 17 million a day). At MaxRows, rows of 16 long values take about 4 MB
+// (bench/bench_record_preview).
 
 #include "recording/record_line.h"
 
@@ -17,7 +19,7 @@
 class TRecordPreviewModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    static constexpr int MaxRows = 100'000;
+    static constexpr int MaxRows = 20'000; // 100 s at 200 rows a second
     static constexpr int InitialColumns = 2;
 
     explicit TRecordPreviewModel(QObject* parent = nullptr);
@@ -31,7 +33,8 @@ public:
     void EnsureColumns(int count);
     void SetHeading(int column, const QString& text);
     // Appends rows after the last data row; the oldest go beyond MaxRows.
-    void AppendRows(const std::vector<RecordPreviewRow>& rows);
+    // Returns how many of the oldest rows went.
+    int AppendRows(const std::vector<RecordPreviewRow>& rows);
     // Empties every data row; headings and columns stay.
     void ClearRows();
     int DataRowCount() const { return static_cast<int>(rows_.size()); }
