@@ -15,10 +15,12 @@
 #include "support/message_box_recorder.h"
 #include "support/modal_answer.h"
 #include "support/program_config.h"
+#include "support/qt_printers.h"
 #include "support/unprivileged_rerun.h"
 #include "widgets/field_colours.h"
 #include "widgets/lamp.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -139,6 +141,43 @@ TEST_P(StartStop, TogglesLampsStatusAndTheFileButton) {
 
 INSTANTIATE_TEST_SUITE_P(Link, StartStop, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Connected" : "Closed"; });
+
+// ---- The page's controls -------------------------------------------------------
+
+struct RecordingControlCase {
+    const char* name;
+    const char* text;
+    const char* englishText;
+    const char* hint; // "" for a control without one
+    const char* englishHint;
+};
+
+class RecordingControls : public Page,
+                          public ::testing::WithParamInterface<RecordingControlCase> {};
+
+TEST_P(RecordingControls, CarryTheirTextAndHintInEitherLanguage) {
+    const RecordingControlCase& c = GetParam();
+    auto* control = w.findChild<QAbstractButton*>(c.name);
+    ASSERT_NE(control, nullptr);
+    for (const Language language : {Language::Polish, Language::English}) {
+        w.SetLanguage(language);
+        const bool english = language == Language::English;
+        EXPECT_EQ(control->text(), QString::fromUtf8(english ? c.englishText : c.text));
+        EXPECT_EQ(control->toolTip(), QString::fromUtf8(english ? c.englishHint : c.hint));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Page, RecordingControls,
+    ::testing::Values(RecordingControlCase{"Btn_AcqStartPause", "Start / Stop", "Start / Stop",
+                                           "Uruchomienie / zatrzymanie rejestracji do pliku",
+                                           "Start / stop recording to the file"},
+                      RecordingControlCase{"BtnAcqDataReset", "Wyczysc", "Clear",
+                                           "Wyzerowanie zarejestrowanych danych (także z pliku)",
+                                           "Clear the recorded data (also from the file)"},
+                      RecordingControlCase{"Checkbox_AcquistionPreview", "Podgląd", "Preview", "",
+                                           ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Preview, countdown, file ---------------------------------------------------
 
