@@ -1,0 +1,121 @@
+// The program's executable as a process, as a user, a logout or a service
+// stop meets it: quit signals while a box waits for the user.
+#include "support/program_config.h"
+#include "support/program_process.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <ostream>
+
+namespace {
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+class ProgramAsProcess : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString Config() const { return dir.filePath("config.ini"); }
+    std::unique_ptr<ProgramProcess> Start(rlim_t fileSizeLimit = RLIM_INFINITY) {
+        return std::make_unique<ProgramProcess>(TELMARO_PROGRAM, Config(), dir.path(),
+                                                fileSizeLimit);
+    }
+};
+
+// ---- Quit signals -------------------------------------------------------------
+
+// What is open when the signal comes, and what the close may write.
+enum class Opened {
+    Nothing,       // the window, a valid configuration: written at the end
+    CountBox,      // the box about NodeNumbers=2147483647: written at the end
+    TooLargeBoxes, // the box about a 17 MB file, and at the end the box about not writing it
+};
+
+struct QuitCase {
+    const char* name;
+    Opened opened;
+    int signal;
+    bool twice; // a second signal while the program closes
+};
+
+void PrintTo(const QuitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class QuitSignal : public ProgramAsProcess, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitSignal, EndsTheProgramWithTheSaveRulesOfAClose) {
+    const QuitCase& c = GetParam();
+    ProgramSettings settings;
+    settings.List.Append(TestRegister("Kocioł", 1, 0, ValueType::Word));
+    settings.ChartTitle = "Kotłownia";
+    ASSERT_TRUE(WriteConfig(Config(), settings).Ok);
+    QByteArray before = ReadFile(Config());
+    if (c.opened == Opened::CountBox) {
+        before.replace("NodeNumbers=1", "NodeNumbers=2147483647");
+        WriteFile(Config(), before);
+    } else if (c.opened == Opened::TooLargeBoxes) {
+        // Larger than a configuration may be: read nowhere, written never.
+        const QByteArray comment = "; " + QByteArray(1000, 'x') + "\n";
+        before.reserve(17 * 1024 * 1024 + 2000);
+        while (before.size() <= 17 * 1024 * 1024)
+            before += comment;
+        WriteFile(Config(), before);
+    }
+
+    auto program = Start();
+    ASSERT_TRUE(program->WaitUntilWaiting()) << program->HowItEnded().toStdString();
+    program->Signal(c.signal);
+    if (c.twice) {
+        QThread::msleep(50);
+        program->Signal(SIGTERM);
+    }
+    ASSERT_TRUE(program->Ended(5000)) << "still running 5 s after the signal";
+    EXPECT_TRUE(program->EndedNormally()) << program->HowItEnded().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(program->LockPath())) << "the lock is given back";
+
+    const QByteArray after = ReadFile(Config());
+    if (c.opened == Opened::TooLargeBoxes) {
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(QCryptographicHash::hash(after, QCryptographicHash::Md5),
+                  QCryptographicHash::hash(before, QCryptographicHash::Md5))
+            << "a file too large to read is never written";
+        // Nobody answers a box on the way out: what it says goes to stderr.
+        const QString errors = program->ErrorOutput();
+        EXPECT_TRUE(errors.contains("Nie można zapisać pliku " + Config())) << errors.toStdString();
+    } else {
+        // Written as the window's close writes it.
+        EXPECT_TRUE(after.contains("NodeNumbers=1\n")) << after.toStdString();
+        EXPECT_TRUE(after.contains("Name=Kocioł")) << after.toStdString();
+        EXPECT_TRUE(after.contains("Title=Kotłownia")) << after.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhileOpen, QuitSignal,
+    ::testing::Values(QuitCase{"TermInTheWindow", Opened::Nothing, SIGTERM, false},
+                      QuitCase{"TermAtTheCountBox", Opened::CountBox, SIGTERM, false},
+                      QuitCase{"IntAtTheCountBox", Opened::CountBox, SIGINT, false},
+                      QuitCase{"HupAtTheCountBox", Opened::CountBox, SIGHUP, false},
+                      QuitCase{"TermAtTheSizeBox", Opened::TooLargeBoxes, SIGTERM, false},
+                      QuitCase{"IntAtTheSizeBox", Opened::TooLargeBoxes, SIGINT, false},
+                      QuitCase{"HupAtTheSizeBox", Opened::TooLargeBoxes, SIGHUP, false},
+                      QuitCase{"TwiceAtTheSizeBox", Opened::TooLargeBoxes, SIGTERM, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
