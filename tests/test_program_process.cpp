@@ -1,12 +1,17 @@
 // The program's executable as a process, as a user, a logout or a service
-// stop meets it: quit signals while a box waits for the user.
+// stop meets it: quit signals while a box waits for the user, recording into
+// a file that reaches the file-size limit.
+#include "support/bus_simulator_process.h"
 #include "support/program_config.h"
 #include "support/program_process.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -117,5 +122,61 @@ INSTANTIATE_TEST_SUITE_P(
                       QuitCase{"HupAtTheSizeBox", Opened::TooLargeBoxes, SIGHUP, false},
                       QuitCase{"TwiceAtTheSizeBox", Opened::TooLargeBoxes, SIGTERM, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The file-size limit ---------------------------------------------------------
+
+// Recording at "Max." under `ulimit -f`: the file grows up to the limit and
+// no further, never ends in part of a line, and the program goes on running
+// and ends as usual, writing its configuration.
+TEST_F(ProgramAsProcess, RecordingUpToTheFileSizeLimitKeepsTheProgramAndWholeLines) {
+    BusSimulatorProcess sim({"--baud", "115200"});
+    ASSERT_TRUE(sim.Started());
+    const QString recording = dir.filePath("pomiary.csv");
+    ProgramSettings settings;
+    settings.List.Append(TestRegister("Temperatura", 1, 0, ValueType::Word));
+    settings.AutoConnect = true;
+    settings.SelectedConverterName = QString::fromStdString(sim.DevicePath());
+    settings.Baudrate = 4; // 115200
+    settings.AcquisitionEnable = true;
+    settings.AcquisitionPeriod = 0; // "Max "
+    settings.SaveFileName = recording;
+    settings.SaveLp = true;
+    settings.SaveTime = true;
+    settings.SaveR[0] = true;
+    ASSERT_TRUE(WriteConfig(Config(), settings).Ok);
+    ASSERT_TRUE(SaveRecordingFileName(Config(), recording).Ok);
+    constexpr rlim_t limit = 4096; // far above the configuration's size
+
+    auto program = Start(limit);
+    // A line is some 25 bytes: the next would not fit.
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo(recording).size() < static_cast<qint64>(limit) - 40 &&
+           waited.elapsed() < 30000 && program->Running())
+        QThread::msleep(50);
+    QThread::msleep(1000); // lines keep coming and are left out
+    ASSERT_TRUE(program->Running()) << program->HowItEnded().toStdString();
+    QThread::msleep(10); // the file times' granularity
+    const QDateTime signalled = QDateTime::currentDateTime();
+    program->Signal(SIGTERM);
+    ASSERT_TRUE(program->Ended(5000));
+    EXPECT_TRUE(program->EndedNormally()) << program->HowItEnded().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(program->LockPath()));
+    EXPECT_GE(QFileInfo(Config()).lastModified(), signalled)
+        << "the configuration is written at the end";
+
+    const QByteArray bytes = ReadFile(recording);
+    EXPECT_GE(bytes.size(), static_cast<qint64>(limit) - 40);
+    EXPECT_LE(bytes.size(), static_cast<qint64>(limit));
+    ASSERT_TRUE(bytes.endsWith("\r\n")) << bytes.right(40).toStdString();
+    const QRegularExpression whole("^[1-9][0-9]*;[0-9]+:[0-9]+:[0-9]+:[0-9]+;300;$");
+    QList<QByteArray> lines = bytes.split('\n');
+    lines.removeLast(); // after the last line end
+    for (QByteArray line : lines) {
+        ASSERT_TRUE(line.endsWith('\r'));
+        line.chop(1);
+        EXPECT_TRUE(whole.match(QString::fromUtf8(line)).hasMatch()) << line.toStdString();
+    }
+}
 
 } // namespace

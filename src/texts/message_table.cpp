@@ -16,7 +16,7 @@ QString MessageTable::Text(int key, Language language) const {
 namespace {
 
 // Blanks at either end belong to the texts.
-constexpr std::array<MessageEntry, 40> MainEntries{{
+constexpr std::array<MessageEntry, 41> MainEntries{{
     {MainMessages::IDS_0, "  wersja:  ", "  version:  "},
     {MainMessages::IDS_21, "Rozłączony", "Disconnected"},
     {MainMessages::IDS_23, "Niekatywna", "Inactive"},
@@ -81,6 +81,9 @@ constexpr std::array<MessageEntry, 40> MainEntries{{
      "the file system is read-only"},
     {MainMessages::ReasonFileTooLarge, "plik ma %1 MB, a pliki programu mogą mieć najwyżej %2 MB",
      "the file has %1 MB, and the program's files may have at most %2 MB"},
+    {MainMessages::ReasonFileSizeLimit,
+     "plik osiągnął największy rozmiar, na jaki system pozwala programowi (ulimit -f)",
+     "the file reached the largest size the system allows the program (ulimit -f)"},
     {MainMessages::ListNotAList,
      "Plik %1 nie jest listą rejestrów: nie ma w nim żadnej z jej sekcji ani kluczy. Lista i "
      "ustawienia zostały bez zmian.",

@@ -68,7 +68,8 @@ enum Key : int {
     ReasonIsFolder = 1022,
     ReasonDiskFull = 1023,
     ReasonReadOnlyFileSystem = 1024,
-    ReasonFileTooLarge = 1025, // the file's size and the limit, in MB
+    ReasonFileTooLarge = 1025,  // the file's size and the limit, in MB
+    ReasonFileSizeLimit = 1026, // EFBIG: the process's file-size limit (ulimit -f)
     // Loading a list: path; path, registers named, missing; path, named, loaded, left out.
     ListNotAList = 1030,
     ListSectionsMissing = 1031,

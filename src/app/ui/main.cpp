@@ -13,6 +13,7 @@
 
 #include <QDir>
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
@@ -27,6 +28,9 @@ int main(int argc, char* argv[]) {
     }
 
     CatchQuitSignals(); // from here on a quit signal writes the settings
+    // A write beyond the file-size limit (ulimit -f) then fails with EFBIG as
+    // any failed write does, instead of ending the program in mid-line.
+    std::signal(SIGXFSZ, SIG_IGN);
     TelmaroApplication app(argc, argv);
     QApplication::setApplicationName("TELMARO");
     // Ties the windows to the menu entry and its icon (Wayland, task bars).
