@@ -1,6 +1,7 @@
 // The program's executable as a process, as a user, a logout or a service
 // stop meets it: quit signals while a box waits for the user, recording into
-// a file that reaches the file-size limit.
+// a file that reaches the file-size limit, a stored converter that is not
+// attached.
 #include "support/bus_simulator_process.h"
 #include "support/program_config.h"
 #include "support/program_process.h"
@@ -176,6 +177,34 @@ TEST_F(ProgramAsProcess, RecordingUpToTheFileSizeLimitKeepsTheProgramAndWholeLin
         ASSERT_TRUE(line.endsWith('\r'));
         line.chop(1);
         EXPECT_TRUE(whole.match(QString::fromUtf8(line)).hasMatch()) << line.toStdString();
+    }
+}
+
+// ---- The stored converter --------------------------------------------------------
+
+// Not attached at start, without automatic connection: after a start and
+// an end the configuration names it still, whatever this computer has.
+TEST_F(ProgramAsProcess, AStoredConverterThatIsNotAttachedIsWrittenBackUnchanged) {
+    for (const char* name :
+         {"/dev/ttyUSB97", "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0",
+          "USB-RS485 Kotłownia"}) {
+        SCOPED_TRACE(name);
+        ProgramSettings settings;
+        settings.List.Append(TestRegister("Kocioł", 1, 0, ValueType::Word));
+        settings.SelectedConverterName = QString::fromUtf8(name);
+        ASSERT_TRUE(WriteConfig(Config(), settings).Ok);
+        const QByteArray before = ReadFile(Config());
+
+        auto program = Start();
+        ASSERT_TRUE(program->WaitUntilWaiting()) << program->HowItEnded().toStdString();
+        program->Signal(SIGTERM);
+        ASSERT_TRUE(program->Ended(5000));
+        EXPECT_TRUE(program->EndedNormally()) << program->HowItEnded().toStdString();
+
+        ProgramSettings written;
+        ASSERT_TRUE(ReadListFromFile(Config(), written, true).Ok());
+        EXPECT_EQ(written.StoredConverterName, QString::fromUtf8(name));
+        EXPECT_EQ(ReadFile(Config()), before) << "written back as it was";
     }
 }
 

@@ -522,26 +522,56 @@ TEST_F(Program, EnteringTheConverterListRefillsItAndKeepsTheChoice) {
     EXPECT_EQ(list->currentIndex(), 1);
 }
 
-// Without automatic connection the list shows what is attached, with the
-// stored converter chosen if it is among them.
-TEST_F(Program, WithoutAutomaticConnectionTheStoredConverterIsPreselected) {
+// Without automatic connection the list shows what is attached and the
+// stored converter stays chosen: one that is not attached (unplugged, or on
+// another computer) on top of the list, shown as not attached, and written
+// back as it was read unless the user picks another.
+TEST_F(Program, WithoutAutomaticConnectionTheStoredConverterStaysChosen) {
+    const QStringList attached = {"FT232R USB UART", "USB-RS485 Cable"};
+    const QString note = "Ten konwerter nie jest teraz podłączony.";
     const struct {
         const char* stored;
-        const char* chosen;
-    } cases[] = {{"USB-RS485 Cable", "USB-RS485 Cable"},
-                 {"USB-RS485 Kotłownia", "FT232R USB UART"}};
+        bool attached;
+    } cases[] = {{"USB-RS485 Cable", true},
+                 {"USB-RS485 Kotłownia", false},
+                 {"/dev/ttyUSB97", false},
+                 {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", false}};
     for (const auto& c : cases) {
-        ProgramSettings settings;
-        settings.SelectedConverterName = QString::fromUtf8(c.stored);
-        ASSERT_TRUE(WriteConfig(ConfigFile(), settings).Ok);
-        auto program = Start(false);
-        line->SetDevices({"FT232R USB UART", "USB-RS485 Cable"});
-        program->Main().show();
-        EXPECT_EQ(Items(Control<QComboBox>(program->Main(), "ComboB_FTConnectionType")),
-                  (QStringList{"FT232R USB UART", "USB-RS485 Cable"}));
-        EXPECT_EQ(Part<TSettingsPage>(program->Main()).SelectedConverter(),
-                  QString::fromUtf8(c.chosen))
-            << c.stored;
+        const QString stored = QString::fromUtf8(c.stored);
+        for (const bool userPicksAnother : {false, true}) {
+            SCOPED_TRACE(c.stored + std::string(userPicksAnother ? ", another picked" : ""));
+            ProgramSettings settings;
+            settings.SelectedConverterName = stored;
+            ASSERT_TRUE(WriteConfig(ConfigFile(), settings).Ok);
+            auto program = Start(false);
+            line->SetDevices({"FT232R USB UART", "USB-RS485 Cable"});
+            TFMain& w = program->Main();
+            w.show();
+            QComboBox* list = Control<QComboBox>(w, "ComboB_FTConnectionType");
+            EXPECT_EQ(Items(list), c.attached ? attached : QStringList{stored} + attached);
+            EXPECT_EQ(Part<TSettingsPage>(w).SelectedConverter(), stored);
+            EXPECT_EQ(list->toolTip().contains(note), !c.attached) << list->toolTip().toStdString();
+            for (int i = 0; i < list->count(); ++i)
+                EXPECT_EQ(list->itemData(i, Qt::ToolTipRole).toString().contains(note),
+                          !attached.contains(list->itemText(i)))
+                    << list->itemText(i).toStdString();
+            if (!c.attached) {
+                w.SetLanguage(Language::English);
+                EXPECT_TRUE(list->toolTip().contains("This converter is not attached now."))
+                    << list->toolTip().toStdString();
+                w.SetLanguage(Language::Polish);
+            }
+            if (userPicksAnother) {
+                list->setCurrentIndex(list->findText("FT232R USB UART"));
+                EXPECT_FALSE(list->toolTip().contains(note))
+                    << "an attached one is no longer hinted";
+            }
+            w.close();
+            ProgramSettings written;
+            ASSERT_TRUE(ReadListFromFile(ConfigFile(), written, true).Ok());
+            EXPECT_EQ(written.StoredConverterName,
+                      userPicksAnother ? QString("FT232R USB UART") : stored);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <exception>
 #include <string>
@@ -85,6 +86,9 @@ void CoreSession::Start() {
             emit warning(result.Message(ActiveLanguage()));
             return;
         }
+        // The stored converter stays the choice, attached or not, until the
+        // user picks another: written back at the end as it was read.
+        if (QFileInfo::exists(configPath_)) read.SelectedConverterName = read.StoredConverterName;
         // A language index outside the box leaves the language as it is.
         const int language = read.Language;
         read.Language = settings_.Language;
@@ -153,6 +157,10 @@ QStringList CoreSession::ListConverters() {
     for (const std::string& description : found)
         names << QString::fromStdString(description);
     return names;
+}
+
+bool CoreSession::ConverterAttached(const QString& name, const QStringList& listed) {
+    return listed.contains(name) || (name.startsWith(QLatin1Char('/')) && QFileInfo::exists(name));
 }
 
 void CoreSession::SetFramePreview(FramePreviewSink* sink) {

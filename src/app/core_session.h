@@ -93,6 +93,10 @@ public:
     void StopPolling();
     // The converters attached now; empty when none are found or none can be listed.
     QStringList ListConverters();
+    // Whether the converter named `name` is attached: one of `listed` (what
+    // ListConverters found), or the path of a device that is there (a port
+    // the list names by its product, a pseudo-terminal).
+    static bool ConverterAttached(const QString& name, const QStringList& listed);
     // Where the link reactions go (null: nowhere). Set while no poll call runs.
     // The frame monitor the poll cycle writes to (null: none).
     void SetFramePreview(FramePreviewSink* sink);

@@ -16,7 +16,7 @@ QString MessageTable::Text(int key, Language language) const {
 namespace {
 
 // Blanks at either end belong to the texts.
-constexpr std::array<MessageEntry, 41> MainEntries{{
+constexpr std::array<MessageEntry, 42> MainEntries{{
     {MainMessages::IDS_0, "  wersja:  ", "  version:  "},
     {MainMessages::IDS_21, "Rozłączony", "Disconnected"},
     {MainMessages::IDS_23, "Niekatywna", "Inactive"},
@@ -100,6 +100,9 @@ constexpr std::array<MessageEntry, 41> MainEntries{{
     {MainMessages::ErrorCaption, "Błąd", "Error"},
     {MainMessages::UnknownError, "Nieznany błąd", "Unknown error"},
     {MainMessages::NotPolledStatus, "Błąd w liście", "Error in list"},
+    {MainMessages::ConverterNotAttached,
+     "Ten konwerter nie jest teraz podłączony. Zostaje wybrany, dopóki nie wybierzesz innego.",
+     "This converter is not attached now. It stays chosen until you choose another."},
 }};
 
 constexpr std::array<MessageEntry, 8> RegisterDialogEntries{{

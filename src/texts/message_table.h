@@ -87,6 +87,8 @@ enum Key : int {
     DemoFolderFailed = 1063,
     // The status column's text for a register whose list line does not convert.
     NotPolledStatus = 1070,
+    // The converter chosen is not attached: the converter list's hint.
+    ConverterNotAttached = 1080,
 };
 std::span<const MessageEntry> Entries();
 } // namespace MainMessages
