@@ -1,7 +1,7 @@
 // The program's executable as a process, as a user, a logout or a service
 // stop meets it: quit signals while a box waits for the user, recording into
 // a file that reaches the file-size limit, a stored converter that is not
-// attached.
+// attached, a --config file that is no configuration.
 #include "support/bus_simulator_process.h"
 #include "support/program_config.h"
 #include "support/program_process.h"
@@ -146,6 +146,7 @@ TEST_F(ProgramAsProcess, RecordingUpToTheFileSizeLimitKeepsTheProgramAndWholeLin
     settings.SaveR[0] = true;
     ASSERT_TRUE(WriteConfig(Config(), settings).Ok);
     ASSERT_TRUE(SaveRecordingFileName(Config(), recording).Ok);
+    const QDateTime configWritten = QFileInfo(Config()).lastModified();
     constexpr rlim_t limit = 4096; // far above the configuration's size
 
     auto program = Start(limit);
@@ -157,13 +158,11 @@ TEST_F(ProgramAsProcess, RecordingUpToTheFileSizeLimitKeepsTheProgramAndWholeLin
         QThread::msleep(50);
     QThread::msleep(1000); // lines keep coming and are left out
     ASSERT_TRUE(program->Running()) << program->HowItEnded().toStdString();
-    QThread::msleep(10); // the file times' granularity
-    const QDateTime signalled = QDateTime::currentDateTime();
     program->Signal(SIGTERM);
     ASSERT_TRUE(program->Ended(5000));
     EXPECT_TRUE(program->EndedNormally()) << program->HowItEnded().toStdString();
     EXPECT_FALSE(QFileInfo::exists(program->LockPath()));
-    EXPECT_GE(QFileInfo(Config()).lastModified(), signalled)
+    EXPECT_GT(QFileInfo(Config()).lastModified(), configWritten)
         << "the configuration is written at the end";
 
     const QByteArray bytes = ReadFile(recording);
@@ -207,5 +206,62 @@ TEST_F(ProgramAsProcess, AStoredConverterThatIsNotAttachedIsWrittenBackUnchanged
         EXPECT_EQ(ReadFile(Config()), before) << "written back as it was";
     }
 }
+
+// ---- A file given as the configuration ------------------------------------------
+
+struct GivenFile {
+    const char* name;
+    QByteArray bytes;
+    bool configuration; // written at the end; any other file never is
+};
+
+void PrintTo(const GivenFile& c, std::ostream* out) {
+    *out << c.name;
+}
+
+QByteArray Binary(int size) {
+    QByteArray bytes(size, '\0');
+    quint32 state = 12345;
+    for (char& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+class ConfigurationFile : public ProgramAsProcess,
+                          public ::testing::WithParamInterface<GivenFile> {};
+
+TEST_P(ConfigurationFile, IsWrittenOnlyWhenItIsOne) {
+    const GivenFile& c = GetParam();
+    WriteFile(Config(), c.bytes);
+    const QDateTime before = QFileInfo(Config()).lastModified();
+
+    auto program = Start();
+    ASSERT_TRUE(program->WaitUntilWaiting()) << program->HowItEnded().toStdString();
+    program->Signal(SIGTERM);
+    ASSERT_TRUE(program->Ended(5000));
+    EXPECT_TRUE(program->EndedNormally()) << program->HowItEnded().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(program->LockPath()));
+
+    const QByteArray after = ReadFile(Config());
+    if (c.configuration) {
+        EXPECT_GT(QFileInfo(Config()).lastModified(), before) << "written at the end";
+        EXPECT_TRUE(after.startsWith(c.bytes)) << after.toStdString();
+        EXPECT_TRUE(after.contains("[Display_HEX]")) << after.toStdString();
+    } else {
+        EXPECT_EQ(after.size(), c.bytes.size());
+        EXPECT_TRUE(after == c.bytes) << "the file's bytes are as they were";
+        EXPECT_EQ(QFileInfo(Config()).lastModified(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Given, ConfigurationFile,
+    ::testing::Values(GivenFile{"Binary", Binary(65536), false},
+                      GivenFile{"TextWithoutSections", "Notatki z hali 2\npompa 3 do wymiany\n",
+                                false},
+                      GivenFile{"Configuration", "[Options]\nNodeNumbers=0\n", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -36,6 +36,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ostream>
 
 namespace {
 
@@ -278,6 +279,79 @@ TEST_F(Program, AConfigOverTheSizeLimitIsNeitherReadNorRewrittenAtExit) {
     EXPECT_EQ(QFileInfo(ConfigFile()).size(), 100 * 1024 * 1024);
     EXPECT_EQ(QFileInfo(ConfigFile()).lastModified(), written);
 }
+
+// A file given as the configuration that holds neither a section of one nor
+// only blank and comment lines is said so at start and never written; the
+// program runs on its defaults. A file that may be one is read and written
+// as before, an empty one included.
+struct ConfigFileCase {
+    const char* name;
+    QByteArray bytes;
+    bool configuration;
+};
+
+void PrintTo(const ConfigFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+QByteArray BinaryBytes() {
+    QByteArray bytes(4096, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 7919 + 13) % 251);
+    return bytes;
+}
+
+class GivenConfig : public Program, public ::testing::WithParamInterface<ConfigFileCase> {};
+
+TEST_P(GivenConfig, ThatIsNoConfigurationIsToldAndNeverWritten) {
+    const ConfigFileCase& c = GetParam();
+    {
+        QFile file(ConfigFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(c.bytes), c.bytes.size());
+    }
+    WarningAnswer warning;
+    auto program = Start();
+    TFMain& w = program->Main();
+    if (c.configuration) {
+        EXPECT_FALSE(warning.Answered()) << warning.text.toStdString();
+        EXPECT_TRUE(program->Session().OwnsConfiguration());
+    } else {
+        ASSERT_TRUE(warning.Answered());
+        EXPECT_EQ(warning.caption, "Uwaga");
+        EXPECT_EQ(warning.text,
+                  "Plik " + ConfigFile() +
+                      " nie jest plikiem konfiguracji programu: nie ma w nim żadnej z jej sekcji. "
+                      "Program działa z ustawieniami domyślnymi i nie zapisze niczego do tego "
+                      "pliku.");
+        EXPECT_FALSE(program->Session().OwnsConfiguration());
+        EXPECT_EQ(program->Session().List().RegisterCount(), 0);
+        EXPECT_EQ(program->Session().Settings().SaveFileName, "data.csv");
+    }
+    // A setting changed: a configuration keeps it, any other file stays as it was.
+    Control<QLineEdit>(w, "Edit_ChartTitle")->setText("Hala 2");
+    w.close();
+    const QByteArray after = ReadFile(ConfigFile());
+    if (c.configuration) {
+        EXPECT_TRUE(after.contains("Title=Hala 2\n")) << after.toStdString();
+        EXPECT_TRUE(after.startsWith(c.bytes)) << "what the file held is kept";
+    } else {
+        EXPECT_EQ(after, c.bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, GivenConfig,
+    ::testing::Values(
+        ConfigFileCase{"Binary", BinaryBytes(), false},
+        ConfigFileCase{"TextWithoutSections", "Lista zakupów:\nmleko\nchleb\n", false},
+        ConfigFileCase{"AnotherProgramsIni", "[General]\ntheme=dark\n", false},
+        ConfigFileCase{"KeysWithoutTheirSection", "NodeNumbers=2\nAutoConnect=1\n", false},
+        ConfigFileCase{"Empty", "", true},
+        ConfigFileCase{"CommentsOnly", "; hala 2, magistrala 1\n\n# bez rejestrów\n", true},
+        ConfigFileCase{"ChartOnly", "[Chart]\nPeriod=2\n", true},
+        ConfigFileCase{"RegisterSectionOnly", "[node0]\nName=Kocioł\n", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Connection ---------------------------------------------------------------
 

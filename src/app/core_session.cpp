@@ -58,7 +58,7 @@ CoreSession::~CoreSession() {
 }
 
 bool CoreSession::OwnsConfiguration() const {
-    return !configPath_.isEmpty() && lock_.Owned();
+    return !configPath_.isEmpty() && lock_.Owned() && !notAConfiguration_;
 }
 
 void CoreSession::Reporting(const std::function<void()>& step) {
@@ -75,6 +75,14 @@ void CoreSession::Reporting(const std::function<void()>& step) {
 
 void CoreSession::Start() {
     if (configPath_.isEmpty()) return;
+    // Some other file given as the configuration is neither read nor ever
+    // written: the program runs on its defaults and names the file.
+    if (!IsConfigurationFile(configPath_)) {
+        notAConfiguration_ = true;
+        emit warning(messages_.Text(MainMessages::NotAConfiguration)
+                         .arg(QDir::toNativeSeparators(configPath_)));
+        return;
+    }
     Reporting([this] {
         // A register line that does not convert costs that register only: it
         // was reported, and the settings are read as usual, so the save at

@@ -16,7 +16,7 @@ QString MessageTable::Text(int key, Language language) const {
 namespace {
 
 // Blanks at either end belong to the texts.
-constexpr std::array<MessageEntry, 42> MainEntries{{
+constexpr std::array<MessageEntry, 43> MainEntries{{
     {MainMessages::IDS_0, "  wersja:  ", "  version:  "},
     {MainMessages::IDS_21, "Rozłączony", "Disconnected"},
     {MainMessages::IDS_23, "Niekatywna", "Inactive"},
@@ -100,6 +100,11 @@ constexpr std::array<MessageEntry, 42> MainEntries{{
     {MainMessages::ErrorCaption, "Błąd", "Error"},
     {MainMessages::UnknownError, "Nieznany błąd", "Unknown error"},
     {MainMessages::NotPolledStatus, "Błąd w liście", "Error in list"},
+    {MainMessages::NotAConfiguration,
+     "Plik %1 nie jest plikiem konfiguracji programu: nie ma w nim żadnej z jej sekcji. Program "
+     "działa z ustawieniami domyślnymi i nie zapisze niczego do tego pliku.",
+     "The file %1 is not a configuration of the program: it holds none of its sections. The "
+     "program runs with the default settings and will write nothing into this file."},
     {MainMessages::ConverterNotAttached,
      "Ten konwerter nie jest teraz podłączony. Zostaje wybrany, dopóki nie wybierzesz innego.",
      "This converter is not attached now. It stays chosen until you choose another."},

@@ -59,6 +59,8 @@ enum Key : int {
     ConfigHeldByAnotherCopy = 1002,
     ConfigNotSavedCaption = 1003, // appended to the caption of that copy
     DemoCaption = 1004,           // appended to the caption of `telmaro --demo`
+    // The file given as the configuration is none: its path.
+    NotAConfiguration = 1005,
     // File operations: the path and the reason.
     FileReadFailed = 1010,
     FileWriteFailed = 1011,
