@@ -431,6 +431,13 @@ INSTANTIATE_TEST_SUITE_P(
                         "Nie można zapisać pliku %1: system plików jest tylko do odczytu"},
         FileMessageCase{EROFS, true, Language::English,
                         "Cannot write the file %1: the file system is read-only"},
+        // The process's file-size limit (ulimit -f): a recording that grows up to it.
+        FileMessageCase{EFBIG, true, Language::Polish,
+                        "Nie można zapisać pliku %1: plik osiągnął największy rozmiar, na jaki "
+                        "system pozwala programowi (ulimit -f)"},
+        FileMessageCase{EFBIG, true, Language::English,
+                        "Cannot write the file %1: the file reached the largest size the system "
+                        "allows the program (ulimit -f)"},
         FileMessageCase{EXDEV, true, Language::English, "Cannot write the file %1: "},
         FileMessageCase{EIO, false, Language::Polish, "Nie można odczytać pliku %1: "}));
 

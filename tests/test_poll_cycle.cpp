@@ -577,6 +577,45 @@ TEST_F(PollCycleTest, AReplyCompleteSoonerThanTheWireAllowsIsNotTheAnswer) {
     EXPECT_EQ(lines[2].first, PreviewLineKind::RxValid);
 }
 
+// The same rule at its edges, on the line's clock at 115200 baud: a reply of
+// 7 bytes is the answer only once the request's 8 bytes and its own 7 could
+// have crossed the wire since the request went out. One whole sooner, even
+// after its own bytes' time, was on its way before the request.
+struct WireCase {
+    const char* name;
+    int64_t lastByteUs; // after the request's start: when the earlier reply is whole
+    bool answer;        // taken as the answer (it could have crossed the wire)
+};
+
+class WireTimeTest : public PollCycleTest, public ::testing::WithParamInterface<WireCase> {};
+
+TEST_P(WireTimeTest, AReplyIsTheAnswerOnlyOnceRequestAndReplyCouldHaveCrossedTheWire) {
+    const WireCase& c = GetParam();
+    SetRegisters({1});
+    poll.SetPreviewSink(&preview);
+    Connect();
+    const int64_t byteUs = WireTimeUs(1, 115200);
+    driver.SetResponder([&](const ByteVector& request) {
+        // An earlier reply of the register, 0x0F0F, whole at `lastByteUs`.
+        driver.QueueIncoming(ModbusReply(1, 3, {0x0F, 0x0F}),
+                             clock.MonotonicUs() + c.lastByteUs - 6 * byteUs, byteUs);
+        return slaves(request);
+    });
+    Tick();
+    EXPECT_EQ(Slot(0).ValueText, c.answer ? "3855" : "100");
+    const auto lines = preview.Take();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1].first, c.answer ? PreviewLineKind::RxValid : PreviewLineKind::RxLate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, WireTimeTest,
+    ::testing::Values(WireCase{"BeforeItsOwnBytesTime", WireTimeUs(7, 115200) - 50, false},
+                      WireCase{"AfterItsOwnBytesTimeBeforeTheRequests",
+                               (WireTimeUs(7, 115200) + WireTimeUs(15, 115200)) / 2, false},
+                      WireCase{"AfterRequestAndReply", WireTimeUs(15, 115200) + 50, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct LateCase {
     const char* name;
     int every;      // every n-th reply of slave 1 is late

@@ -36,6 +36,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ostream>
 
 namespace {
 
@@ -278,6 +279,79 @@ TEST_F(Program, AConfigOverTheSizeLimitIsNeitherReadNorRewrittenAtExit) {
     EXPECT_EQ(QFileInfo(ConfigFile()).size(), 100 * 1024 * 1024);
     EXPECT_EQ(QFileInfo(ConfigFile()).lastModified(), written);
 }
+
+// A file given as the configuration that holds neither a section of one nor
+// only blank and comment lines is said so at start and never written; the
+// program runs on its defaults. A file that may be one is read and written
+// as before, an empty one included.
+struct ConfigFileCase {
+    const char* name;
+    QByteArray bytes;
+    bool configuration;
+};
+
+void PrintTo(const ConfigFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+QByteArray BinaryBytes() {
+    QByteArray bytes(4096, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 7919 + 13) % 251);
+    return bytes;
+}
+
+class GivenConfig : public Program, public ::testing::WithParamInterface<ConfigFileCase> {};
+
+TEST_P(GivenConfig, ThatIsNoConfigurationIsToldAndNeverWritten) {
+    const ConfigFileCase& c = GetParam();
+    {
+        QFile file(ConfigFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(c.bytes), c.bytes.size());
+    }
+    WarningAnswer warning;
+    auto program = Start();
+    TFMain& w = program->Main();
+    if (c.configuration) {
+        EXPECT_FALSE(warning.Answered()) << warning.text.toStdString();
+        EXPECT_TRUE(program->Session().OwnsConfiguration());
+    } else {
+        ASSERT_TRUE(warning.Answered());
+        EXPECT_EQ(warning.caption, "Uwaga");
+        EXPECT_EQ(warning.text,
+                  "Plik " + ConfigFile() +
+                      " nie jest plikiem konfiguracji programu: nie ma w nim żadnej z jej sekcji. "
+                      "Program działa z ustawieniami domyślnymi i nie zapisze niczego do tego "
+                      "pliku.");
+        EXPECT_FALSE(program->Session().OwnsConfiguration());
+        EXPECT_EQ(program->Session().List().RegisterCount(), 0);
+        EXPECT_EQ(program->Session().Settings().SaveFileName, "data.csv");
+    }
+    // A setting changed: a configuration keeps it, any other file stays as it was.
+    Control<QLineEdit>(w, "Edit_ChartTitle")->setText("Hala 2");
+    w.close();
+    const QByteArray after = ReadFile(ConfigFile());
+    if (c.configuration) {
+        EXPECT_TRUE(after.contains("Title=Hala 2\n")) << after.toStdString();
+        EXPECT_TRUE(after.startsWith(c.bytes)) << "what the file held is kept";
+    } else {
+        EXPECT_EQ(after, c.bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, GivenConfig,
+    ::testing::Values(
+        ConfigFileCase{"Binary", BinaryBytes(), false},
+        ConfigFileCase{"TextWithoutSections", "Lista zakupów:\nmleko\nchleb\n", false},
+        ConfigFileCase{"AnotherProgramsIni", "[General]\ntheme=dark\n", false},
+        ConfigFileCase{"KeysWithoutTheirSection", "NodeNumbers=2\nAutoConnect=1\n", false},
+        ConfigFileCase{"Empty", "", true},
+        ConfigFileCase{"CommentsOnly", "; hala 2, magistrala 1\n\n# bez rejestrów\n", true},
+        ConfigFileCase{"ChartOnly", "[Chart]\nPeriod=2\n", true},
+        ConfigFileCase{"RegisterSectionOnly", "[node0]\nName=Kocioł\n", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Connection ---------------------------------------------------------------
 
@@ -522,26 +596,56 @@ TEST_F(Program, EnteringTheConverterListRefillsItAndKeepsTheChoice) {
     EXPECT_EQ(list->currentIndex(), 1);
 }
 
-// Without automatic connection the list shows what is attached, with the
-// stored converter chosen if it is among them.
-TEST_F(Program, WithoutAutomaticConnectionTheStoredConverterIsPreselected) {
+// Without automatic connection the list shows what is attached and the
+// stored converter stays chosen: one that is not attached (unplugged, or on
+// another computer) on top of the list, shown as not attached, and written
+// back as it was read unless the user picks another.
+TEST_F(Program, WithoutAutomaticConnectionTheStoredConverterStaysChosen) {
+    const QStringList attached = {"FT232R USB UART", "USB-RS485 Cable"};
+    const QString note = "Ten konwerter nie jest teraz podłączony.";
     const struct {
         const char* stored;
-        const char* chosen;
-    } cases[] = {{"USB-RS485 Cable", "USB-RS485 Cable"},
-                 {"USB-RS485 Kotłownia", "FT232R USB UART"}};
+        bool attached;
+    } cases[] = {{"USB-RS485 Cable", true},
+                 {"USB-RS485 Kotłownia", false},
+                 {"/dev/ttyUSB97", false},
+                 {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", false}};
     for (const auto& c : cases) {
-        ProgramSettings settings;
-        settings.SelectedConverterName = QString::fromUtf8(c.stored);
-        ASSERT_TRUE(WriteConfig(ConfigFile(), settings).Ok);
-        auto program = Start(false);
-        line->SetDevices({"FT232R USB UART", "USB-RS485 Cable"});
-        program->Main().show();
-        EXPECT_EQ(Items(Control<QComboBox>(program->Main(), "ComboB_FTConnectionType")),
-                  (QStringList{"FT232R USB UART", "USB-RS485 Cable"}));
-        EXPECT_EQ(Part<TSettingsPage>(program->Main()).SelectedConverter(),
-                  QString::fromUtf8(c.chosen))
-            << c.stored;
+        const QString stored = QString::fromUtf8(c.stored);
+        for (const bool userPicksAnother : {false, true}) {
+            SCOPED_TRACE(c.stored + std::string(userPicksAnother ? ", another picked" : ""));
+            ProgramSettings settings;
+            settings.SelectedConverterName = stored;
+            ASSERT_TRUE(WriteConfig(ConfigFile(), settings).Ok);
+            auto program = Start(false);
+            line->SetDevices({"FT232R USB UART", "USB-RS485 Cable"});
+            TFMain& w = program->Main();
+            w.show();
+            QComboBox* list = Control<QComboBox>(w, "ComboB_FTConnectionType");
+            EXPECT_EQ(Items(list), c.attached ? attached : QStringList{stored} + attached);
+            EXPECT_EQ(Part<TSettingsPage>(w).SelectedConverter(), stored);
+            EXPECT_EQ(list->toolTip().contains(note), !c.attached) << list->toolTip().toStdString();
+            for (int i = 0; i < list->count(); ++i)
+                EXPECT_EQ(list->itemData(i, Qt::ToolTipRole).toString().contains(note),
+                          !attached.contains(list->itemText(i)))
+                    << list->itemText(i).toStdString();
+            if (!c.attached) {
+                w.SetLanguage(Language::English);
+                EXPECT_TRUE(list->toolTip().contains("This converter is not attached now."))
+                    << list->toolTip().toStdString();
+                w.SetLanguage(Language::Polish);
+            }
+            if (userPicksAnother) {
+                list->setCurrentIndex(list->findText("FT232R USB UART"));
+                EXPECT_FALSE(list->toolTip().contains(note))
+                    << "an attached one is no longer hinted";
+            }
+            w.close();
+            ProgramSettings written;
+            ASSERT_TRUE(ReadListFromFile(ConfigFile(), written, true).Ok());
+            EXPECT_EQ(written.StoredConverterName,
+                      userPicksAnother ? QString("FT232R USB UART") : stored);
+        }
     }
 }
 

@@ -37,6 +37,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -554,6 +557,47 @@ TEST_F(Page, AFileThatCannotBeWrittenTurnsTheStatusRedUntilAWriteSucceeds) {
     EXPECT_TRUE(Control<QLineEdit>(w, "StatusBar_DataAcqStatus")->toolTip().contains(": 1"))
         << "the lost line stays counted";
     EXPECT_EQ(ReadFile(folder + "/data.csv"), QByteArray("\r\n"));
+}
+
+// The process's file-size limit (ulimit -f) reached by the next line: the
+// line is left out whole and the field says why, in the active language.
+TEST_F(Page, ALineBeyondTheFileSizeLimitIsLeftOutWholeAndTheReasonTold) {
+    Control<QCheckBox>(w, "CB_SaveLP")->setChecked(true);
+    Numbered<QCheckBox>(w, "CB_SaveR", 0)->setChecked(true);
+    SetRegisters({{"A", "123456789"}});
+    w.ShowLinkConnected();
+    startStop->click();
+    Pass(1);
+    Show();
+    const QByteArray firstLine = ReadFile(DataFile());
+    ASSERT_TRUE(firstLine.endsWith("\r\n")) << firstLine.toStdString();
+
+    // As the program runs: SIGXFSZ ignored, so the write fails with EFBIG.
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = static_cast<rlim_t>(firstLine.size() + 5); // a part of the next line fits
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    Pass(2);
+    const bool idle = session.Recording().Writer().WaitUntilIdle(10s);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_TRUE(idle);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(ReadFile(DataFile()), firstLine) << "no part of the second line";
+    EXPECT_EQ(FieldColour(Control<QLineEdit>(w, "StatusBar_DataAcqStatus")), RefusedFieldColour());
+    const QString tip = Control<QLineEdit>(w, "StatusBar_DataAcqStatus")->toolTip();
+    EXPECT_TRUE(tip.contains("Nie można zapisać pliku " + DataFile() +
+                             ": plik osiągnął największy rozmiar"))
+        << tip.toStdString();
+    EXPECT_TRUE(tip.contains("Wiersze niezapisane z powodu błędu: 1")) << tip.toStdString();
+    w.SetLanguage(Language::English);
+    const QString english = Control<QLineEdit>(w, "StatusBar_DataAcqStatus")->toolTip();
+    EXPECT_TRUE(english.contains("the file reached the largest size the system allows"))
+        << english.toStdString();
+    EXPECT_TRUE(session.RecordingActive()) << "recording goes on";
 }
 
 TEST_F(Page, EveryFiftyFirstDisplayTickSetsTheFlushMark) {

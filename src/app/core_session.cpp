@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <exception>
 #include <string>
@@ -57,7 +58,7 @@ CoreSession::~CoreSession() {
 }
 
 bool CoreSession::OwnsConfiguration() const {
-    return !configPath_.isEmpty() && lock_.Owned();
+    return !configPath_.isEmpty() && lock_.Owned() && !notAConfiguration_;
 }
 
 void CoreSession::Reporting(const std::function<void()>& step) {
@@ -74,6 +75,14 @@ void CoreSession::Reporting(const std::function<void()>& step) {
 
 void CoreSession::Start() {
     if (configPath_.isEmpty()) return;
+    // Some other file given as the configuration is neither read nor ever
+    // written: the program runs on its defaults and names the file.
+    if (!IsConfigurationFile(configPath_)) {
+        notAConfiguration_ = true;
+        emit warning(messages_.Text(MainMessages::NotAConfiguration)
+                         .arg(QDir::toNativeSeparators(configPath_)));
+        return;
+    }
     Reporting([this] {
         // A register line that does not convert costs that register only: it
         // was reported, and the settings are read as usual, so the save at
@@ -85,6 +94,9 @@ void CoreSession::Start() {
             emit warning(result.Message(ActiveLanguage()));
             return;
         }
+        // The stored converter stays the choice, attached or not, until the
+        // user picks another: written back at the end as it was read.
+        if (QFileInfo::exists(configPath_)) read.SelectedConverterName = read.StoredConverterName;
         // A language index outside the box leaves the language as it is.
         const int language = read.Language;
         read.Language = settings_.Language;
@@ -153,6 +165,10 @@ QStringList CoreSession::ListConverters() {
     for (const std::string& description : found)
         names << QString::fromStdString(description);
     return names;
+}
+
+bool CoreSession::ConverterAttached(const QString& name, const QStringList& listed) {
+    return listed.contains(name) || (name.startsWith(QLatin1Char('/')) && QFileInfo::exists(name));
 }
 
 void CoreSession::SetFramePreview(FramePreviewSink* sink) {

@@ -64,8 +64,9 @@ public:
 
     // ---- The configuration.
     const QString& ConfigPath() const { return configPath_; }
-    // False when there is no configuration or another running copy holds it:
-    // then nothing is written to it, nor the files kept beside it.
+    // False when there is no configuration, another running copy holds it,
+    // or the file is no configuration (IsConfigurationFile): then nothing is
+    // written to it, nor the files kept beside it.
     bool OwnsConfiguration() const;
     // Another running copy holds the configuration: this one runs without
     // writing it, and says so.
@@ -76,7 +77,8 @@ public:
     // ---- Start and end.
     // Reads the configuration as a register-list file, then the program keys,
     // and applies them; a step that fails is reported and the steps after it
-    // are skipped. A copy that does not own the configuration says so.
+    // are skipped. A copy that does not own the configuration says so, and
+    // so does one given a file that is no configuration (left on defaults).
     void Start();
     // With "connect at start" on: opens the stored converter; true then.
     bool ConnectAtStart();
@@ -93,6 +95,10 @@ public:
     void StopPolling();
     // The converters attached now; empty when none are found or none can be listed.
     QStringList ListConverters();
+    // Whether the converter named `name` is attached: one of `listed` (what
+    // ListConverters found), or the path of a device that is there (a port
+    // the list names by its product, a pseudo-terminal).
+    static bool ConverterAttached(const QString& name, const QStringList& listed);
     // Where the link reactions go (null: nowhere). Set while no poll call runs.
     // The frame monitor the poll cycle writes to (null: none).
     void SetFramePreview(FramePreviewSink* sink);
@@ -179,6 +185,7 @@ private:
 
     const QString configPath_;
     ConfigLock lock_;
+    bool notAConfiguration_ = false; // found at start: never read nor written
     MessageTable messages_{MainMessages::Entries()};
     ProgramSettings settings_;
     RegisterTable table_;

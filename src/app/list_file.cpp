@@ -1,10 +1,12 @@
 #include "app/list_file.h"
 
 #include "app/settings_keys.h"
+#include "files/text_encoding.h"
 #include "numbers/number_parse.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <vector>
 
@@ -65,6 +67,26 @@ bool IsRegisterListFile(const IniFile& ini) {
     const QStringList sections = ini.SectionNames();
     return std::any_of(sections.begin(), sections.end(),
                        [](const QString& name) { return NodeSectionNumber(name) >= 0; });
+}
+
+bool IsConfigurationFile(const QString& path) {
+    QByteArray bytes;
+    if (!ReadWholeFile(path, bytes).Ok) return true;
+    const QString text = DecodeFileText(bytes);
+    const IniFile ini = IniFile::FromText(text);
+    if (IsRegisterListFile(ini)) return true;
+    using namespace SettingsKeys;
+    for (const QString& name : ini.SectionNames())
+        for (const QStringView known : {Options, DataAcquisition, Chart, DisplayHex})
+            if (name.compare(known, Qt::CaseInsensitive) == 0) return true;
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+    for (const QString& line : text.split(lineEnd)) {
+        const QString content = line.trimmed();
+        if (!content.isEmpty() && !content.startsWith(QLatin1Char(';')) &&
+            !content.startsWith(QLatin1Char('#')))
+            return false;
+    }
+    return true;
 }
 
 QStringList ListLoadResult::Messages(const QString& path, Language language) const {

@@ -41,6 +41,14 @@ struct ListLoadResult : ListFileCounts {
 // (another INI file, any text) has none.
 bool IsRegisterListFile(const IniFile& ini);
 
+// False for a file that cannot be the program's configuration: it holds
+// neither a section of one ([Options], [Data_Acquisition], [Chart],
+// [Display_HEX], a register's) nor only blank and comment lines (a binary
+// file, other text, another program's INI file). Such a file is never
+// written. A file that is not there, empty, or cannot be read is not refused
+// here: it is created, or its read says why it fails.
+bool IsConfigurationFile(const QString& path);
+
 // Reads the list part of the file at `path` into `settings`, replacing its
 // register list. A missing file reads as empty (defaults, no registers). An
 // existing file that is no list file is refused with `refuseNonList` (a list

@@ -1,7 +1,9 @@
 #include "app/quit_signals.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
@@ -11,6 +13,7 @@ namespace {
 
 // [0] written by the handler, [1] read by the event loop.
 int wakePipe[2] = {-1, -1};
+std::atomic<bool> quitRequested{false};
 
 void OnQuitSignal(int) {
     // Only async-signal-safe work here; errno belongs to the interrupted code.
@@ -34,13 +37,20 @@ void CatchQuitSignals() {
         ::sigaction(signal, &action, nullptr);
 }
 
-void CloseOnQuitSignals(QObject* owner, std::function<void()> close) {
+void QuitOnSignals(QObject* owner) {
     CatchQuitSignals();
     if (wakePipe[1] < 0) return;
     auto* notifier = new QSocketNotifier(wakePipe[1], QSocketNotifier::Read, owner);
-    QObject::connect(notifier, &QSocketNotifier::activated, owner, [close = std::move(close)] {
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {
         char bytes[16];
         [[maybe_unused]] const ssize_t n = ::read(wakePipe[1], bytes, sizeof bytes);
-        close();
+        if (quitRequested.exchange(true)) return; // already ending
+        // Leaves every event loop of this thread, a modal box's too; until
+        // the application's loop runs again, a new one returns at once.
+        QCoreApplication::exit(0);
     });
+}
+
+bool QuitRequested() {
+    return quitRequested.load();
 }

@@ -68,13 +68,15 @@ QString FileErrorReason(int error, Language language) {
         return Texts().Text(MainMessages::ReasonDiskFull, language);
     case EROFS:
         return Texts().Text(MainMessages::ReasonReadOnlyFileSystem, language);
+    case EFBIG:
+        return Texts().Text(MainMessages::ReasonFileSizeLimit, language);
     default:
         return qt_error_string(error);
     }
 }
 
 QString FileErrorReason(const QString& systemText, Language language) {
-    for (const int error : {ENOENT, EACCES, EPERM, EISDIR, ENOSPC, EDQUOT, EROFS})
+    for (const int error : {ENOENT, EACCES, EPERM, EISDIR, ENOSPC, EDQUOT, EROFS, EFBIG})
         if (systemText == QString::fromLocal8Bit(std::strerror(error)) ||
             systemText == qt_error_string(error))
             return FileErrorReason(error, language);

@@ -8,7 +8,7 @@
 
 // Why a file operation failed, in `language`: own words for the usual causes
 // (no such file or folder, permission denied, a folder, disk full, read-only
-// file system), the system's text for the rest.
+// file system, the file-size limit), the system's text for the rest.
 QString FileErrorReason(int error, Language language);
 // The same for a reason given as the system's text (strerror or
 // qt_error_string): the usual causes in own words, any other text as it is.

@@ -16,7 +16,7 @@ QString MessageTable::Text(int key, Language language) const {
 namespace {
 
 // Blanks at either end belong to the texts.
-constexpr std::array<MessageEntry, 44> MainEntries{{
+constexpr std::array<MessageEntry, 47> MainEntries{{
     {MainMessages::IDS_0, "  wersja:  ", "  version:  "},
     {MainMessages::IDS_21, "Rozłączony", "Disconnected"},
     {MainMessages::IDS_23, "Niekatywna", "Inactive"},
@@ -81,6 +81,9 @@ constexpr std::array<MessageEntry, 44> MainEntries{{
      "the file system is read-only"},
     {MainMessages::ReasonFileTooLarge, "plik ma %1 MB, a pliki programu mogą mieć najwyżej %2 MB",
      "the file has %1 MB, and the program's files may have at most %2 MB"},
+    {MainMessages::ReasonFileSizeLimit,
+     "plik osiągnął największy rozmiar, na jaki system pozwala programowi (ulimit -f)",
+     "the file reached the largest size the system allows the program (ulimit -f)"},
     {MainMessages::ListNotAList,
      "Plik %1 nie jest listą rejestrów: nie ma w nim żadnej z jej sekcji ani kluczy. Lista i "
      "ustawienia zostały bez zmian.",
@@ -110,6 +113,14 @@ constexpr std::array<MessageEntry, 44> MainEntries{{
      "No printer is installed – save the chart as a PDF file"},
     {MainMessages::PrintFailed, "Nie można wydrukować wykresu: drukarka nie przyjęła wydruku.",
      "The chart could not be printed: the printer did not take it."},
+    {MainMessages::NotAConfiguration,
+     "Plik %1 nie jest plikiem konfiguracji programu: nie ma w nim żadnej z jej sekcji. Program "
+     "działa z ustawieniami domyślnymi i nie zapisze niczego do tego pliku.",
+     "The file %1 is not a configuration of the program: it holds none of its sections. The "
+     "program runs with the default settings and will write nothing into this file."},
+    {MainMessages::ConverterNotAttached,
+     "Ten konwerter nie jest teraz podłączony. Zostaje wybrany, dopóki nie wybierzesz innego.",
+     "This converter is not attached now. It stays chosen until you choose another."},
 }};
 
 constexpr std::array<MessageEntry, 8> RegisterDialogEntries{{

@@ -59,6 +59,8 @@ enum Key : int {
     ConfigHeldByAnotherCopy = 1002,
     ConfigNotSavedCaption = 1003, // appended to the caption of that copy
     DemoCaption = 1004,           // appended to the caption of `telmaro --demo`
+    // The file given as the configuration is none: its path.
+    NotAConfiguration = 1005,
     // File operations: the path and the reason.
     FileReadFailed = 1010,
     FileWriteFailed = 1011,
@@ -68,7 +70,8 @@ enum Key : int {
     ReasonIsFolder = 1022,
     ReasonDiskFull = 1023,
     ReasonReadOnlyFileSystem = 1024,
-    ReasonFileTooLarge = 1025, // the file's size and the limit, in MB
+    ReasonFileTooLarge = 1025,  // the file's size and the limit, in MB
+    ReasonFileSizeLimit = 1026, // EFBIG: the process's file-size limit (ulimit -f)
     // Loading a list: path; path, registers named, missing; path, named, loaded,
     // left out; path, the text of NodeNumbers that is no count.
     ListNotAList = 1030,
@@ -92,6 +95,8 @@ enum Key : int {
     DemoFolderFailed = 1063,
     // The status column's text for a register whose list line does not convert.
     NotPolledStatus = 1070,
+    // The converter chosen is not attached: the converter list's hint.
+    ConverterNotAttached = 1080,
 };
 std::span<const MessageEntry> Entries();
 } // namespace MainMessages

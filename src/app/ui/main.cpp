@@ -13,6 +13,7 @@
 
 #include <QDir>
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
@@ -27,10 +28,15 @@ int main(int argc, char* argv[]) {
     }
 
     CatchQuitSignals(); // from here on a quit signal writes the settings
+    // A write beyond the file-size limit (ulimit -f) then fails with EFBIG as
+    // any failed write does, instead of ending the program in mid-line.
+    std::signal(SIGXFSZ, SIG_IGN);
     TelmaroApplication app(argc, argv);
     QApplication::setApplicationName("TELMARO");
     // Ties the windows to the menu entry and its icon (Wayland, task bars).
     QGuiApplication::setDesktopFileName(QStringLiteral(TELMARO_APP_ID));
+    // Also while a box of the start-up waits for the user.
+    QuitOnSignals(&app);
 
     // The demo runs on a configuration of its own; its simulator and scratch
     // folder outlive the windows on them.
@@ -53,8 +59,16 @@ int main(int argc, char* argv[]) {
     const bool ownConfig = !choice.ConfigPath.isEmpty();
     TelmaroProgram program(ownConfig ? choice.ConfigPath : ConfigPath(), nullptr,
                            ownConfig ? QString() : DefaultProjectPath());
-    CloseOnQuitSignals(&app, [&program] { program.Main().close(); });
-    program.Main().ShowDemo(choice.Demo);
-    program.Main().show();
-    return app.exec();
+    bool closed = false;
+    QObject::connect(&program.Main(), &TFMain::formClosing, [&closed] { closed = true; });
+    int result = 0;
+    if (!QuitRequested()) {
+        program.Main().ShowDemo(choice.Demo);
+        program.Main().show();
+        result = app.exec();
+    }
+    // A quit signal left every event loop, the boxes' too: the window closes
+    // here, once, as the user closes it.
+    if (QuitRequested() && !closed) program.Main().close();
+    return result;
 }

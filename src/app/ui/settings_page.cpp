@@ -106,8 +106,8 @@ void TSettingsPage::BuildConnectionGroup() {
     };
     connect(converters_->model(), &QAbstractItemModel::rowsInserted, popup, fitPopup);
     connect(converters_->model(), &QAbstractItemModel::rowsRemoved, popup, fitPopup);
-    // A long path shows its end in the box; the whole of it in the tooltip.
-    connect(converters_, &QComboBox::currentTextChanged, converters_, &QComboBox::setToolTip);
+    converterPalette_ = converters_->lineEdit()->palette();
+    connect(converters_, &QComboBox::currentTextChanged, this, &TSettingsPage::ShowConverterChoice);
     baudRate_ = MakeList("ComboBox_Baudrate", {"9600", "19200", "38400", "57600", "115200"}, group);
     pollRate_ = MakeList("ComboBox_MaxReadFreq",
                          {"Max.", "25 / sek", "10 / sek", "1 / sek", "1 / min"}, group);
@@ -249,6 +249,7 @@ void TSettingsPage::ConnectToSession() {
             [this] { ShowSettings(session_.Settings()); });
     connect(&session_, &CoreSession::languageChanged, this, [this](Language language) {
         ShowIndex(language_, language == Language::English ? 1 : 0);
+        ShowConvertersAttached(); // the hints in the new language
     });
     // The file cannot change while recording.
     connect(&session_, &CoreSession::recordingSwitched, chooseRecordingFile_,

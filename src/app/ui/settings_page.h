@@ -9,7 +9,9 @@
 #include "files/recent_folders.h"
 
 #include <QColor>
+#include <QPalette>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -63,6 +65,11 @@ private:
     void ConnectToSession();
     void ShowSettings(const ProgramSettings& settings);
     bool ConverterListEvent(QEvent* event); // true: taken
+    // Converters that are not attached are greyed, with a hint; so is the
+    // box when the one chosen is among them.
+    void ShowConvertersAttached();
+    void ShowConverterChoice();
+    bool ShownNotAttached(const QString& converter) const;
 
     CoreSession& session_;
     QComboBox* converters_ = nullptr;
@@ -86,4 +93,8 @@ private:
     // The converter chosen when the user entered the converter list: Escape,
     // or leaving it emptied, goes back to it.
     QString converterOnEntry_;
+    // What the converter list found when last filled.
+    QStringList listed_;
+    bool listedOnce_ = false;
+    QPalette converterPalette_; // the box's own colours
 };

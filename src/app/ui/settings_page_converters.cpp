@@ -3,6 +3,7 @@
 #include "app/ui/settings_page.h"
 
 #include "app/core_session.h"
+#include "texts/message_table.h"
 #include "widgets/field_colours.h"
 #include "widgets/line_text.h"
 
@@ -22,27 +23,66 @@ QString TSettingsPage::SelectedConverter() const {
 void TSettingsPage::SelectConverter(const QString& converter) {
     if (converter.isEmpty()) {
         converters_->setCurrentIndex(-1);
-        return;
+    } else {
+        int index = converters_->findText(converter, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index < 0) {
+            converters_->insertItem(0, converter);
+            index = 0;
+        }
+        converters_->setCurrentIndex(index);
     }
-    int index = converters_->findText(converter, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index < 0) {
-        converters_->insertItem(0, converter);
-        index = 0;
-    }
-    converters_->setCurrentIndex(index);
+    ShowConvertersAttached(); // also when the box's signals are blocked
 }
 
 void TSettingsPage::FillConverterList() {
-    // With none found, or no list to be had, the box keeps what it holds.
     const QStringList found = session_.ListConverters();
-    if (found.isEmpty()) return;
-    // The converter chosen stays chosen (added at the top if it is no longer
-    // listed) until the user picks another: leaving the list without a choice
-    // must not leave nothing to connect to, nor an empty ConverterName at exit.
-    const QString chosen = SelectedConverter();
-    converters_->clear();
-    converters_->addItems(found);
-    SelectConverter(chosen);
+    listed_ = found;
+    listedOnce_ = true;
+    // With none found, or no list to be had, the box keeps what it holds.
+    if (!found.isEmpty()) {
+        // The converter chosen stays chosen (added at the top if it is no
+        // longer listed) until the user picks another: leaving the list
+        // without a choice must not leave nothing to connect to, nor an
+        // empty ConverterName at exit.
+        const QString chosen = SelectedConverter();
+        converters_->clear();
+        converters_->addItems(found);
+        SelectConverter(chosen);
+        return;
+    }
+    ShowConvertersAttached();
+}
+
+void TSettingsPage::ShowConvertersAttached() {
+    const QString note = session_.Messages().Text(MainMessages::ConverterNotAttached);
+    const QColor greyed = palette().color(QPalette::Disabled, QPalette::Text);
+    for (int i = 0; i < converters_->count(); ++i) {
+        const bool shown = ShownNotAttached(converters_->itemText(i));
+        converters_->setItemData(i, shown ? QVariant(greyed) : QVariant(), Qt::ForegroundRole);
+        converters_->setItemData(i, shown ? QVariant(note) : QVariant(), Qt::ToolTipRole);
+    }
+    ShowConverterChoice();
+}
+
+bool TSettingsPage::ShownNotAttached(const QString& converter) const {
+    // Until the converters were first listed (a connection at start) nothing is known.
+    return listedOnce_ && !converter.isEmpty() &&
+           !CoreSession::ConverterAttached(converter, listed_);
+}
+
+void TSettingsPage::ShowConverterChoice() {
+    // A long path shows its end in the box; the whole of it in the tooltip.
+    const QString converter = SelectedConverter();
+    const bool notAttached = ShownNotAttached(converter);
+    converters_->setToolTip(notAttached
+                                ? converter + '\n' +
+                                      session_.Messages().Text(MainMessages::ConverterNotAttached)
+                                : converters_->currentText());
+    QPalette shown = converterPalette_;
+    if (notAttached)
+        for (const auto group : {QPalette::Active, QPalette::Inactive})
+            shown.setColor(group, QPalette::Text, shown.color(QPalette::Disabled, QPalette::Text));
+    converters_->lineEdit()->setPalette(shown);
 }
 
 void TSettingsPage::ConnectOrListConverters() {
@@ -57,6 +97,7 @@ void TSettingsPage::ConnectOrListConverters() {
     } else {
         // Shown again from the tray, the converter chosen stays; at start the
         // stored one is preselected when it is attached, else the first.
+        // A stored converter that is not attached stays the choice, shown so.
         FillConverterList();
         if (SelectedConverter().isEmpty() && converters_->count() > 0)
             converters_->setCurrentIndex(std::max(0, converters_->findText(stored)));
