@@ -153,8 +153,12 @@ TEST_P(BrokenDemoData, FailsNamingTheFile) {
     QTemporaryDir data;
     QTemporaryDir scratch;
     WriteDemoData(data.path());
-    if (*k.remove) ASSERT_TRUE(QFile::remove(data.filePath(k.remove)));
-    if (*k.replace) ASSERT_TRUE(WriteBytes(data.filePath(k.replace), "any text at all\n"));
+    if (*k.remove) {
+        ASSERT_TRUE(QFile::remove(data.filePath(k.remove)));
+    }
+    if (*k.replace) {
+        ASSERT_TRUE(WriteBytes(data.filePath(k.replace), "any text at all\n"));
+    }
     const FileResult written = WriteDemoFolder(scratch.path(), data.path(), "/dev/null", 0);
     EXPECT_FALSE(written.Ok);
     EXPECT_TRUE(written.Path.endsWith(k.inPath)) << written.Path.toStdString();

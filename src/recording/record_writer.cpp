@@ -5,7 +5,8 @@
 #include <deque>
 #include <mutex>
 
-namespace {
+// Named, not anonymous: the writer's State, a member of an exported class, holds these.
+namespace record_writer_queue {
 
 enum class Command { Line, UsePath, Close, Empty, Exit };
 
@@ -15,7 +16,10 @@ struct Entry {
     uint64_t Number = 0; // of an Empty request
 };
 
-} // namespace
+} // namespace record_writer_queue
+
+using record_writer_queue::Command;
+using record_writer_queue::Entry;
 
 struct RecordWriter::State {
     State(std::shared_ptr<RecordFileSystem> files, std::function<void()> healthChanged,
