@@ -108,6 +108,20 @@ protected:
     QString Heading(int column) const {
         return grid.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
     }
+    // Register "A" recorded with line numbers on the shown page: lines 1 and 2
+    // in the file and in the grid.
+    void RecordTwoLinesWithPreview() {
+        SetRegisters({{"A", "1"}});
+        Control<QCheckBox>(w, "CB_SaveLP")->setChecked(true);
+        preview->setChecked(true);
+        w.ShowLinkConnected();
+        startStop->click();
+        ShowRecordingPage();
+        Pass(1);
+        Pass(2);
+        Show();
+        ASSERT_EQ(grid.DataRowCount(), 2);
+    }
     void ShowRecordingPage() {
         Control<QTabWidget>(w, "PageControl1")->setCurrentWidget(Control<QWidget>(w, "TabSheet1"));
         Control<QTabWidget>(w, "PageControl1")
@@ -404,16 +418,8 @@ struct ResetCase {
 class Reset : public Page, public ::testing::WithParamInterface<ResetCase> {};
 
 TEST_P(Reset, AsksThenEmptiesFileAndGridButKeepsHeadings) {
-    SetRegisters({{"A", "1"}});
-    Control<QCheckBox>(w, "CB_SaveLP")->setChecked(true);
-    preview->setChecked(true);
-    w.ShowLinkConnected();
-    startStop->click();
-    ShowRecordingPage();
-    Pass(1);
-    Pass(2);
-    Show();
-    ASSERT_EQ(grid.DataRowCount(), 2);
+    RecordTwoLinesWithPreview();
+    if (HasFatalFailure()) return;
 
     ShownMessageBox shown;
     ModalAnswer answer(AnswerMessageBox(GetParam().answer, shown));
@@ -452,16 +458,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, Reset,
 // the numbering and the file stay as they were.
 TEST_F(Page, AResetThatCannotEmptyTheFileSaysSoAndKeepsGridAndNumbering) {
     if (RanAsUnprivilegedUser()) return;
-    SetRegisters({{"A", "1"}});
-    Control<QCheckBox>(w, "CB_SaveLP")->setChecked(true);
-    preview->setChecked(true);
-    w.ShowLinkConnected();
-    startStop->click();
-    ShowRecordingPage();
-    Pass(1);
-    Pass(2);
-    Show();
-    ASSERT_EQ(grid.DataRowCount(), 2);
+    RecordTwoLinesWithPreview();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(QFile::setPermissions(DataFile(), QFile::ReadOwner | QFile::ReadUser));
 
     ShownMessageBox confirm;
