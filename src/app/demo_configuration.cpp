@@ -112,8 +112,9 @@ FileResult WriteDemoFolder(const QString& folder, const QString& dataFolder,
     // beside it under the name a default project gives it.
     const QString projectPath = data.filePath(QLatin1String(DemoProjectFileName));
     VisualisationProject project;
-    const FileResult loaded = LoadProjectFile(projectPath, project);
-    if (!loaded.Ok) return loaded;
+    const ProjectFileRead loaded = LoadProjectFile(projectPath, project);
+    if (!loaded.File.Ok) return loaded.File;
+    if (!loaded.Ok) return FileResult::ReadFailure(projectPath, EFBIG); // too many widgets
     const QString picture = BackgroundPathFor(projectPath, project.ImageBackground);
     if (!QFileInfo(picture).isFile()) return FileResult::ReadFailure(picture, ENOENT);
     return SaveProjectFile(DefaultProjectPathBeside(configPath), project, picture);
