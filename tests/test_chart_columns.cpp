@@ -1,11 +1,13 @@
-// A series reduced to pixel columns for drawing: per column the first,
-// lowest, highest and last value in time order, the lines entering and
-// leaving the plot from outside points, gaps, values that are not finite,
-// and one series not leaking into the next.
+// A series reduced to pixel columns for drawing: per column the lowest and
+// highest value and where the line crosses the column's edges (its first and
+// last value when nothing lies beyond), the lines entering and leaving the
+// plot from outside points, gaps, values that are not finite, and one series
+// not leaking into the next.
 #include "recording/chart_columns.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -13,7 +15,7 @@
 #include <vector>
 
 void PrintTo(const ChartColumn& c, std::ostream* os) {
-    *os << "{" << c.Column << ": " << c.First << " " << c.Min << " " << c.Max << " " << c.Last
+    *os << "{" << c.Column << ": " << c.Enter << " " << c.Min << " " << c.Max << " " << c.Leave
         << "}";
 }
 
@@ -40,6 +42,11 @@ ChartColumn Single(int column, float y) {
     return {column, y, y, y, y};
 }
 
+// A column: the line enters at `enter`, spans `min`..`max` and leaves at `leave`.
+ChartColumn Col(int column, double enter, float min, float max, double leave) {
+    return {column, static_cast<float>(enter), min, max, static_cast<float>(leave)};
+}
+
 struct ColumnCase {
     const char* name;
     ChartColumnGrid grid;
@@ -59,10 +66,10 @@ TEST_P(Columns, KeepWhatTheLineCovers) {
     for (size_t i = 0; i < got.size(); ++i) {
         const ChartColumn& e = GetParam().expected[i];
         EXPECT_EQ(got[i].Column, e.Column) << i;
-        EXPECT_FLOAT_EQ(got[i].First, e.First) << i;
+        EXPECT_FLOAT_EQ(got[i].Enter, e.Enter) << i;
         EXPECT_FLOAT_EQ(got[i].Min, e.Min) << i;
         EXPECT_FLOAT_EQ(got[i].Max, e.Max) << i;
-        EXPECT_FLOAT_EQ(got[i].Last, e.Last) << i;
+        EXPECT_FLOAT_EQ(got[i].Leave, e.Leave) << i;
     }
 }
 
@@ -71,47 +78,53 @@ const ChartColumnGrid Ten{0, 10, 10}; // one column per unit of x
 INSTANTIATE_TEST_SUITE_P(
     ChartColumns, Columns,
     ::testing::Values(
-        ColumnCase{"OnePointPerColumnAsItCame",
+        // The line from (0.5, 1) to (1.5, -2) crosses the edge 1 at -0.5.
+        ColumnCase{"OnePointPerColumnJoinedAtTheEdges",
                    Ten,
                    {{0.5, 1}, {1.5, -2}, {2.5, 3}},
-                   {Single(0, 1), Single(1, -2), Single(2, 3)}},
-        ColumnCase{"ExtremesInsideAColumnFirstAndLastInOrder",
+                   {Col(0, 1, 1, 1, -0.5), Col(1, -0.5, -2, -2, 0.5), Col(2, 0.5, 3, 3, 3)}},
+        ColumnCase{"ExtremesInsideAColumnFirstAndLastAtItsEdges",
                    Ten,
                    {{3.1, 5}, {3.2, -2}, {3.3, 9}, {3.4, 1}},
-                   {{3, 5, -2, 9, 1}}},
-        ColumnCase{"ExtremesAtTheColumnsEnds", Ten, {{3.1, -4}, {3.5, 0}, {3.9, 7}}, {{3, -4, -4, 7, 7}}},
+                   {Col(3, 5, -2, 9, 1)}},
+        ColumnCase{"ExtremesAtTheColumnsEnds", Ten, {{3.1, -4}, {3.5, 0}, {3.9, 7}},
+                   {Col(3, -4, -4, 7, 7)}},
         ColumnCase{"AGapLeavesItsColumnsEmpty",
                    Ten,
                    {{1.2, 4}, {1.8, 6}, {7.5, -1}},
-                   {{1, 4, 4, 6, 6}, Single(7, -1)}},
+                   {Col(1, 4, 4, 6, 6 - 7 * 0.2 / 5.7), Col(7, 6 - 7 * 5.2 / 5.7, -1, -1, -1)}},
         ColumnCase{"ValuesNotFiniteAreLeftOut",
                    Ten,
                    {{1.1, 2}, {1.2, NaN}, {1.3, Inf}, {1.4, -3}, {2.5, NaN}, {4.1, -Inf}, {4.2, 6}},
-                   {{1, 2, -3, 2, -3}, Single(4, 6)}},
+                   {Col(1, 2, -3, 2, -3 + 9 * 0.6 / 2.8), Col(4, -3 + 9 * 2.6 / 2.8, 6, 6, 6)}},
+        // Only the last point before counts: the line from (-1, 10) to (0.5, 20)
+        // reaches the plot at 10 + 10 * 1 / 1.5.
         ColumnCase{"TheLineFromTheLastPointBeforeEnters",
                    Ten,
                    {{-5, 100}, {-1, 10}, {0.5, 20}},
-                   // the middle of column -1 lies a third of the way from (-1, 10) to (0.5, 20)
-                   {Single(-1, 10 + 10.0f / 3), Single(0, 20)}},
-        ColumnCase{"APointInTheColumnNextToTheEdgeIsTakenAsItIs",
+                   {Single(-1, 10 + 10 / 1.5f), Col(0, 10 + 10 / 1.5, 20, 20, 20)}},
+        ColumnCase{"AnEnteringLineOverEmptyColumns",
                    Ten,
-                   {{-0.2, 4}, {0.5, 8}},
-                   {Single(-1, 4), Single(0, 8)}},
+                   {{-1, 0}, {4.5, 11}},
+                   {Single(-1, 2), Col(4, 10, 11, 11, 11)}},
         ColumnCase{"TheLineToTheFirstPointAfterLeaves",
                    Ten,
                    {{9.5, 0}, {11, 30}, {12, 1000}},
-                   {Single(9, 0), Single(10, 20)}},
-        ColumnCase{"TheRightEdgeItselfLiesAfter", Ten, {{9.5, 0}, {10, 5}}, {Single(9, 0), Single(10, 5)}},
+                   {Col(9, 0, 0, 0, 10), Single(10, 10)}},
+        ColumnCase{"TheRightEdgeItselfLiesAfter", Ten, {{9.5, 0}, {10, 5}},
+                   {Col(9, 0, 0, 0, 5), Single(10, 5)}},
         ColumnCase{"ALineAcrossTheWholePlot",
                    Ten,
                    {{-1, 0}, {11, 12}},
-                   {Single(-1, 0.5f), Single(10, 11.5f)}},
+                   {Single(-1, 1), Single(10, 11)}},
         ColumnCase{"OnlyPointsBeforeReachNothing", Ten, {{-3, 1}, {-2, 2}}, {}},
         ColumnCase{"OnlyPointsAfterReachNothing", Ten, {{11, 1}, {12, 2}}, {}},
+        // Four columns of a quarter each.
         ColumnCase{"AGridAwayFromZero",
                    ChartColumnGrid{100, 101, 4},
                    {{100.1, 1}, {100.3, 2}, {100.45, 3}, {100.99, 4}},
-                   {Single(0, 1), {1, 2, 2, 3, 3}, Single(3, 4)}},
+                   {Col(0, 1, 1, 1, 1.75), Col(1, 1.75, 2, 3, 3 + 0.2 / 2.16),
+                    Col(3, 3 + 1.2 / 2.16, 4, 4, 4)}},
         ColumnCase{"AnEmptyGridTakesNothing", ChartColumnGrid{0, 10, 0}, {{1, 1}}, {}},
         ColumnCase{"AnInvertedGridTakesNothing", ChartColumnGrid{10, 0, 10}, {{1, 1}}, {}}),
     [](const ::testing::TestParamInfo<ColumnCase>& info) { return std::string(info.param.name); });
@@ -141,21 +154,31 @@ TEST(ChartColumns, DenseDataKeepsEveryColumnsEnvelope) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> noise(-100, 100);
     std::vector<Point> points;
-    std::vector<ChartColumn> expected;
     for (int c = 0; c < grid.Count; ++c)
-        for (int k = 0; k < PerColumn; ++k) {
-            const Point p{grid.Lower + (c + (k + 0.5) / PerColumn) * width, noise(random)};
-            points.push_back(p);
-            if (k == 0) {
-                expected.push_back(Single(c, p.y));
-                continue;
-            }
-            ChartColumn& e = expected.back();
-            e.Last = p.y;
-            e.Min = std::min(e.Min, p.y);
-            e.Max = std::max(e.Max, p.y);
+        for (int k = 0; k < PerColumn; ++k)
+            points.push_back({grid.Lower + (c + (k + 0.5) / PerColumn) * width, noise(random)});
+    const std::vector<ChartColumn> got = Reduce(grid, points);
+
+    ASSERT_EQ(got.size(), static_cast<size_t>(grid.Count));
+    for (int c = 0; c < grid.Count; ++c) {
+        const auto first = points.begin() + c * PerColumn;
+        const auto [low, high] = std::minmax_element(
+            first, first + PerColumn, [](const Point& a, const Point& b) { return a.y < b.y; });
+        const ChartColumn& g = got[static_cast<size_t>(c)];
+        EXPECT_EQ(g.Column, c);
+        EXPECT_EQ(g.Min, low->y) << c;
+        EXPECT_EQ(g.Max, high->y) << c;
+        if (c == 0) {
+            EXPECT_EQ(g.Enter, first->y);
+            continue;
         }
-    EXPECT_EQ(Reduce(grid, points), expected);
+        // Neighbours meet at their common edge, on the line between the
+        // last point of one and the first of the other.
+        EXPECT_EQ(g.Enter, got[static_cast<size_t>(c - 1)].Leave) << c;
+        EXPECT_GE(g.Enter, std::min(first[-1].y, first->y)) << c;
+        EXPECT_LE(g.Enter, std::max(first[-1].y, first->y)) << c;
+    }
+    EXPECT_EQ(got.back().Leave, points.back().y);
 }
 
 } // namespace

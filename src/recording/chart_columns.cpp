@@ -12,22 +12,10 @@ void ChartColumns::Start(const ChartColumnGrid& grid) {
     scale_ = open_ ? grid.Count / span : 0;
 }
 
-float ChartColumns::Crossing(const Outside& from, double position, float y, int column) {
-    const double middle = column + 0.5;
+float ChartColumns::Crossing(const Outside& from, double position, float y, int edge) {
     const double run = position - from.Position;
-    const double t = run > 0 ? std::clamp((middle - from.Position) / run, 0.0, 1.0) : 1.0;
+    const double t = run > 0 ? std::clamp((edge - from.Position) / run, 0.0, 1.0) : 1.0;
     return static_cast<float>(from.Y + (static_cast<double>(y) - from.Y) * t);
-}
-
-void ChartColumns::AddInside(int column, float y) {
-    if (!columns_.empty() && columns_.back().Column >= column) {
-        ChartColumn& c = columns_.back();
-        c.Last = y;
-        c.Min = std::min(c.Min, y);
-        c.Max = std::max(c.Max, y);
-        return;
-    }
-    columns_.push_back({column, y, y, y, y});
 }
 
 void ChartColumns::Add(double x, float y) {
@@ -41,11 +29,24 @@ void ChartColumns::Add(double x, float y) {
         after_ = {true, position, y};
         return;
     }
-    if (columns_.empty() && before_.Set) {
-        const float entering = Crossing(before_, position, y, -1);
-        columns_.push_back({-1, entering, entering, entering, entering});
+    const int column = static_cast<int>(position);
+    if (!columns_.empty() && columns_.back().Column >= column) {
+        ChartColumn& c = columns_.back();
+        c.Min = std::min(c.Min, y);
+        c.Max = std::max(c.Max, y);
+        c.Leave = y;
+    } else {
+        float enter = y;
+        if (!columns_.empty()) {
+            columns_.back().Leave = Crossing(previous_, position, y, columns_.back().Column + 1);
+            enter = Crossing(previous_, position, y, column);
+        } else if (before_.Set) {
+            const float edge = Crossing(before_, position, y, 0);
+            columns_.push_back({-1, edge, edge, edge, edge});
+            enter = Crossing(before_, position, y, column);
+        }
+        columns_.push_back({column, enter, y, y, y});
     }
-    AddInside(static_cast<int>(position), y);
     previous_ = {true, position, y};
 }
 
@@ -53,13 +54,17 @@ void ChartColumns::Finish() {
     if (!open_) return;
     open_ = false;
     if (!after_.Set) return;
-    const Outside* from = previous_.Set ? &previous_ : before_.Set ? &before_ : nullptr;
-    if (!from) return; // nothing on the plot or before it: no line reaches it
-    if (!previous_.Set) {
+    if (previous_.Set) {
+        ChartColumn& last = columns_.back();
+        last.Leave = Crossing(previous_, after_.Position, after_.Y, last.Column + 1);
+    } else if (before_.Set) {
         // One line across the whole plot, from before it to after it.
-        const float entering = Crossing(before_, after_.Position, after_.Y, -1);
-        columns_.push_back({-1, entering, entering, entering, entering});
+        const float edge = Crossing(before_, after_.Position, after_.Y, 0);
+        columns_.push_back({-1, edge, edge, edge, edge});
+    } else {
+        return; // nothing on the plot or before it: no line reaches it
     }
-    const float leaving = Crossing(*from, after_.Position, after_.Y, grid_.Count);
-    columns_.push_back({grid_.Count, leaving, leaving, leaving, leaving});
+    const Outside& from = previous_.Set ? previous_ : before_;
+    const float edge = Crossing(from, after_.Position, after_.Y, grid_.Count);
+    columns_.push_back({grid_.Count, edge, edge, edge, edge});
 }

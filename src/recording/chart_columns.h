@@ -1,22 +1,26 @@
 #pragma once
 // A series' points reduced to what a screen can show of them: for each pixel
-// column of the plot area the first, lowest, highest and last value that fall
-// into it, so a drawing of one vertical span per column and a line between
-// columns that lie apart covers exactly the pixels all points would cover,
-// whatever their number. However dense the data, a series costs at most one
-// span per column to draw.
+// column of the plot area the lowest and highest value that fall into it and
+// where the line through the points crosses the column's left and right
+// edges. A column's line covers the values from the lowest to the highest of
+// these four, so drawing one vertical span per column, and a straight line
+// over columns without points, covers the pixels a line through all points
+// covers, whatever their number.
 //
 // Points before the first column and after the last are not shown, but the
 // line from the nearest of them still enters and leaves the plot: each side
-// keeps one entry in the column just outside (-1, Count) with the value
-// where that line crosses it. Values that are not finite are left out.
+// keeps an entry in the column just outside (-1, Count) holding the value
+// where that line crosses the plot's edge. Values that are not finite are
+// left out.
 
 #include <cstdint>
 #include <vector>
 
 struct ChartColumn {
     int Column = 0; // 0 .. Count-1 on the plot; -1 and Count just outside it
-    float First = 0, Min = 0, Max = 0, Last = 0;
+    float Enter = 0; // the line at the left edge; the first value when no point lies before
+    float Min = 0, Max = 0;
+    float Leave = 0; // the line at the right edge; the last value when no point lies after
     bool operator==(const ChartColumn&) const = default;
 };
 
@@ -46,10 +50,9 @@ private:
         float Y = 0;
     };
 
-    // The value where the line from `from` to (position, y) crosses the
-    // middle of column `column`.
-    static float Crossing(const Outside& from, double position, float y, int column);
-    void AddInside(int column, float y);
+    // The value of the line from `from` to (position, y) where it crosses
+    // the edge `edge` (column `edge` starts there), within the two points.
+    static float Crossing(const Outside& from, double position, float y, int edge);
 
     ChartColumnGrid grid_;
     double scale_ = 0; // columns per unit of x

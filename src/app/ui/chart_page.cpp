@@ -63,6 +63,8 @@ TChartPage::TChartPage(CoreSession& session, QWidget* parent)
         connect(box, &QCheckBox::toggled, this, [this, n](bool on) { state_.SetChecked(n, on); });
         boxes_[static_cast<size_t>(n)] = box;
     }
+    for (int n = 0; n < ChartState::SeriesCount; ++n)
+        chart_->Series[static_cast<size_t>(n)]->ShowPoints(&state_.Series(n));
     connect(chart_, &QCustomPlot::afterLayout, this, &TChartPage::PlaceBoxes);
     BuildButtonRow(chartArea);
 
@@ -252,8 +254,7 @@ void TChartPage::Btn_SaveImageFromChartClick() {
 
 void TChartPage::ShowState() {
     // A hidden chart (another page is shown) is brought up to date when it
-    // is shown again: copying a day of points 20 times a second for nobody
-    // would cost a good part of a core.
+    // is shown again: drawing 20 times a second for nobody costs for nothing.
     if (!isVisible()) return;
     UpdateChart();
     QElapsedTimer took;
@@ -269,8 +270,6 @@ void TChartPage::UpdateChart() {
     const ChartRange bottom = state_.BottomAxis(), left = state_.LeftAxis();
     chart_->xAxis->setRange(bottom.Lower, bottom.Upper);
     chart_->yAxis->setRange(left.Lower, left.Upper);
-    for (int n = 0; n < ChartState::SeriesCount; ++n)
-        chart_->Series[static_cast<size_t>(n)]->ShowPoints(state_.Series(n));
 }
 
 void TChartPage::showEvent(QShowEvent* event) {
