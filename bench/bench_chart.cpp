@@ -126,8 +126,9 @@ void Run(const char* name, int windowItem, Values kind, TChart& chart) {
         chart.yAxis->setRange(state.LeftAxis().Lower, state.LeftAxis().Upper);
         const QPixmap picture = chart.toPixmap(chart.width(), chart.height());
         repaints.push_back(Ms(Clock::now() - t0));
-        if (round == 0) peakMb = std::max(peakMb, HeapMb() - heapBefore);
     }
+    // With what the drawing keeps (the series' columns), the picture gone.
+    peakMb = std::max(peakMb, HeapMb() - heapBefore);
     for (int n = 0; n < ChartState::SeriesCount; ++n)
         chart.Series[static_cast<size_t>(n)]->ShowPoints(nullptr);
     std::sort(repaints.begin(), repaints.end());

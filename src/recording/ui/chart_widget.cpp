@@ -127,17 +127,21 @@ void TChartSeries::draw(QCPPainter* painter) {
                           mPen.color());
     };
 
+    // Over columns without points the line runs straight, from one edge to
+    // the other.
     painter->setPen(mPen);
     painter->setBrush(Qt::NoBrush);
-    for (size_t i = 0; i < columns.size(); ++i) {
+    for (size_t i = 1; i < columns.size(); ++i) {
+        const ChartColumn& before = columns[i - 1];
         const ChartColumn& c = columns[i];
-        if (i > 0 && c.Column - columns[i - 1].Column > 1) {
-            // Over columns without points the line runs straight, from one
-            // edge to the other.
-            const ChartColumn& before = columns[i - 1];
+        if (c.Column - before.Column > 1)
             painter->drawLine(QLineF(edgeX + before.Column + 1, y(before.Leave),
                                      edgeX + c.Column, y(c.Enter)));
-        }
+    }
+    // The spans are whole pixels: without anti-aliasing a painter fills them
+    // as plain rectangles instead of rasterising each as a shape.
+    painter->setAntialiasing(false);
+    for (const ChartColumn& c : columns) {
         const std::initializer_list<double> ends{y(c.Enter), y(c.Min), y(c.Max), y(c.Leave)};
         span(c.Column, std::min(ends), std::max(ends));
     }
