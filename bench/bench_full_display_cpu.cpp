@@ -8,6 +8,9 @@
 // takes minutes; it is filled first with 15 minutes at 200 passes a second
 // (its store keeps at most a fixed number of points, so more would look the
 // same), then the program connects and runs in real time.
+//
+// Arguments: the seconds each case is measured (20), and "shown" or "hidden"
+// to measure that case alone (for a profiler).
 
 #include "full_display.h"
 
@@ -21,6 +24,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -28,19 +32,33 @@ constexpr double FullLimitPercent = 6;
 constexpr double HiddenLimitPercent = 3;
 constexpr int SettleMs = 3000;
 
-double MeasureCorePercent(FullDisplay& display, int ms, uint32_t& passesPerSecond) {
+struct Share {
+    double Process = 0; // % of a core
+    double Gui = 0;     // of which the GUI thread
+    uint32_t PassesPerSecond = 0;
+};
+
+Share Measure(FullDisplay& display, int ms) {
     QTest::qWait(SettleMs);
     // Recording at "Max " writes a line per pass.
     const uint32_t lines0 = display.Program().Session().Recording().LineNumber();
     const double cpu0 = FullDisplay::ProcessCpuSeconds();
+    const double gui0 = FullDisplay::GuiThreadCpuSeconds();
     QElapsedTimer wall;
     wall.start();
     QTest::qWait(ms);
     const double cpu = FullDisplay::ProcessCpuSeconds() - cpu0;
+    const double gui = FullDisplay::GuiThreadCpuSeconds() - gui0;
     const double seconds = static_cast<double>(wall.nsecsElapsed()) * 1e-9;
     const uint32_t lines = display.Program().Session().Recording().LineNumber() - lines0;
-    passesPerSecond = static_cast<uint32_t>(lines / seconds + 0.5);
-    return 100.0 * cpu / seconds;
+    return {100.0 * cpu / seconds, 100.0 * gui / seconds,
+            static_cast<uint32_t>(lines / seconds + 0.5)};
+}
+
+void Print(const char* name, const Share& share, double limit) {
+    std::printf("%s %6.2f %% of a core / %.0f %% = %.3f  (GUI thread %.2f %%, %u passes/s)\n", name,
+                share.Process, limit, share.Process / limit, share.Gui, share.PassesPerSecond);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -49,6 +67,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 20;
+    const std::string only = argc > 2 ? argv[2] : ""; // "shown" or "hidden": that case alone
 
     BusSimulatorProcess sim({"--slaves", "1-3", "--baud", "115200"});
     if (!sim.Started()) {
@@ -72,14 +91,9 @@ int main(int argc, char** argv) {
     }
     display.Connect();
 
-    uint32_t rate = 0;
-    const double full = MeasureCorePercent(display, seconds * 1000, rate);
-    std::printf("chart page shown:  %6.2f %% of a core / %.0f %% = %.3f  (%u passes/s)\n", full,
-                FullLimitPercent, full / FullLimitPercent, rate);
-    std::fflush(stdout);
+    if (only != "hidden") Print("chart page shown: ", Measure(display, seconds * 1000), FullLimitPercent);
+    if (only == "shown") return 0;
     display.ShowPage("TabSheet1");
-    const double hidden = MeasureCorePercent(display, seconds * 1000, rate);
-    std::printf("chart page hidden: %6.2f %% of a core / %.0f %% = %.3f  (%u passes/s)\n", hidden,
-                HiddenLimitPercent, hidden / HiddenLimitPercent, rate);
+    Print("chart page hidden:", Measure(display, seconds * 1000), HiddenLimitPercent);
     return 0;
 }

@@ -19,6 +19,7 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -118,6 +119,17 @@ double FullDisplay::ProcessCpuSeconds() {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
     };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double FullDisplay::GuiThreadCpuSeconds() {
+    // Fields 14 and 15 of stat, after the name in parentheses: user and
+    // system time in clock ticks.
+    QFile stat(QString("/proc/self/task/%1/stat").arg(getpid()));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return -1;
+    return (fields[11].toDouble() + fields[12].toDouble()) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 double FullDisplay::RssMb() {

@@ -35,6 +35,8 @@ public:
 
     // The process's CPU time (all threads, user and system) in seconds.
     static double ProcessCpuSeconds();
+    // The same for the GUI thread (the process's first) alone.
+    static double GuiThreadCpuSeconds();
     // VmRSS and VmHWM of the process in MB.
     static double RssMb();
     static double PeakRssMb();
