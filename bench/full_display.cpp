@@ -68,7 +68,9 @@ FullDisplay::FullDisplay(const QString& device, const QString& recordingFile) {
     s.SaveR.fill(true);
     s.ChartPeriod = 6; // "niesk"
     s.AutoStartVisualisation = true;
-    if (!WriteConfig(config, s).Ok) std::fprintf(stderr, "cannot write %s\n", qPrintable(config));
+    // The recording file's name is written apart, as when the user chooses it.
+    if (!WriteConfig(config, s).Ok || !SaveRecordingFileName(config, recordingFile).Ok)
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(config));
     QString message;
     if (!WriteDemoProject(DefaultProjectPathBeside(config), message))
         std::fprintf(stderr, "%s\n", qPrintable(message));
