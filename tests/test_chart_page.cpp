@@ -38,6 +38,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -230,6 +231,29 @@ TEST_F(ChartPageTest, PointsTakenBehindAnotherPageShowOnReturn) {
     Control<QTabWidget>(w, "PageControl1")->setCurrentWidget(Control<QWidget>(w, "TabSheet_Chart"));
     EXPECT_EQ(Shown(*chart.Series[0]).size(), 10u);
     ExpectRange(chart.yAxis->range(), 0, 4.4);
+}
+
+// A pixel column of the time axis spans about 1.4 ms ("1 sek"), 0.8 s
+// ("10 min") or 5 s ("1 godź"): the chart is redrawn no more often than its
+// picture can move, and at least once a second.
+TEST_F(ChartPageTest, RedrawsAsOftenAsAPixelColumnOfTimePasses) {
+    SetRegisters({"A"});
+    ShowChartPage();
+    Numbered<QCheckBox>(w, "CB_Chart_R", 0)->setChecked(true);
+    auto* timer = Control<QTimer>(w, "ChartTimer");
+    std::map<int, int> intervals;
+    for (const int item : {0, 3, 5}) {
+        Control<QComboBox>(w, "Cb_ChartTimeWindow")->setCurrentIndex(item);
+        for (uint32_t ms = 0; ms < 200; ms += 5)
+            Pass(ms, 1);
+        page.ChartTimerTimer();
+        intervals[item] = timer->interval();
+    }
+    const double columnMs = 600'000.0 / chart.axisRect()->width();
+    EXPECT_GE(intervals[3], static_cast<int>(columnMs));
+    EXPECT_LE(intervals[3], 1000);
+    EXPECT_EQ(intervals[5], 1000);
+    EXPECT_LT(intervals[0], intervals[3]);
 }
 
 TEST_F(ChartPageTest, ClearEmptiesTheChart) {

@@ -260,10 +260,16 @@ void TChartPage::ShowState() {
     QElapsedTimer took;
     took.start();
     chart_->replot();
-    // A chart so dense that drawing it takes long is drawn less often, so the
-    // window stays responsive.
-    chartTimer_->setInterval(std::clamp(static_cast<int>(took.elapsed()) * 2, ChartTimerInterval,
-                                        MaxChartTimerInterval));
+    // The picture moves by a pixel column in the time one column spans: drawn
+    // more often it would look the same but for its newest column. A chart so
+    // dense that drawing it takes long is drawn less often too, so the window
+    // stays responsive.
+    const ChartRange bottom = state_.BottomAxis();
+    const int columns = std::max(1, chart_->axisRect()->width());
+    const double columnMs = (bottom.Upper - bottom.Lower) * 1000.0 / columns;
+    const double interval = std::max(columnMs, 2.0 * static_cast<double>(took.elapsed()));
+    chartTimer_->setInterval(static_cast<int>(
+        std::clamp(interval, double(ChartTimerInterval), double(MaxChartTimerInterval))));
 }
 
 void TChartPage::UpdateChart() {
