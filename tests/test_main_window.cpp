@@ -31,6 +31,7 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -398,6 +399,32 @@ TEST(LivePage, DisplayTickFillsFieldsNamesAndStatusColumn) {
     EXPECT_EQ(Numbered<QLabel>(w, "Lab_DispName", 0)->text(),
               "Moc              "); // the last name stays
     EXPECT_EQ(Control<QPlainTextEdit>(w, "RichEdit_RegStatus")->document()->blockCount(), 16);
+}
+
+// The column takes its lines while its page is shown; shown again, it holds
+// the latest ones, and takes each new one as it comes.
+TEST(LivePage, TheStatusColumnShowsTheLatestLinesWhenItsPageShows) {
+    CoreSession session;
+    TFMain w{session};
+    w.show();
+    SetRegisters(w, {{"Moc              ", "12.5", "kW"}, {"Temp             ", "21.0", "°C"}});
+    w.ShowLinkConnected();
+    w.DisplayTimerTimer(); // behind the live values page
+    auto* column = Control<QPlainTextEdit>(w, "RichEdit_RegStatus");
+    auto* pages = Control<QTabWidget>(w, "PageControl1");
+    pages->setCurrentWidget(Control<QWidget>(w, "TabSheet2"));
+    EXPECT_EQ(column->document()->findBlockByNumber(0).text(), "12.5");
+    EXPECT_EQ(column->document()->findBlockByNumber(1).text(), "21.0");
+    EXPECT_EQ(column->document()->blockCount(), 16);
+
+    w.Session().Table().Registers[1].TimeoutCount = 1;
+    w.DisplayTimerTimer();
+    EXPECT_EQ(column->document()->findBlockByNumber(1).text(), "Timeout");
+    pages->setCurrentWidget(Control<QWidget>(w, "TabSheet1"));
+    w.Session().Table().Registers[1].TimeoutCount = 0;
+    w.DisplayTimerTimer();
+    pages->setCurrentWidget(Control<QWidget>(w, "TabSheet2"));
+    EXPECT_EQ(column->document()->findBlockByNumber(1).text(), "21.0");
 }
 
 TEST(LivePage, ASlaveAnsweringAfterItsTimeOutIsNamedWithAHintToRaiseIt) {
