@@ -9,8 +9,9 @@
 // (its store keeps at most a fixed number of points, so more would look the
 // same), then the program connects and runs in real time.
 //
-// Arguments: the seconds each case is measured (20), and "shown" or "hidden"
-// to measure that case alone (for a profiler).
+// Each case is the median of three windows. Arguments: the seconds of a
+// window (15), and "shown" or "hidden" to measure that case alone (for a
+// profiler).
 
 #include "full_display.h"
 
@@ -23,6 +24,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -38,8 +41,7 @@ struct Share {
     uint32_t PassesPerSecond = 0;
 };
 
-Share Measure(FullDisplay& display, int ms) {
-    QTest::qWait(SettleMs);
+Share MeasureOnce(FullDisplay& display, int ms) {
     // Recording at "Max " writes a line per pass.
     const uint32_t lines0 = display.Program().Session().Recording().LineNumber();
     const double cpu0 = FullDisplay::ProcessCpuSeconds();
@@ -55,6 +57,18 @@ Share Measure(FullDisplay& display, int ms) {
             static_cast<uint32_t>(lines / seconds + 0.5)};
 }
 
+// The median of three windows of `ms`: a burst of other work on the machine
+// in one of them does not count.
+Share Measure(FullDisplay& display, int ms) {
+    QTest::qWait(SettleMs);
+    std::array<Share, 3> windows;
+    for (Share& w : windows)
+        w = MeasureOnce(display, ms);
+    std::sort(windows.begin(), windows.end(),
+              [](const Share& a, const Share& b) { return a.Process < b.Process; });
+    return windows[1];
+}
+
 void Print(const char* name, const Share& share, double limit) {
     std::printf("%s %6.2f %% of a core / %.0f %% = %.3f  (GUI thread %.2f %%, %u passes/s)\n", name,
                 share.Process, limit, share.Process / limit, share.Gui, share.PassesPerSecond);
@@ -66,7 +80,7 @@ void Print(const char* name, const Share& share, double limit) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int seconds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 20;
+    const int seconds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 15;
     const std::string only = argc > 2 ? argv[2] : ""; // "shown" or "hidden": that case alone
 
     BusSimulatorProcess sim({"--slaves", "1-3", "--baud", "115200"});
