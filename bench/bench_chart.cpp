@@ -3,8 +3,8 @@
 // over every 10 passes as the page's 50 ms timer does, for the windows
 // "1 sek", "10 min" and "niesk". Prints measured/limit for the heap the chart
 // data takes at its peak (limit 64 MB), the time of one pass's step and
-// take-over (limit 0.2 ms), and a repaint of the result: the series take the
-// points and the chart is drawn offscreen at its size on the page (limit 30 ms).
+// take-over (limit 0.2 ms), and a repaint of the result: the chart drawn
+// offscreen at its size on the page, from the series' stores (limit 30 ms).
 // Times are CPU time of this thread, so other work on the machine does not
 // count; the repaint is the median of five.
 //
@@ -115,21 +115,22 @@ void Run(const char* name, int windowItem, Values kind, TChart& chart) {
     }
     state.TakePending();
 
-    const ChartSeriesStore empty;
+    for (int n = 0; n < ChartState::SeriesCount; ++n)
+        chart.Series[static_cast<size_t>(n)]->ShowPoints(&state.Series(n));
     std::vector<double> repaints;
     for (int round = 0; round < 5; ++round) {
+        // Every round moves the time axis a little, as every repaint while
+        // running does, so the series reckon their columns again.
         const Clock::time_point t0 = Clock::now();
-        for (int n = 0; n < ChartState::SeriesCount; ++n)
-            chart.Series[static_cast<size_t>(n)]->ShowPoints(state.Series(n));
-        if (round == 0) peakMb = std::max(peakMb, HeapMb() - heapBefore);
-        chart.xAxis->setRange(state.BottomAxis().Lower, state.BottomAxis().Upper);
+        chart.xAxis->setRange(state.BottomAxis().Lower, state.BottomAxis().Upper + round * 1e-6);
         chart.yAxis->setRange(state.LeftAxis().Lower, state.LeftAxis().Upper);
         const QPixmap picture = chart.toPixmap(chart.width(), chart.height());
         repaints.push_back(Ms(Clock::now() - t0));
-        // Every round copies the points again, as every repaint while running does.
-        for (int n = 0; n < ChartState::SeriesCount; ++n)
-            chart.Series[static_cast<size_t>(n)]->ShowPoints(empty);
     }
+    // With what the drawing keeps (the series' columns), the picture gone.
+    peakMb = std::max(peakMb, HeapMb() - heapBefore);
+    for (int n = 0; n < ChartState::SeriesCount; ++n)
+        chart.Series[static_cast<size_t>(n)]->ShowPoints(nullptr);
     std::sort(repaints.begin(), repaints.end());
     const double repaintMs = repaints[repaints.size() / 2];
     const double passMs = Ms(stepping) / static_cast<double>(Passes);

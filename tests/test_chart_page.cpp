@@ -8,6 +8,7 @@
 #include "app/ui/telmaro_program.h"
 #include "files/file_io.h"
 #include "recording/chart_output.h"
+#include "recording/chart_series_store.h"
 #include "recording/ui/chart_widget.h"
 #include "registers/register_definition.h"
 #include "support/fake_serial_driver.h"
@@ -38,10 +39,20 @@
 
 #include <cerrno>
 #include <cmath>
+#include <map>
 #include <random>
 #include <vector>
 
 namespace {
+
+// The points a series draws, in time order.
+std::vector<ChartSeriesStore::Point> Shown(const TChartSeries& series) {
+    std::vector<ChartSeriesStore::Point> points;
+    if (series.Points())
+        series.Points()->ForEachPoint(
+            [&](const ChartSeriesStore::Point& p) { points.push_back(p); });
+    return points;
+}
 
 void ExpectRange(const QCPRange& range, double lower, double upper) {
     EXPECT_NEAR(range.lower, lower, 1e-9);
@@ -126,7 +137,6 @@ TEST_F(ChartPageTest, ChartSeriesAndBoxesAsDesigned) {
         ASSERT_NE(series, nullptr) << n;
         EXPECT_EQ(series->pen().color(), colours[n - 1]) << n;
         EXPECT_EQ(series->pen().widthF(), 2.0) << n;
-        EXPECT_EQ(series->scatterStyle().shape(), QCPScatterStyle::ssNone) << n;
         EXPECT_EQ(series->name(), QString("Rejestr %1").arg(n));
         auto* box = w.findChild<QCheckBox*>(QString("CB_Chart_R%1").arg(n));
         ASSERT_NE(box, nullptr) << n;
@@ -192,21 +202,21 @@ TEST_F(ChartPageTest, StartStopRunsTheChartWithItsLamp) {
         Pass(1000 + 2 * static_cast<uint32_t>(i), static_cast<float>(i % 7));
     page.ChartTimerTimer();
     EXPECT_EQ(replots.count(), 1);
-    ASSERT_EQ(chart.Series[0]->dataCount(), 500);
-    EXPECT_DOUBLE_EQ(chart.Series[0]->data()->at(499)->value, 499 % 7);
+    ASSERT_EQ(Shown(*chart.Series[0]).size(), 500u);
+    EXPECT_EQ(Shown(*chart.Series[0])[499].Y, 499 % 7);
     ExpectRange(chart.yAxis->range(), 0, 6.6);
     ExpectRange(chart.xAxis->range(), 0, 1);
 
     // The timer itself takes what comes next.
     Pass(3000, 3);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return chart.Series[0]->dataCount() == 501; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(*chart.Series[0]).size() == 501; }, 2000));
 
     QTest::mouseClick(Control<QPushButton>(w, "Btn_ChartStart"), Qt::LeftButton);
     EXPECT_FALSE(session.Chart().Running());
     EXPECT_FALSE(Control<TLamp>(w, "LED_ChartStart")->Status());
     Pass(3002, 3); // a step under way when the chart stopped
     page.ChartTimerTimer();
-    EXPECT_EQ(chart.Series[0]->dataCount(), 502);
+    EXPECT_EQ(Shown(*chart.Series[0]).size(), 502u);
     page.ChartTimerTimer();
     EXPECT_FALSE(Control<QTimer>(w, "ChartTimer")->isActive()) << "nothing left to take";
 }
@@ -220,8 +230,31 @@ TEST_F(ChartPageTest, PointsTakenBehindAnotherPageShowOnReturn) {
         Pass(ms, 4);
     page.ChartTimerTimer();
     Control<QTabWidget>(w, "PageControl1")->setCurrentWidget(Control<QWidget>(w, "TabSheet_Chart"));
-    EXPECT_EQ(chart.Series[0]->dataCount(), 10);
+    EXPECT_EQ(Shown(*chart.Series[0]).size(), 10u);
     ExpectRange(chart.yAxis->range(), 0, 4.4);
+}
+
+// A pixel column of the time axis spans about 1.4 ms ("1 sek"), 0.8 s
+// ("10 min") or 5 s ("1 godź"): the chart is redrawn no more often than its
+// picture can move, and at least once a second.
+TEST_F(ChartPageTest, RedrawsAsOftenAsAPixelColumnOfTimePasses) {
+    SetRegisters({"A"});
+    ShowChartPage();
+    Numbered<QCheckBox>(w, "CB_Chart_R", 0)->setChecked(true);
+    auto* timer = Control<QTimer>(w, "ChartTimer");
+    std::map<int, int> intervals;
+    for (const int item : {0, 3, 5}) {
+        Control<QComboBox>(w, "Cb_ChartTimeWindow")->setCurrentIndex(item);
+        for (uint32_t ms = 0; ms < 200; ms += 5)
+            Pass(ms, 1);
+        page.ChartTimerTimer();
+        intervals[item] = timer->interval();
+    }
+    const double columnMs = 600'000.0 / chart.axisRect()->width();
+    EXPECT_GE(intervals[3], static_cast<int>(columnMs));
+    EXPECT_LE(intervals[3], 1000);
+    EXPECT_EQ(intervals[5], 1000);
+    EXPECT_LT(intervals[0], intervals[3]);
 }
 
 TEST_F(ChartPageTest, ClearEmptiesTheChart) {
@@ -235,7 +268,7 @@ TEST_F(ChartPageTest, ClearEmptiesTheChart) {
     ExpectRange(chart.xAxis->range(), 9.8, 19.8);
 
     QTest::mouseClick(Control<QPushButton>(w, "Btn_ChartClear"), Qt::LeftButton);
-    EXPECT_EQ(chart.Series[0]->dataCount(), 0);
+    EXPECT_TRUE(Shown(*chart.Series[0]).empty());
     ExpectRange(chart.xAxis->range(), 0, 10);
     ExpectRange(chart.yAxis->range(), -1, 1);
 }
@@ -247,13 +280,13 @@ TEST_F(ChartPageTest, WindowBoxSetsTheTimeAxisAndClears) {
     Pass(0, 1);
     Pass(100, 1);
     page.ChartTimerTimer();
-    ASSERT_EQ(chart.Series[0]->dataCount(), 2);
+    ASSERT_EQ(Shown(*chart.Series[0]).size(), 2u);
     const std::pair<int, double> cases[] = {{1, 10},   {2, 60},   {3, 600},
                                             {4, 1800}, {5, 3600}, {6, 1}};
     for (const auto& [item, width] : cases) {
         Control<QComboBox>(w, "Cb_ChartTimeWindow")->setCurrentIndex(item);
         ExpectRange(chart.xAxis->range(), 0, width);
-        EXPECT_EQ(chart.Series[0]->dataCount(), 0) << item;
+        EXPECT_TRUE(Shown(*chart.Series[0]).empty()) << item;
     }
     // "niesk": the axis grows with the chart time instead of staying at 0..1.
     for (uint32_t ms = 1000; ms <= 8000; ms += 1000)
@@ -509,6 +542,21 @@ int DifferingPixels(const QImage& a, const QImage& b) {
     return PixelsMissingFrom(a, b) + PixelsMissingFrom(b, a);
 }
 
+// Pixels of `colour` in `a` with none of it at the same place or next to it in `b`.
+int ColourMissingFrom(const QImage& a, const QImage& b, const QColor& colour) {
+    int missing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (!Near(a.pixel(x, y), colour.rgb())) continue;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx)
+                    found = b.valid(x + dx, y + dy) && Near(b.pixel(x + dx, y + dy), colour.rgb());
+            if (!found) ++missing;
+        }
+    return missing;
+}
+
 class BoundedPicture : public ::testing::TestWithParam<int> {};
 
 TEST_P(BoundedPicture, DiffersFromAllPointsInAtMostAFewPixels) {
@@ -529,22 +577,71 @@ TEST_P(BoundedPicture, DiffersFromAllPointsInAtMostAFewPixels) {
     state.TakePending();
     ASSERT_LT(state.Series(0).PointCountBound(), signal.size() / 20) << "the data is bounded";
 
-    TChart bounded, full;
-    bounded.Series[0]->ShowPoints(state.Series(0));
-    QVector<QCPGraphData> all;
+    // The reference: every point, in a store with room for all of them.
+    ChartSeriesStore all(signal.size() * 2);
     for (const Signal& s : signal)
-        all.append(QCPGraphData(s.x, static_cast<double>(s.y)));
-    full.Series[0]->data()->set(all, true);
+        all.Add(s.x, s.y);
+    ASSERT_EQ(all.BucketCount(), signal.size());
+    TChart bounded, full;
+    bounded.Series[0]->ShowPoints(&state.Series(0));
+    full.Series[0]->ShowPoints(&all);
 
     const QImage a = Render(bounded, state.BottomAxis(), state.LeftAxis());
     const QImage b = Render(full, state.BottomAxis(), state.LeftAxis());
     ASSERT_EQ(a.size(), b.size());
     EXPECT_NE(a, Render(full, {0, 10}, state.LeftAxis())) << "the comparison sees a change";
-    EXPECT_LE(DifferingPixels(a, b), 4);
+    // The store keeps a bucket's last point, not the one right after a
+    // spike: where a spike's bucket reaches into the next pixel column, the
+    // line down from it meets that column's edge a few pixels higher.
+    EXPECT_LE(DifferingPixels(a, b), 8);
 }
 
 // "10 min" (scrolled far past the window) and "niesk" (the whole hour).
 INSTANTIATE_TEST_SUITE_P(Chart, BoundedPicture, ::testing::Values(3, 6));
+
+// ---- The columns draw what a line through every point draws ------------------------
+
+// Noise as high as its envelope, which swells and shrinks: the densest
+// picture, a solid band whose edges must stay where the points put them.
+std::vector<Signal> Noise(int passesPerSecond, int seconds) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    std::vector<Signal> out;
+    for (int i = 0; i < passesPerSecond * seconds; ++i) {
+        const double x = static_cast<double>(i) / passesPerSecond;
+        out.push_back({x, 40 * static_cast<float>(std::abs(std::sin(x / 500))) * unit(random)});
+    }
+    return out;
+}
+
+class ColumnPicture : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ColumnPicture, CoversWhatTheLibrarysLineThroughEveryPointCovers) {
+    const std::vector<Signal> signal = GetParam() ? Noise(200, 3600) : Synthetic(200, 3600);
+    ChartSeriesStore all(signal.size() * 2);
+    QVector<QCPGraphData> points;
+    float low = 0, high = 0;
+    for (const Signal& s : signal) {
+        all.Add(s.x, s.y);
+        points.append(QCPGraphData(s.x, static_cast<double>(s.y)));
+        low = std::min(low, s.y);
+        high = std::max(high, s.y);
+    }
+    TChart columns, library;
+    columns.Series[0]->ShowPoints(&all);
+    QCPGraph* line = library.addGraph();
+    line->setPen(library.Series[0]->pen());
+    line->data()->set(points, true);
+
+    const ChartRange x{0, 3600}, y{low * 1.1, high * 1.1};
+    const QImage a = Render(columns, x, y);
+    const QImage b = Render(library, x, y);
+    const QColor colour = columns.Series[0]->pen().color();
+    EXPECT_NE(a, Render(library, {0, 10}, y)) << "the comparison sees a change";
+    EXPECT_LE(ColourMissingFrom(a, b, colour) + ColourMissingFrom(b, a, colour), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chart, ColumnPicture, ::testing::Values(false, true));
 
 // ---- In the program -------------------------------------------------------------
 
@@ -593,16 +690,16 @@ TEST_F(ChartInProgram, ARunningChartPlotsThePolledValues) {
     QTest::mouseClick(Control<QPushButton>(w, "BtnConnect"), Qt::LeftButton);
 
     TChartSeries& series = *Control<TChart>(w, "Chart1")->Series[0];
-    ASSERT_TRUE(QTest::qWaitFor([&] { return series.dataCount() >= 20; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(series).size() >= 20; }, 10000));
     QTest::mouseClick(Control<QPushButton>(w, "Btn_Disconnect"), Qt::LeftButton);
     double lastX = -1;
-    for (auto it = series.data()->constBegin(); it != series.data()->constEnd(); ++it) {
-        EXPECT_NEAR(it->value, 30.0, 1e-4) << "Value, before scaling";
-        EXPECT_GE(it->key, lastX);
-        lastX = it->key;
+    for (const ChartSeriesStore::Point& p : Shown(series)) {
+        EXPECT_NEAR(p.Y, 30.0, 1e-4) << "Value, before scaling";
+        EXPECT_GE(p.X, lastX);
+        lastX = p.X;
     }
     EXPECT_GT(lastX, 0);
-    EXPECT_EQ(Control<TChart>(w, "Chart1")->Series[1]->dataCount(), 0) << "box 2 is not checked";
+    EXPECT_TRUE(Shown(*Control<TChart>(w, "Chart1")->Series[1]).empty()) << "box 2 is not checked";
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <set>
 
 namespace {
@@ -189,6 +191,34 @@ TEST(DisplayWidgets, GaugeDrawsFilledAndEmptyParts) {
         const QImage image = gauge.grab().toImage();
         EXPECT_EQ(image.pixelColor(c.filled), fore) << "kind " << c.kind;
         EXPECT_EQ(image.pixelColor(c.empty), back) << "kind " << c.kind;
+    }
+}
+
+// The text's size is fitted once per shape of text and kept: a value drawn
+// after others of other lengths looks as it does drawn first, for every kind
+// that carries text.
+TEST(DisplayWidgets, GaugeTextLooksTheSameWhateverCameBefore) {
+    for (const int kind : {0, 1, 2, 3, 4}) {
+        const auto make = [kind] {
+            auto gauge = std::make_unique<TDisplayGAUGE>();
+            gauge->SetKind(kind);
+            gauge->resize(120, 60);
+            gauge->SetRange(0, 2000);
+            return gauge;
+        };
+        const auto drawnFirst = [&](int progress) {
+            auto gauge = make();
+            gauge->SetProgress(progress);
+            return gauge->grab().toImage();
+        };
+        // 2 %, 50 %, 100 % (three shapes of text), then 2 % and 50 % again
+        auto gauge = make();
+        for (const int progress : {40, 1000, 2000, 40, 1000}) {
+            gauge->SetProgress(progress);
+            EXPECT_EQ(gauge->grab().toImage(), drawnFirst(progress))
+                << "kind " << kind << ", progress " << progress;
+        }
+        EXPECT_NE(drawnFirst(40), drawnFirst(1000)) << "kind " << kind;
     }
 }
 

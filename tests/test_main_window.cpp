@@ -31,6 +31,7 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -400,6 +401,59 @@ TEST(LivePage, DisplayTickFillsFieldsNamesAndStatusColumn) {
     EXPECT_EQ(Control<QPlainTextEdit>(w, "RichEdit_RegStatus")->document()->blockCount(), 16);
 }
 
+// Behind another page the fields wait for the page to show, and then show
+// what every tick since left on them: the name of a connected tick stays
+// through a disconnected one, and a slot that left the table is greyed.
+TEST(LivePage, TicksBehindAnotherPageShowWhenThePageShows) {
+    CoreSession session;
+    TFMain w{session};
+    w.show();
+    auto* pages = Control<QTabWidget>(w, "PageControl1");
+    pages->setCurrentWidget(Control<QWidget>(w, "TabSheet3"));
+    SetRegisters(w, {{"Moc              ", "12.5", "kW"}, {"Temp             ", "21.0", "°C"}});
+    w.ShowLinkConnected();
+    w.DisplayTimerTimer();
+    SetRegisters(w, {{"Moc              ", "12.5", "kW"}});
+    w.ShowLinkDisconnected();
+    w.DisplayTimerTimer();
+    pages->setCurrentWidget(Control<QWidget>(w, "TabSheet1"));
+    EXPECT_EQ(Numbered<QLabel>(w, "Lab_DispName", 0)->text(), "Moc              ");
+    EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 0)->text(), Dashes);
+    EXPECT_TRUE(Numbered<QLineEdit>(w, "Edit_Disp", 0)->isEnabled());
+    EXPECT_EQ(Numbered<QLabel>(w, "Lab_DispName", 1)->text(), "Temp             ");
+    EXPECT_FALSE(Numbered<QLineEdit>(w, "Edit_Disp", 1)->isEnabled());
+
+    w.ShowLinkConnected(); // shown: each tick goes straight to the fields
+    w.DisplayTimerTimer();
+    EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 0)->text(), "12.5 kW");
+}
+
+// The column takes its lines while its page is shown; shown again, it holds
+// the latest ones, and takes each new one as it comes.
+TEST(LivePage, TheStatusColumnShowsTheLatestLinesWhenItsPageShows) {
+    CoreSession session;
+    TFMain w{session};
+    w.show();
+    SetRegisters(w, {{"Moc              ", "12.5", "kW"}, {"Temp             ", "21.0", "°C"}});
+    w.ShowLinkConnected();
+    w.DisplayTimerTimer(); // behind the live values page
+    auto* column = Control<QPlainTextEdit>(w, "RichEdit_RegStatus");
+    auto* pages = Control<QTabWidget>(w, "PageControl1");
+    pages->setCurrentWidget(Control<QWidget>(w, "TabSheet2"));
+    EXPECT_EQ(column->document()->findBlockByNumber(0).text(), "12.5");
+    EXPECT_EQ(column->document()->findBlockByNumber(1).text(), "21.0");
+    EXPECT_EQ(column->document()->blockCount(), 16);
+
+    w.Session().Table().Registers[1].TimeoutCount = 1;
+    w.DisplayTimerTimer();
+    EXPECT_EQ(column->document()->findBlockByNumber(1).text(), "Timeout");
+    pages->setCurrentWidget(Control<QWidget>(w, "TabSheet1"));
+    w.Session().Table().Registers[1].TimeoutCount = 0;
+    w.DisplayTimerTimer();
+    pages->setCurrentWidget(Control<QWidget>(w, "TabSheet2"));
+    EXPECT_EQ(column->document()->findBlockByNumber(1).text(), "21.0");
+}
+
 TEST(LivePage, ASlaveAnsweringAfterItsTimeOutIsNamedWithAHintToRaiseIt) {
     CoreSession session;
     TFMain w{session};
@@ -477,12 +531,16 @@ TEST(LivePage, AValueAndItsUnitAreNeverCut) {
     };
     CoreSession session;
     TFMain w{session};
-    Control<QTabWidget>(w, "PageControl1")
-        ->setCurrentWidget(Control<QWidget>(w, "TabSheet2")); // the status column laid out
+    auto* pages = Control<QTabWidget>(w, "PageControl1");
+    pages->setCurrentWidget(Control<QWidget>(w, "TabSheet2")); // the status column laid out
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.ShowLinkConnected();
     QLineEdit* field = Numbered<QLineEdit>(w, "Edit_Disp", 0);
+    // Each page as it shows: a page behind another takes its texts when it shows.
+    const auto show = [&](const char* page) {
+        pages->setCurrentWidget(Control<QWidget>(w, page));
+    };
     for (int language : {0, 1}) {
         Control<QComboBox>(w, "siLangCombo1")->setCurrentIndex(language);
         const QFont designed = field->font();
@@ -492,6 +550,7 @@ TEST(LivePage, AValueAndItsUnitAreNeverCut) {
                          std::to_string(language));
             SetRegisters(w, {{"Energia", c.value, c.unit}});
             w.DisplayTimerTimer();
+            show("TabSheet1");
             ASSERT_EQ(field->text(), QString::fromUtf8(c.value) + " " + QString::fromUtf8(c.unit));
             EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), TextAreaWidth(field));
             EXPECT_TRUE(ShowsWholeText(field));
@@ -499,6 +558,7 @@ TEST(LivePage, AValueAndItsUnitAreNeverCut) {
             EXPECT_TRUE(field->font().bold());
             EXPECT_GE(field->font().pixelSize(), 12) << "still readable";
 
+            show("TabSheet2");
             const QString status = Part<TRegistersPage>(w).StatusLine(0);
             EXPECT_LE(Control<QPlainTextEdit>(w, "RichEdit_RegStatus")
                               ->fontMetrics()
@@ -510,7 +570,9 @@ TEST(LivePage, AValueAndItsUnitAreNeverCut) {
         }
         SetRegisters(w, {{"Energia", "12.5", "kW"}});
         w.DisplayTimerTimer();
+        show("TabSheet1");
         EXPECT_EQ(field->font(), designed) << "a short value has the designed font";
+        show("TabSheet2");
     }
 }
 

@@ -139,6 +139,7 @@ TEST_F(ProgramOnTheBus, ATypedDevicePathConnectsAndIsSaved) {
         list->setFocus(Qt::MouseFocusReason);
         QTest::keyClicks(list, path);
         QTest::mouseClick(Control<QPushButton>(w, "BtnConnect"), Qt::LeftButton);
+        Control<QTabWidget>(w, "PageControl1")->setCurrentWidget(Control<QWidget>(w, "TabSheet1"));
         ASSERT_TRUE(WaitFor([&] {
             return Numbered<QLineEdit>(w, "Edit_Disp", 0)->text() == Number(30, 1) + " °C";
         }));

@@ -65,6 +65,8 @@ TChartPage::TChartPage(CoreSession& session, QWidget* parent)
         connect(box, &QCheckBox::toggled, this, [this, n](bool on) { state_.SetChecked(n, on); });
         boxes_[static_cast<size_t>(n)] = box;
     }
+    for (int n = 0; n < ChartState::SeriesCount; ++n)
+        chart_->Series[static_cast<size_t>(n)]->ShowPoints(&state_.Series(n));
     connect(chart_, &QCustomPlot::afterLayout, this, &TChartPage::PlaceBoxes);
     BuildButtonRow(chartArea);
 
@@ -306,25 +308,28 @@ void TChartPage::Btn_SaveImageFromChartClick() {
 
 void TChartPage::ShowState() {
     // A hidden chart (another page is shown) is brought up to date when it
-    // is shown again: copying a day of points 20 times a second for nobody
-    // would cost a good part of a core.
+    // is shown again: drawing 20 times a second for nobody costs for nothing.
     if (!isVisible()) return;
     UpdateChart();
     QElapsedTimer took;
     took.start();
     chart_->replot();
-    // A chart so dense that drawing it takes long is drawn less often, so the
-    // window stays responsive.
-    chartTimer_->setInterval(std::clamp(static_cast<int>(took.elapsed()) * 2, ChartTimerInterval,
-                                        MaxChartTimerInterval));
+    // The picture moves by a pixel column in the time one column spans: drawn
+    // more often it would look the same but for its newest column. A chart so
+    // dense that drawing it takes long is drawn less often too, so the window
+    // stays responsive.
+    const ChartRange bottom = state_.BottomAxis();
+    const int columns = std::max(1, chart_->axisRect()->width());
+    const double columnMs = (bottom.Upper - bottom.Lower) * 1000.0 / columns;
+    const double interval = std::max(columnMs, 2.0 * static_cast<double>(took.elapsed()));
+    chartTimer_->setInterval(static_cast<int>(
+        std::clamp(interval, double(ChartTimerInterval), double(MaxChartTimerInterval))));
 }
 
 void TChartPage::UpdateChart() {
     const ChartRange bottom = state_.BottomAxis(), left = state_.LeftAxis();
     chart_->xAxis->setRange(bottom.Lower, bottom.Upper);
     chart_->yAxis->setRange(left.Lower, left.Upper);
-    for (int n = 0; n < ChartState::SeriesCount; ++n)
-        chart_->Series[static_cast<size_t>(n)]->ShowPoints(state_.Series(n));
 }
 
 void TChartPage::showEvent(QShowEvent* event) {

@@ -4,10 +4,12 @@
 // buttons with the run lamp and the time window box.
 //
 // Points come from the poll thread through the session's ChartState
-// (chart_state.h); the page takes them on a 50 ms timer while the chart runs,
-// so the chart is repainted at most every 50 ms whatever the pass rate (less
-// often when a repaint takes longer than half of that), and only while it is
-// shown. The time window and the title are settings of the session.
+// (chart_state.h); the page takes them on a timer while the chart runs, so
+// the chart is repainted at most every 50 ms whatever the pass rate, and only
+// while it is shown. It is repainted less often, down to once a second, when
+// a pixel column of its time axis spans longer (the picture cannot move
+// sooner) or when a repaint takes longer than half of that. The time window
+// and the title are settings of the session.
 
 #include "files/recent_folders.h"
 #include "recording/chart_state.h"

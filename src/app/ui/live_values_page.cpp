@@ -88,25 +88,44 @@ void TLiveValuesPage::ShowValues(const std::array<LiveSlotView, LiveSlotCount>& 
                                  const std::array<QString, LiveSlotCount>& tooltips) {
     for (size_t i = 0; i < views.size(); ++i) {
         const LiveSlotView& v = views[i];
-        QLabel* name = names_[i];
-        QLineEdit* field = fields_[i];
+        SlotShown& shown = shown_[i];
         switch (v.State) {
         case LiveSlotView::Kind::Offline:
-            ShowTextFromStart(field, QString::fromStdString(v.Field));
+            shown.Field = QString::fromStdString(v.Field);
+            shown.HasField = true;
             break;
-        case LiveSlotView::Kind::Online: {
-            name->setEnabled(true);
-            field->setEnabled(true);
-            const QString n = QString::fromStdString(v.Name);
-            if (name->text() != n) name->setText(n);
-            ShowTextFromStart(field, QString::fromStdString(v.Field));
+        case LiveSlotView::Kind::Online:
+            shown.Enabled = 1;
+            shown.Name = QString::fromStdString(v.Name);
+            shown.HasName = true;
+            shown.Field = QString::fromStdString(v.Field);
+            shown.HasField = true;
             break;
-        }
         case LiveSlotView::Kind::Unused:
-            name->setEnabled(false);
-            field->setEnabled(false);
+            shown.Enabled = 0;
             break;
         }
-        if (field->toolTip() != tooltips[i]) field->setToolTip(tooltips[i]);
+        shown.Tooltip = tooltips[i];
     }
+    if (isVisible() || !window()->isVisible()) ApplyShown();
+}
+
+void TLiveValuesPage::ApplyShown() {
+    for (size_t i = 0; i < shown_.size(); ++i) {
+        const SlotShown& shown = shown_[i];
+        QLabel* name = names_[i];
+        QLineEdit* field = fields_[i];
+        if (shown.Enabled >= 0) {
+            name->setEnabled(shown.Enabled == 1);
+            field->setEnabled(shown.Enabled == 1);
+        }
+        if (shown.HasName && name->text() != shown.Name) name->setText(shown.Name);
+        if (shown.HasField) ShowTextFromStart(field, shown.Field);
+        if (field->toolTip() != shown.Tooltip) field->setToolTip(shown.Tooltip);
+    }
+}
+
+void TLiveValuesPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    ApplyShown();
 }

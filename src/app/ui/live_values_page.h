@@ -18,14 +18,31 @@ public:
     explicit TLiveValuesPage(QWidget* parent = nullptr);
 
     // One display tick: the views of the 16 slots and each field's tooltip
-    // (why its slave is late, or empty).
+    // (why its slave is late, or empty). Behind another page of the shown
+    // window the controls wait: their text layout would cost every tick for
+    // nobody. They take what the ticks left for them when the page shows.
     void ShowValues(const std::array<LiveSlotView, LiveSlotCount>& views,
                     const std::array<QString, LiveSlotCount>& tooltips);
 
 signals:
     void visualisationRequested();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // What the ticks so far leave on a slot's controls.
+    struct SlotShown {
+        QString Name;     // the last name shown while connected
+        bool HasName = false;
+        int Enabled = -1; // -1: as built, 0 greyed, 1 enabled
+        QString Field;
+        bool HasField = false;
+        QString Tooltip;
+    };
+    void ApplyShown();
+
     std::array<QLabel*, LiveSlotCount> names_{};
     std::array<QLineEdit*, LiveSlotCount> fields_{};
+    std::array<SlotShown, LiveSlotCount> shown_{};
 };

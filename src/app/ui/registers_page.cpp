@@ -245,17 +245,31 @@ void TRegistersPage::ShowStatus(const std::array<LiveSlotView, LiveSlotCount>& v
 }
 
 void TRegistersPage::SetStatusLine(int slot, const QString& text) {
-    QString& shown = statusLines_[static_cast<size_t>(slot)];
-    if (shown == text) return;
-    shown = text;
-    // Replace the line's text only: the column always keeps its 16 lines.
-    QTextCursor c(status_->document()->findBlockByNumber(slot));
-    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    c.insertText(text);
+    QString& line = statusLines_[static_cast<size_t>(slot)];
+    if (line == text) return;
+    line = text;
+    statusUnwritten_[static_cast<size_t>(slot)] = true;
+    if (status_->isVisible()) WriteStatusLines();
+}
+
+void TRegistersPage::WriteStatusLines() {
+    for (int slot = 0; slot < StatusLineCount; ++slot) {
+        if (!statusUnwritten_[static_cast<size_t>(slot)]) continue;
+        statusUnwritten_[static_cast<size_t>(slot)] = false;
+        // Replace the line's text only: the column always keeps its 16 lines.
+        QTextCursor c(status_->document()->findBlockByNumber(slot));
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        c.insertText(statusLines_[static_cast<size_t>(slot)]);
+    }
 }
 
 QString TRegistersPage::StatusLine(int slot) const {
-    return status_->document()->findBlockByNumber(slot).text();
+    return statusLines_[static_cast<size_t>(slot)];
+}
+
+void TRegistersPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    WriteStatusLines();
 }
 
 void TRegistersPage::ShowError(const QString& text) {

@@ -57,7 +57,9 @@ public:
     // its tooltip from theirs, and the value label of the register the panel shows.
     void ShowStatus(const std::array<LiveSlotView, LiveSlotCount>& views,
                     const std::array<QString, LiveSlotCount>& tooltips);
-    // Line `slot` of the status column.
+    // Line `slot` of the status column. The column takes its lines while the
+    // page is shown: a hidden column's text layout would cost every display
+    // tick for nobody; it is brought up to date when the page shows.
     QString StatusLine(int slot) const;
 
     // File dialogs of the "Lista" group; they start in the given folder and
@@ -86,6 +88,9 @@ signals:
     void deleteListConfirmed(); // the whole list is to go (confirmed by the user)
     void deleteRegisterRequested(int registerIndex);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void BuildPage();
     void InstallDefaultFileDialogs();
@@ -93,6 +98,7 @@ private:
     bool LoadSelectedRegisterToPanel();
     void ShowBoundRegisterStatus();
     void SetStatusLine(int slot, const QString& text);
+    void WriteStatusLines(); // the lines not yet in the column go into it
     void ShowError(const QString& text);
 
     CoreSession& session_;
@@ -107,4 +113,5 @@ private:
     TRegisterEditorPanel* panel_ = nullptr;
     TFormAddReg* registerDialog_ = nullptr;
     std::array<QString, StatusLineCount> statusLines_;
+    std::array<bool, StatusLineCount> statusUnwritten_{}; // not yet in the column
 };

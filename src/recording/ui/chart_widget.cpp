@@ -49,37 +49,107 @@ protected:
 } // namespace
 
 TChartSeries::TChartSeries(QCPAxis* keyAxis, QCPAxis* valueAxis, const QColor& colour)
-    : QCPGraph(keyAxis, valueAxis) {
+    : QCPAbstractPlottable(keyAxis, valueAxis) {
     setPen(QPen(colour, 2));
-    setLineStyle(lsLine);
-    setScatterStyle(QCPScatterStyle::ssNone);
+    setBrush(Qt::NoBrush);
+    setSelectable(QCP::stNone);
 }
 
-void TChartSeries::ShowPoints(const ChartSeriesStore& store) {
-    if (shownStore_ == &store && shownRevision_ == store.Revision()) return;
-    QVector<QCPGraphData> points;
-    points.reserve(static_cast<qsizetype>(store.PointCountBound()));
-    store.ForEachPoint([&](const ChartSeriesStore::Point& p) {
-        points.append(QCPGraphData(p.X, static_cast<double>(p.Y)));
-    });
-    data()->set(points, true);
-    shownStore_ = &store;
-    shownRevision_ = store.Revision();
+double TChartSeries::selectTest(const QPointF&, bool, QVariant*) const {
+    return -1; // nothing on the chart is picked with the mouse
 }
 
-void TChartSeries::drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const {
-    if (painter->pen().style() == Qt::NoPen || painter->pen().color().alpha() == 0) return;
-    if (lines.size() < 2) return;
-    applyDefaultAntialiasingHint(painter);
-    if (painter->modes().testFlag(QCPPainter::pmVectorized)) {
-        painter->drawPolyline(lines.constData(), static_cast<int>(lines.size()));
-        return;
+QCPRange TChartSeries::getKeyRange(bool& foundRange, QCP::SignDomain) const {
+    foundRange = store_ && !store_->Empty();
+    QCPRange range(0, 0);
+    bool first = true;
+    if (foundRange)
+        store_->ForEachPoint([&](const ChartSeriesStore::Point& p) {
+            if (first) range = QCPRange(p.X, p.X);
+            range.expand(p.X);
+            first = false;
+        });
+    return range;
+}
+
+QCPRange TChartSeries::getValueRange(bool& foundRange, QCP::SignDomain, const QCPRange&) const {
+    foundRange = store_ && !store_->Empty();
+    QCPRange range(0, 0);
+    bool first = true;
+    if (foundRange)
+        store_->ForEachPoint([&](const ChartSeriesStore::Point& p) {
+            const auto y = static_cast<double>(p.Y);
+            if (first) range = QCPRange(y, y);
+            range.expand(y);
+            first = false;
+        });
+    return range;
+}
+
+const std::vector<ChartColumn>& TChartSeries::Columns() {
+    const QCPRange keys = keyAxis()->range();
+    const ChartColumnGrid grid{keys.lower, keys.upper, keyAxis()->axisRect()->width()};
+    if (store_ != columnsStore_ || store_->Revision() != columnsRevision_ || grid != columnsGrid_) {
+        columns_.Start(grid);
+        store_->ForEachPoint(
+            [this](const ChartSeriesStore::Point& p) { columns_.Add(p.X, p.Y); });
+        columns_.Finish();
+        columnsStore_ = store_;
+        columnsRevision_ = store_->Revision();
+        columnsGrid_ = grid;
     }
-    // On pixels a polyline is stroked as one outline, which for a dense line
-    // crosses itself thousands of times and takes seconds to fill; segments
-    // one by one look the same with the pen's square caps and take milliseconds.
-    for (qsizetype i = 1; i < lines.size(); ++i)
-        painter->drawLine(QLineF(lines[i - 1], lines[i]));
+    return columns_.Columns();
+}
+
+void TChartSeries::draw(QCPPainter* painter) {
+    if (!store_ || store_->Empty() || !keyAxis() || !valueAxis()) return;
+    if (mPen.style() == Qt::NoPen || mPen.color().alpha() == 0) return;
+    const std::vector<ChartColumn>& columns = Columns();
+    if (columns.empty()) return;
+
+    // A column's span is a pen's width of whole pixels about the column
+    // (a plain fill), which a line through its points would cover too.
+    const int width = std::max(1, qRound(mPen.widthF()));
+    const QRect area = keyAxis()->axisRect()->rect();
+    const int spanLeft = area.left() - width / 2;
+    const double edgeX = area.left();
+    // Far beyond the plot a value is only a direction; painters do not take
+    // any coordinate.
+    const double yLow = area.top() - 4.0 * area.height(), yHigh = area.bottom() + 4.0 * area.height();
+    QCPAxis* values = valueAxis();
+    const auto y = [&](float v) {
+        return std::clamp(values->coordToPixel(static_cast<double>(v)), yLow, yHigh);
+    };
+    const auto span = [&](int column, double a, double b) {
+        const int from = qRound(std::min(a, b) - width * 0.5);
+        const int to = qRound(std::max(a, b) + width * 0.5);
+        painter->fillRect(QRect(spanLeft + column, from, width, std::max(to - from, width)),
+                          mPen.color());
+    };
+
+    // Over columns without points the line runs straight, from one edge to
+    // the other.
+    painter->setPen(mPen);
+    painter->setBrush(Qt::NoBrush);
+    for (size_t i = 1; i < columns.size(); ++i) {
+        const ChartColumn& before = columns[i - 1];
+        const ChartColumn& c = columns[i];
+        if (c.Column - before.Column > 1)
+            painter->drawLine(QLineF(edgeX + before.Column + 1, y(before.Leave),
+                                     edgeX + c.Column, y(c.Enter)));
+    }
+    // The spans are whole pixels: without anti-aliasing a painter fills them
+    // as plain rectangles instead of rasterising each as a shape.
+    painter->setAntialiasing(false);
+    for (const ChartColumn& c : columns) {
+        const std::initializer_list<double> ends{y(c.Enter), y(c.Min), y(c.Max), y(c.Leave)};
+        span(c.Column, std::min(ends), std::max(ends));
+    }
+}
+
+void TChartSeries::drawLegendIcon(QCPPainter* painter, const QRectF& rect) const {
+    painter->setPen(mPen);
+    painter->drawLine(QLineF(rect.left(), rect.center().y(), rect.right(), rect.center().y()));
 }
 
 TChart::TChart(QWidget* parent) : QCustomPlot(parent) {

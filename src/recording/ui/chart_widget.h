@@ -5,30 +5,53 @@
 // title with the line symbol to its right. Right of the legend a column is
 // left free for the series check boxes, which are the page's.
 
+#include "recording/chart_columns.h"
+
 #include <qcustomplot.h>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class ChartSeriesStore;
 
-// One line series: 2 px, no point marks. Its title (the legend text) is the
-// property "title", so the window's text table reaches it by objectName.
-class TChartSeries : public QCPGraph {
+// One line series: 2 px, no point marks, drawn from a store of the chart's
+// state (chart_series_store.h) without a copy of its points. However many
+// points the store holds, a repaint draws at most one vertical span per
+// pixel column and a line between columns that lie apart (chart_columns.h).
+// Its title (the legend text) is the property "title", so the window's text
+// table reaches it by objectName.
+class TChartSeries : public QCPAbstractPlottable {
     Q_OBJECT
     Q_PROPERTY(QString title READ name WRITE SetTitle)
 public:
     TChartSeries(QCPAxis* keyAxis, QCPAxis* valueAxis, const QColor& colour);
     void SetTitle(const QString& title) { setName(title); }
-    // Takes the store's points unless they are the ones shown already.
-    void ShowPoints(const ChartSeriesStore& store);
+    // Draws the points of `store` from now on (null: none); the store must
+    // outlive the series or be replaced first.
+    void ShowPoints(const ChartSeriesStore* store) { store_ = store; }
+    const ChartSeriesStore* Points() const { return store_; }
+
+    double selectTest(const QPointF& pos, bool onlySelectable,
+                      QVariant* details = nullptr) const override;
+    QCPRange getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth) const override;
+    QCPRange getValueRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth,
+                           const QCPRange& inKeyRange = QCPRange()) const override;
 
 protected:
-    void drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const override;
+    void draw(QCPPainter* painter) override;
+    void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
 
 private:
-    const ChartSeriesStore* shownStore_ = nullptr;
-    uint64_t shownRevision_ = 0;
+    // The store's points as columns of the plot as it is laid out now; kept
+    // while neither the points nor the axes changed.
+    const std::vector<ChartColumn>& Columns();
+
+    const ChartSeriesStore* store_ = nullptr;
+    ChartColumns columns_;
+    const ChartSeriesStore* columnsStore_ = nullptr;
+    uint64_t columnsRevision_ = 0;
+    ChartColumnGrid columnsGrid_;
 };
 
 class TChart : public QCustomPlot {

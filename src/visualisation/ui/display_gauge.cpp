@@ -23,29 +23,39 @@ QColor TextOn(const QColor& background) {
 
 // A bold font whose text fits `box`. The search runs once per shape of the
 // text (its digits all alike) and size of the box, as values change every tick.
-QFont FittingFont(QFont font, const QString& text, const QRectF& box, TDisplayGAUGE::TextFit& fit) {
-    font.setBold(true);
+const QFont& FittingFont(const QFont& base, const QString& text, const QRectF& box,
+                         TDisplayGAUGE::TextFit& fit) {
     QString shape = text;
     for (QChar& c : shape)
         if (c.isDigit()) c = QLatin1Char('0');
-    if (fit.Shape != shape || fit.Box != box.size()) {
-        int px = std::clamp(static_cast<int>(std::min(box.height() * 0.7, 40.0)), 7, 40);
-        for (; px > 7; --px) {
-            font.setPixelSize(px);
-            const QFontMetricsF m(font);
-            if (m.horizontalAdvance(shape) <= box.width() - 4 && m.height() <= box.height()) break;
+    if (fit.Box != box.size() || fit.Base != base) fit = {box.size(), base, {}};
+    for (qsizetype i = 0; i < fit.Fonts.size(); ++i)
+        if (fit.Fonts[i].first == shape) {
+            fit.Fonts.move(i, 0);
+            return fit.Fonts.front().second;
         }
-        fit = {shape, box.size(), px};
+    QFont font = base;
+    font.setBold(true);
+    int px = std::clamp(static_cast<int>(std::min(box.height() * 0.7, 40.0)), 7, 40);
+    for (; px > 7; --px) {
+        font.setPixelSize(px);
+        const QFontMetricsF m(font);
+        if (m.horizontalAdvance(shape) <= box.width() - 4 && m.height() <= box.height()) break;
     }
-    font.setPixelSize(fit.PixelSize);
-    return font;
+    font.setPixelSize(px);
+    if (fit.Fonts.size() == TDisplayGAUGE::TextFit::Shapes) fit.Fonts.removeLast();
+    fit.Fonts.prepend({shape, font});
+    return fit.Fonts.front().second;
 }
 
 void DrawText(QPainter& p, const QRectF& box, const QString& text, const QColor& colour,
               TDisplayGAUGE::TextFit& fit) {
-    p.setFont(FittingFont(p.font(), text, box, fit));
+    // The painter keeps the widget's font, the base of every fit.
+    const QFont base = p.font();
+    p.setFont(FittingFont(base, text, box, fit));
     p.setPen(colour);
     p.drawText(box, Qt::AlignCenter, text);
+    p.setFont(base);
 }
 
 // A mid-grey outline: it stays visible on a light and on a dark picture.

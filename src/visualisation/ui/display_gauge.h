@@ -6,10 +6,14 @@
 #include "visualisation/tcolor.h"
 #include "visualisation/ui/display_widget.h"
 
+#include <QFont>
+#include <QList>
 #include <QPixmap>
 #include <QSizeF>
 #include <QString>
 #include <QWidget>
+
+#include <utility>
 
 class TFEditDispGauge;
 
@@ -54,11 +58,17 @@ public:
     void ToEditor(TFEditDispGauge& editor) const;
     void FromEditor(const TFEditDispGauge& editor);
 
-    // The text's pixel size for a shape of text (digits as 0) and a box.
+    // The text's fonts for the last few shapes of text (digits as 0), for a
+    // box and the widget's font: a value moving across a power of ten
+    // changes the shape back and forth. The fonts are kept, not made anew at
+    // each paint: a font made anew is looked up again in the system's fonts
+    // whenever Qt's font cache has let go of it, which costs more than the
+    // whole paint.
     struct TextFit {
-        QString Shape;
+        static constexpr int Shapes = 4;
         QSizeF Box;
-        int PixelSize = 0;
+        QFont Base;
+        QList<std::pair<QString, QFont>> Fonts; // the latest first
     };
 
 protected:

@@ -1,0 +1,113 @@
+// The whole program's CPU with everything on (full_display.h), polling the
+// bus simulator at 115200 baud, as a share of one core: with the chart page
+// shown (limit 6 %) and with the live values page shown instead (limit 3 %).
+// The CPU time is the process's, all its threads; the simulator is a process
+// of its own and does not count.
+//
+// The chart costs most once it is full, which at the simulator's pass rate
+// takes minutes; it is filled first with 15 minutes at 200 passes a second
+// (its store keeps at most a fixed number of points, so more would look the
+// same), then the program connects and runs in real time.
+//
+// Each case is the median of three windows. Arguments: the seconds of a
+// window (15), and "shown" or "hidden" to measure that case alone (for a
+// profiler).
+
+#include "full_display.h"
+
+#include "app/core_session.h"
+#include "app/ui/telmaro_program.h"
+#include "link/poll_clock.h"
+#include "support/bus_simulator_process.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr double FullLimitPercent = 6;
+constexpr double HiddenLimitPercent = 3;
+constexpr int SettleMs = 3000;
+
+struct Share {
+    double Process = 0; // % of a core
+    double Gui = 0;     // of which the GUI thread
+    uint32_t PassesPerSecond = 0;
+};
+
+Share MeasureOnce(FullDisplay& display, int ms) {
+    // Recording at "Max " writes a line per pass.
+    const uint32_t lines0 = display.Program().Session().Recording().LineNumber();
+    const double cpu0 = FullDisplay::ProcessCpuSeconds();
+    const double gui0 = FullDisplay::GuiThreadCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QTest::qWait(ms);
+    const double cpu = FullDisplay::ProcessCpuSeconds() - cpu0;
+    const double gui = FullDisplay::GuiThreadCpuSeconds() - gui0;
+    const double seconds = static_cast<double>(wall.nsecsElapsed()) * 1e-9;
+    const uint32_t lines = display.Program().Session().Recording().LineNumber() - lines0;
+    return {100.0 * cpu / seconds, 100.0 * gui / seconds,
+            static_cast<uint32_t>(lines / seconds + 0.5)};
+}
+
+// The median of three windows of `ms`: a burst of other work on the machine
+// in one of them does not count.
+Share Measure(FullDisplay& display, int ms) {
+    QTest::qWait(SettleMs);
+    std::array<Share, 3> windows;
+    for (Share& w : windows)
+        w = MeasureOnce(display, ms);
+    std::sort(windows.begin(), windows.end(),
+              [](const Share& a, const Share& b) { return a.Process < b.Process; });
+    return windows[1];
+}
+
+void Print(const char* name, const Share& share, double limit) {
+    std::printf("%s %6.2f %% of a core / %.0f %% = %.3f  (GUI thread %.2f %%, %u passes/s)\n", name,
+                share.Process, limit, share.Process / limit, share.Gui, share.PassesPerSecond);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int seconds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 15;
+    const std::string only = argc > 2 ? argv[2] : ""; // "shown" or "hidden": that case alone
+
+    BusSimulatorProcess sim({"--slaves", "1-3", "--baud", "115200"});
+    if (!sim.Started()) {
+        std::fprintf(stderr, "the bus simulator did not start\n");
+        return 1;
+    }
+    QTemporaryDir dir;
+    FullDisplay display(QString::fromStdString(sim.DevicePath()), dir.filePath("data.csv"));
+
+    // 15 minutes of passes ending now, so the real ones follow on.
+    PollClock clock;
+    SystemTimeSource().ReadLocalTime(clock);
+    constexpr uint64_t Passes = 15 * 60 * 200;
+    clock.ClockMs = (clock.ClockMs + 3'600'000 - Passes * 5 % 3'600'000) % 3'600'000;
+    ChartState& chart = display.Program().Session().Chart();
+    for (uint64_t pass = 0; pass < Passes; ++pass) {
+        clock.ClockMs = (clock.ClockMs + 5) % 3'600'000;
+        display.SetValues(pass);
+        chart.ChartStep(clock);
+        if (pass % 10 == 9) chart.TakePending();
+    }
+    display.Connect();
+
+    if (only != "hidden") Print("chart page shown: ", Measure(display, seconds * 1000), FullLimitPercent);
+    if (only == "shown") return 0;
+    display.ShowPage("TabSheet1");
+    Print("chart page hidden:", Measure(display, seconds * 1000), HiddenLimitPercent);
+    return 0;
+}
