@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two entry points for a fresh Debian 12 machine:
 #   make run   - install what is missing, build, start TELMARO
 #   make test  - install what is missing, build and run every test (plain and sanitizer builds)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart over a day of polling: 16 checked series fed 24 hours at 200
 // passes a second (17.28 M passes, the chart time on the poll clock), taken
 // over every 10 passes as the page's 50 ms timer does, for the windows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program's memory after a day of a full display (full_display.h):
 // 24 hours at 200 passes a second (17.28 M passes) fed at full speed into the
 // paths a pass feeds, the chart's step and the recording's step (into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program's CPU with everything on (full_display.h), polling the
 // bus simulator at 115200 baud, as a share of one core: with the chart page
 // shown (limit 6 %) and with the live values page shown instead (limit 3 %).

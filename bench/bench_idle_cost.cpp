@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPU time of the poll thread per second of wall time: connected with an
 // empty table, and polling 16 registers at "1 / sek". Goal: below 1% of a core.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Slaves answering after their time-out, against the bus simulator at 115200
 // baud: slave 1 answers late (three registers), slave 2 in time (two), slave 3
 // never (one); register time-out 5, a 20 ms read, at "Max.". Every register

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Poll rate at "Max." against the bus simulator emulating the wire time, as a
 // ratio to the strict bus limit: per transaction the request (8 bytes) and the
 // reply (5 + 2k bytes) at 10 bits a byte, plus two inter-frame gaps. Goal:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recording preview's rows at "Max ": rows as the recording page gets
 // them at 200 a second, one at a time, with 16 registers of long value texts
 // (11 characters), eight-digit line numbers (a day at 200 a second is 17.28 M

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording at "Max " against the bus simulator at 115200 baud, every column
 // chosen: the pass rate while recording, as a ratio to the pass rate without
 // recording, with the real file and with a file whose every write stalls

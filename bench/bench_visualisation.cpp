@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The visualisation window's cost, as ratios to its goals:
 //   - Timer1 (UpdateWidgets every 50 ms) with 100 bound widgets, window hidden:
 //     CPU of the GUI thread against 0.2 % of a core;

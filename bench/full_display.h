@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program as a long full display runs it, for the benchmarks of the
 // whole program: 16 registers (the demo's ten and six more of the bus

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a file of src/ includes a header of a floor above its own, or of
 # another folder on its own floor (src/floors.cmake). Run by the tests:
 #   cmake -DSOURCE_DIR=<repository> -P cmake/CheckFloors.cmake

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A test executable runs only the cases of the files it is given, the
 # parameterised ones included, and a name that selects nothing fails:
 #   cmake -DTESTS=<tests_core> -P CheckTestSelection.cmake

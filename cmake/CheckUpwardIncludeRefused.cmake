@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The build's own guard: against the include folder of the registers floor, a
 # header of a lower floor compiles and a header of the link floor above is
 # not found. Run by the tests:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CHANGELOG.md in the form of a Debian changelog, which is what lintian reads
 # /usr/share/doc/<package>/changelog.gz as in a package of its own version:
 #   cmake -DINPUT=CHANGELOG.md -DOUTPUT=changelog -DPACKAGE=telmaro

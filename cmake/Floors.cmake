@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One library per folder of src/, stacked in floors (src/floors.cmake). A
 # folder's sources see, through a folder of links in the build tree, only the
 # headers of the floors below theirs and of their own folder: an include of a

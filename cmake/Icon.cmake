@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program's icon is one drawing, data/icons/telmaro.svg. The package
 # installs bitmaps of it for the menus (data/), and the program carries the
 # same bitmaps in its resources for when no icon is installed (src/).

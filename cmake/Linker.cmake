@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # lld links the Qt programs and test executables several times faster than
 # GNU ld, most of all the sanitizer builds with their debug information.
 option(TELMARO_LLD "Link with lld when it is installed" ON)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make package`: telmaro_<version>_<arch>.deb. The libraries the program links
 # are found by dpkg-shlibdeps; Depends adds what Qt loads at run time.
 set(CPACK_GENERATOR DEB)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Qt's and the standard library's headers are most of the work of every
 # compile. Each kind of target parses them once per build into a precompiled
 # header that the others of its kind reuse. A reuse needs the same compiler

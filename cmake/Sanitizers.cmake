@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sanitizer builds: applied to every target of the tree.
 if(TELMARO_SANITIZE AND TELMARO_TSAN)
   message(FATAL_ERROR "ASan/UBSan and TSan cannot be combined")

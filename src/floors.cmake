@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The floors of the program, bottom up: "folder:floor". Each folder is one
 # library that links only folders on lower floors and sees only their headers
 # (and its own); folders on one floor do not see each other. The include

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A series reduced to pixel columns for drawing: per column the lowest and
 // highest value and where the line crosses the column's edges (its first and
 // last value when nothing lies beyond), the lines entering and leaving the

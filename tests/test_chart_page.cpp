@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart page: its controls, series titles and boxes on activation, start
 // and stop, taking points from the poll thread, title and window, printing,
 // printer setup, the picture file, the drawing of bounded data, and the

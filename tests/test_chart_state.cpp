@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart's rules without widgets: chart time on the poll clock (hour wrap,
 // pauses), time windows, value axis, which registers get points, clearing,
 // the bounded series store, and the hand-over between the two threads.

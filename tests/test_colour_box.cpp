@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour box: what it lists, selecting listed and unlisted colours, the
 // change signal, and asking the user for a colour through its seam.
 #include "support/qt_printers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: what runs, what is printed, what is refused and with
 // which exit status.
 #include "app/command_line.h"

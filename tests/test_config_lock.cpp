@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lock beside config.ini within one process: the tests of two real
 // copies (test_config_owner) cover processes; these cover the lock's own rules.
 #include "app/config_lock.h"

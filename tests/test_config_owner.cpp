@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two copies of the program on one config.ini, as two real processes: the
 // first owns the file; the second says so, shows it in its caption and
 // writes nothing at exit. A copy that crashed leaves a lock the next one takes over.

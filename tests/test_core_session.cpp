@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The core session without a single widget: start-up from a configuration,
 // the connection at start to the bus simulator, polling, recording, chart
 // points and the save at exit; and one owner per configuration.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What `telmaro --demo` runs on: the runtime folder, where the simulator and
 // the demo files are found, and the scratch folder's configuration and
 // default project made from the demo files.

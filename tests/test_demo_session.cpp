@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `telmaro --demo`'s session: the bus simulator as a child process on a link
 // in a private scratch folder with the demo's configuration, the registers of
 // that configuration read over the link, and nothing left once it stops; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four display widgets: construction defaults, the settings the window
 // uses, and the table of their kinds.
 #include "support/qt_printers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program in English: every window and dialog, with every caption, hint,
 // menu item, list item, heading and message, has no Polish word left; and
 // switched back to Polish each text reads as it did before.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An exception escaping an event handler is shown in a message box and the
 // program goes on. Runs with the program's own application object.
 #include "app/ui/telmaro_application.h"

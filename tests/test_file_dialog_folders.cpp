@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file dialogs start in the folder last used for their kind of file: the
 // folder of each pick is kept per kind, across runs, beside config.ini. Each
 // shows its own title, filters and default extension, and the real dialog is

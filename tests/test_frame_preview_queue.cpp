@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Handing frame monitor lines from the poll thread to the box: order, the
 // 500-line rule and the count of valid replies.
 #include "link/frame_preview_queue.h"

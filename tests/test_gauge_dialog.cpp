@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gauge editor dialog: first showing, the kinds of its style list, the
 // preview window and its sides held within 1..2048, and OK with its integer
 // checks and the refused reversed range.

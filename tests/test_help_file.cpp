@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which file the help button opens, from the files that exist.
 #include "app/help_file.h"
 

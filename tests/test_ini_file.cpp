@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI module: matching, value forms, in-place writes, encodings and safe saving.
 #include "files/ini_file.h"
 #include "files/text_encoding.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Telling replies apart on the byte stream, and the per-slave memory of late
 // replies that decides when a slave may be asked again.
 #include "link/late_replies.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link end to end: the termios driver, CFtdi and the poll cycle on the
 // poll thread, against the bus simulator on a pseudo-terminal.
 #include "registers/table_snapshot.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Register-list files and config.ini: what is read, what is written, and where.
 #include "app/list_file.h"
 #include "files/config_path.h"

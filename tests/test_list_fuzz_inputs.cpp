@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list fuzz target over a fixed set of inputs: the fixtures, and mutations
 // of them from a seeded generator, so every run checks the same inputs (and
 // the sanitizer build runs them too). `make fuzz` explores further with libFuzzer.

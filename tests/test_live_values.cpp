@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the live values page shows per slot, and reading the table while the
 // poll thread writes it.
 #include "registers/live_values.h"

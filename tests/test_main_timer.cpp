@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MainTimer: calls on its own thread, one at a time, and a disable that waits
 // for the running call after cutting its blocking wait short.
 #include "link/main_timer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: controls, link reactions, live page, registers page,
 // language switch, poll rate, hiding and help.
 #include "app/ui/connection_bar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyed texts and translated control texts.
 #include "app/main_window_texts.h"
 #include "texts/message_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Request and reply frames, CRC-16/MODBUS.
 #include "link/modbus_codec.h"
 

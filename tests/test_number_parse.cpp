@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Integer and floating-point conversion of list lines, edit fields and INI values.
 #include "numbers/number_parse.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The poll cycle on the scripted line with a hand-driven clock.
 #include "link/bus_timing.h"
 #include "link/converter_link.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sharing design under load: while the poll thread runs, the test thread
 // rebuilds the table, reads values and opens and closes the link. Meant for
 // the ThreadSanitizer build; in every build the values must end up right.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The termios driver over a pseudo-terminal pair: this test holds the master
 // side and plays the bus.
 #include "link/posix_serial_driver.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program against the bus simulator: automatic connection, live values
 // with units, a silent slave, a device that goes away, loading a list while
 // polling, the frame monitor, and the demo configuration of `make run`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's executable as a process, as a user, a logout or a service
 // stop meets it: quit signals while a box waits for the user, recording into
 // a file that reaches the file-size limit, a stored converter that is not

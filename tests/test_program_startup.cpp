@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as a whole on a scripted serial line: start-up without and with
 // config.ini, shut-down writing it, the language kept across runs, the
 // converter list, failed opens, the "Lista" group and deleting.

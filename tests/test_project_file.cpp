@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Visualisation project files: the format, the defaults and repairs on
 // reading, saving over an older project, and where the background goes.
 #include "support/qt_printers.h"

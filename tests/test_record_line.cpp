@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording lines and preview rows from a copy of the register table; the
 // rate items and the ".csv" rule of the file name.
 #include "recording/record_line.h"

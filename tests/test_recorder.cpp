@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recorder on the poll thread's side and its writer thread: rates and the
 // hour, start/stop/reset/flush in order, failures that drop a line and tell
 // once, no partial line, and a stalled disk that never holds up a record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording against the bus simulator: lines with the simulator's known
 // values, written by the poll thread through the writer thread; stopping
 // closes the file; and the whole program recording from its start-up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recording page: start/stop with lamps and status, the preview grid and
 // its headings, the countdown, "Wyczysc" with its question, choosing the file,
 // the file's trouble in the status field, the flush mark, and the start-up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The register dialog on its own: creation defaults, showing the working
 // copy, the checks of OK with the dialog's own messages in either language,
 // the unit length, Escape and Cancel.

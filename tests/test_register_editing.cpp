@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editing the register list in the main window: the tree drives the editor
 // panel, the add button and popup items, the panel's value label, the
 // hexadecimal switch, the binding after list changes, and the register dialog

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The register editor panel on its own: reading factor fields, the checks of
 // save and add with their messages and colours, loading, saving, adding, the
 // editing switch and the hexadecimal address form.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editors' checks of a register's fields, the factor fields, and the
 // general number notation the factor fields are written back in.
 #include "numbers/number_format.h"

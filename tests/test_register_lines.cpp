@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Register list lines: building, reading back, the table rebuild and deletes.
 #include "registers/register_lines.h"
 #include "registers/register_table_rebuild.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reply-path fuzz target over a fixed set of inputs from a seeded
 // generator, so every run (and the sanitizer build) checks the same scripts:
 // slaves answering in time, late, not at all, with exceptions, spoiled, in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listing serial ports from a sysfs tree built in a temporary folder.
 #include "link/posix_serial_driver.h"
 #include "link/serial_port_listing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame monitor window: lines, colours, count, the 500-line rule, clearing,
 // and nothing while hidden or inactive.
 #include "link/ui/transmission_preview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The visualisation window within the program: shown by the main window's
 // button or at start, mirroring the connection state, keeping its layout
 // when the program ends.

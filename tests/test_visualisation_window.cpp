@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The visualisation window: lock, widgets following the registers by name,
 // dragging, the commands, the background and the default project.
 #include "registers/register_definition.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widget editor dialogs: first showing, choosing the register, the live
 // previews, OK with its integer checks and refusals, and Cancel by button,
 // Escape and closing.

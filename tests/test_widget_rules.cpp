@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the display widgets turn a register into what they show.
 #include "support/qt_printers.h"
 #include "visualisation/widget_rules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window and tray icon is the one the desktop's menu shows: the icon
 // theme's "telmaro" where it is installed, else the same picture built into
 // the program.

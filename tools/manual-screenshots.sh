@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Remakes the manual's screenshots from the real program: starts Xvfb and the
 # bus simulator (as tools/run-telmaro.sh does for the demo), then runs
 # telmaro-manualshots once per language, so the values shown are live.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the bus simulator in the background and TELMARO beside it; the
 # simulator stops when TELMARO ends. Without a config.ini yet, TELMARO gets
 # the demo configuration, which connects it to the simulator at start; without

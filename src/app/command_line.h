@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's command line: --help, --version, --config FILE and --demo. Parsed
 // before the application object exists, so help and version work without a

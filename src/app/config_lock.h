@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One configuration, one owner: a running copy of the program holds a lock
 // file beside its config.ini ("config.ini.lock") for as long as it runs. A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/core_session.h"
 
 #include "link/frame_preview_sink.h"

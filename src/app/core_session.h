@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // CoreSession: the program without its windows. It owns the register list
 // (inside the program settings) and the table polled from it, the serial

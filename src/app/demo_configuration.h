@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What `telmaro --demo` runs on: the bus simulator beside the program, the
 // demo register list and visualisation project from the program's data

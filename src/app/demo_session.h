@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `telmaro --demo`: the bus simulator as a child process on a pseudo-terminal,
 // linked as <runtime folder>/demo-<pid>/bus, and the scratch folder around it

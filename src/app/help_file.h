@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the help button opens: "telmaro.chm" where the program has always
 // looked for it (the current folder, then beside the executable), otherwise

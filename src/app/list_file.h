@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Register-list files (config.ini is one too): the recording column choices,
 // the connection options and one section per register, Node0 .. Node<n-1>,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's control texts per language: which property of which
 // control (by objectName) reads what, and the font family per language, for

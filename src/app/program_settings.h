@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the program keeps between runs, as a plain record the settings page maps
 // to its controls: check box states, combo box item indexes (-1 = no item

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SIGTERM, SIGINT and SIGHUP (a logout, a service stop, `kill`, Ctrl+C in the
 // terminal that started the program) end the program as closing its window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Section names of config.ini and the list files, shared by their readers and writers.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where config.ini lives: beside the executable when that folder is writable
 // (a portable install, carried on a stick with its settings), otherwise in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // INI files as the program has always kept them, worked on in memory: a file
 // is read once, changed, and written once.

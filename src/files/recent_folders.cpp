@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/recent_folders.h"
 
 #include "files/ini_file.h"

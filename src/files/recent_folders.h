@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folder last used for each kind of file, so that a file dialog opens
 // where the user was the last time, as desktop programs do. Kept in their own

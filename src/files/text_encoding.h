@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text of the program's INI files: written as UTF-8; read line by line, each
 // line as UTF-8 when its bytes are valid UTF-8, otherwise as Windows-1250, the

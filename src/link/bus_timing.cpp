@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/bus_timing.h"
 
 uint32_t InterFrameGapUs(uint32_t baudRate) {

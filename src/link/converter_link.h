@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // CFtdi: the one connection to the RS-485 bus. Lists the converters, opens the
 // chosen one at the chosen baud rate, writes requests for the codec, and runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hands frame monitor lines from the poll thread to the GUI thread in order.
 //

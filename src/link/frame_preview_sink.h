@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the frame monitor takes its lines: the window's side of PreviewSink,
 // so the poll cycle writes to it directly. The poll thread asks IsActive()

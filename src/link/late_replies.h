@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Slaves that answer after their time-out. A read reply does not name its
 // register, so a late reply to one request of a slave looks exactly like the

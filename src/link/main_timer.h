@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // MainTimer: a worker thread that calls its handler about once a millisecond,
 // one call at a time, while enabled. The next sleep starts when the handler

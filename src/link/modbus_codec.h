@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Modbus RTU master frames: read holding/input registers (functions 3 and 4),
 // CRC-16/MODBUS. Knows nothing of the transport; sends through SendCallback.

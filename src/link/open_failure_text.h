@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Why a converter did not open or a working link broke, in the user's words: the tooltip of the
 // connection status field. The status text itself only says "Rozłączony" or

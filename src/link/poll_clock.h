@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The poll cycle's time base: the local date and time taken once per call
 // (PollClock, used by recording and chart), and a monotonic clock for the bus

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The poll cycle: one call of MainTimerTimer polls at most one register of the
 // table, in turn, and ends a pass when the read of the last one concludes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/poll_rate.h"
 
 const std::array<PollRate, 5> PollRates = {{

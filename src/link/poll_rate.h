@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The poll rates of the rate box (`ComboBox_MaxReadFreq`), in item order.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/posix_serial_driver.h"
 
 #include <algorithm>

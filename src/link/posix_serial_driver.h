@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Serial ports through termios: ports listed from sysfs, opened exclusively
 // in the driver's low-latency mode where it has one, raw 8N1 without flow

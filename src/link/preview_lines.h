@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lines of the transmission preview: one per frame, built on the poll
 // thread and handed to a sink (the preview window) that shows them on the GUI

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Modbus RTU replies on a byte stream: where a frame ends, whether it is whole,
 // and whether it answers the request being read. A read reply (functions 1 to

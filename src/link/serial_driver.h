@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The converter driver as the link sees it: exactly the calls CFtdi and the
 // poll cycle make, so the link runs on real serial ports (PosixSerialDriver)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial driver's low-latency mode (ASYNC_LOW_LATENCY in serial_struct).
 // USB converters hold a short reply for their latency timer (16 ms on FTDI

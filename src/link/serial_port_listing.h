@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lists the serial ports a converter may be on, from sysfs: USB serial
 // converters are described by their USB product text ("FT232R USB UART"),

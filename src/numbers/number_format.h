@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one number formatter of the program: values, factors and offsets are all
 // written through it, so a list file and the live page agree to the digit.

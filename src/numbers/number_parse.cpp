@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "numbers/number_parse.h"
 
 #include "numbers/number_format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one text-to-number conversion of the program: list lines, the editors'
 // fields, INI integers and project files all read numbers through it, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A series' points reduced to what a screen can show of them: for each pixel
 // column of the plot area the lowest and highest value that fall into it and

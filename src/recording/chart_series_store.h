@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The points of one chart series, in a bounded amount of memory however long
 // the chart runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart's state and rules without the widgets: its own clock, the time
 // window, the value range, the 16 series and the hand-over of points from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The recording file as the writer thread sees it: a small interface, so a
 // test can put a file in its place that stalls or fails half-way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One line of the recording file and one row of its preview, built from a
 // snapshot of the register table taken once per record (table_snapshot.h): a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The recording file's own thread. Lines and file commands go into one queue
 // and are carried out in the order they were given, so a stop or a reset

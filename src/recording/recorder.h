@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The recording state machine: RecordingActive, RecordPeriod, LastRecordTime
 // and LineNumber, the column choices, and the record step the poll cycle runs

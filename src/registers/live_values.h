@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the live values page and the status column show for the first 16 slots
 // of the register table, computed from one consistent copy of the table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "registers/register_definition.h"
 
 const std::array<const char*, 5> ValTypeNames = {"WORD", "DWORD", "INT", "DINT", "REAL"};

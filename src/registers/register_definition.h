@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One polled value and the table of them. The definition fields come from the
 // register list; the runtime fields (RawData .. Value) belong to the poll cycle.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The control texts of the two register editors per language: the editor
 // panel beside the register tree and the register dialog. Their shared

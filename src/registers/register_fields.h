@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a register's settings from an editor's fields into the working copy:
 // the checks shared by the editor panel and the register dialog, in the order

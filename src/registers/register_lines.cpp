@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "registers/register_lines.h"
 
 #include "numbers/number_format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 14 texts of one register and their reading back into a RegisterDefinition.
 //

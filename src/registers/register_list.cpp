@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "registers/register_list.h"
 
 const std::array<const char*, RegisterLineCount> RegisterLinePrefixes = {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The register list: the master copy of the register definitions, kept as the
 // texts the tree shows, 14 lines per register (root line first). The table the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "registers/register_table_rebuild.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rebuilding the register table from the register list, and the list changes
 // that end with a rebuild (deleting one register, deleting the whole list).

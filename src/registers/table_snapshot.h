@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How every reader outside the poll thread sees the register table: one call
 // copies what the displays, the recording and the chart read of the first

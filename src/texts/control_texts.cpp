@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "texts/control_texts.h"
 
 const std::string* TextFor(const TranslatedText& entry, Language language) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts of a window's controls per language: which property of which
 // control (by objectName) reads what, and the font family per language. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keyed texts of a window in two languages. A text is fetched at the moment it
 // is shown, so it follows the language active then; texts already on screen

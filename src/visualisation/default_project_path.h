@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the default visualisation project lives: the folder "Visualisation"
 // beside the executable when config.ini is kept there (a writable folder of a

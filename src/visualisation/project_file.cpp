@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "visualisation/project_file.h"
 
 #include "visualisation/default_project_path.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Visualisation project files (".tvp"): an INI file with the window's size,
 // the file name of its background picture and every widget with its

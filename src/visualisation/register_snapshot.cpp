@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "visualisation/register_snapshot.h"
 
 #include "visualisation/widget_rules.h"

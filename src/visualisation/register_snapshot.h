@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the visualisation's update reads of the register table: one snapshot
 // of the first 16 slots per tick (registers/table_snapshot.h), their names

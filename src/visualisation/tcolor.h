@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours as visualisation projects store them: one 32-bit value written as a
 // signed decimal. An RGB colour is red + 256 x green + 65536 x blue (white is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The control texts of the visualisation window and of its widget editors per
 // language. The window's caption, the cursor's place and the messages are

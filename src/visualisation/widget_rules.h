@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the display widgets show a register, and the gauge's own rules: the
 // arithmetic the widgets and the visualisation window share, without widgets.

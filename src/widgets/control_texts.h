@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Applies a window's table of control texts and fonts (texts/control_texts.h)
 // to the widget tree under `root`. Controls that do not exist (yet) are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colours edit and status fields tell a state with: refused, clamped,
 // normal, and the inactive look of the status fields while not connected.

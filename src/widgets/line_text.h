@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing a read-only line edit only when its text changes, so an unchanged
 // tick costs nothing and does not move the view.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the whole text of a read-mostly line edit in view. A line edit scrolls
 // a text wider than itself and shows only a part of it; for a number that part

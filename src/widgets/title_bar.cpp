@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/title_bar.h"
 
 QLabel* MakeTitleBar(const QString& objectName, const QString& text, QWidget* parent) {

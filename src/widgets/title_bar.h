@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title bar at the top of a page's group: bold white text on a blue band.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer entry of the list files: `make fuzz` builds it with clang and runs it over tests/data.
 #include "fuzz/list_fuzz_target.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer entry of the reply path: `make fuzz` builds it with clang.
 #include "fuzz/reply_fuzz_target.h"
 

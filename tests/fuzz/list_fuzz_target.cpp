@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fuzz/list_fuzz_target.h"
 
 #include "app/list_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One fuzz input through the INI reader, the list-file reader and the register
 // line parser, checking what must hold for any input. Shared by the libFuzzer

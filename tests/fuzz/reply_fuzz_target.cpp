@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fuzz/reply_fuzz_target.h"
 
 #include "link/bus_timing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One fuzz input through the poll cycle's reply handling on the scripted line:
 // the input decides, request by request, how the slaves answer (in time, late,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # build_package.sh BUILD_DIR OUT_DIR: the Debian package of the build, in
 # OUT_DIR, and Debian's own checks of it: when lintian is installed (the
 # set-up packages of the Makefile bring it), any error or warning fails.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check_command_line.sh PROGRAM: --help, --version and a refused option as a
 # user sees them, and --config FILE (relative to the start folder) read at
 # start and written at exit in place of the usual config.ini.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check_demo.sh PROGRAM BUILD_DIR: `telmaro --demo` as a user starts it, on a
 # virtual display with a fresh home that already holds the user's own
 # config.ini and default project: the program of the build folder (the

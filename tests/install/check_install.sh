@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check_install.sh BUILD_DIR APP_ID: the install step lays out the program and
 # the bus simulator, the menu entry, the icon in every size, the AppStream
 # file, the demo files, the manual, the manual pages, the copyright file and

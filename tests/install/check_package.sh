@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check_package.sh OUT_DIR APP_ID VERSION: the package built by build_package.sh
 # is named and described for apt, unpacks into a scratch root, its bus
 # simulator shows its options, its manual pages render without a warning and

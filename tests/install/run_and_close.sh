@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # run_and_close.sh PROGRAM [ARGS...]: starts TELMARO on $DISPLAY, waits for its
 # main window, ends it with SIGTERM as a logout would and exits with its exit
 # status (124 when the window never came or the program did not end).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the bus simulator (tools/telmaro-bussim) as a child process for the
 // end-to-end tests and the benchmarks: starts it, reads the device path it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A scripted serial line for tests (unit and UI): converters to list, opens
 // that fail for a given reason, a responder that answers each written frame

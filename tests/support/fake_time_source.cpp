@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/fake_time_source.h"
 
 void FakeTimeSource::AdvanceTo(int64_t us) {

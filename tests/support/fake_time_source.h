@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A clock the test moves by hand; the fake serial line moves it too when a
 // read waits. Local time = a set time of day plus the microseconds passed.

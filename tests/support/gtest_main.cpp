@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gtest entry for the headless tests: no application object here, a test
 // that needs an event loop makes its own.
 #include "support/test_source_selection.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole link on a real serial device (a simulator's pseudo-terminal): the
 // termios driver, CFtdi, the codec, the poll cycle and MainTimer, wired as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding the main window's controls as a user of the window finds them: by
 // their names. A control that is not there fails the test that asked for it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers every message box that comes up while it lives (with its default or
 // first button) and records what each one said. Other modal windows, such as a

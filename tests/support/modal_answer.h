@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers the next modal dialog of a test: once one is up, `answer` is called
 // with it (and must close it). A test never leaves a dialog waiting.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers read requests on the scripted line like a set of slaves whose
 // register at address a of slave s holds s * 100 + a, so a value shows which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // config.ini and register-list files for the program's tests, written through
 // the program's own writers so their form is the real one.

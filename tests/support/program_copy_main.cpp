@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One copy of the program for the tests that run several at once: the real
 // windows and session on the config.ini named by the first argument, driven
 // over stdin and reporting on stdout, one line each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own executable as a child process, as a user or a service
 // starts it: on a configuration of its own (--config), on the offscreen

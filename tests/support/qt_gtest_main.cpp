@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gtest entry for widget tests: one QApplication for the whole run.
 #include "support/test_source_selection.h"
 

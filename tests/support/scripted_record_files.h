@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A recording file system in memory for tests: opens that are refused, a
 // write that fails part-way, writes that stall until released, and what

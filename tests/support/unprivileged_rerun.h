@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Cases about read-only files and folders say nothing when run as root, who
 // writes into them anyway, and the suite often runs as root (CI, containers).

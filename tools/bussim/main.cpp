@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // telmaro-bussim: a Modbus RTU slave on a pseudo-terminal, for the demo, the
 // end-to-end tests and the benchmarks. libmodbus builds the replies from a
 // register map; this program frames the requests, times the replies (wire

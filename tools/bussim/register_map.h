@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The registers the simulator serves; holding (function 3) and input
 // (function 4) registers hold the same contents. See tools/README.md.

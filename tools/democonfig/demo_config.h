@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The configuration `make run` gives a new user: automatic connection to the
 // bus simulator at its device path, and a register list that reads the

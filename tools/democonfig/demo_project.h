@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The visualisation project `make run` gives a new user: a plant drawn for
 // the demo (two tanks, a pump, a heat exchanger and their pipes) with value,

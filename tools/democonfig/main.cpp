@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // telmaro-democonfig PROGRAM DEVICE: writes the demo configuration (automatic
 // connection to the bus simulator at DEVICE) where the TELMARO executable
 // PROGRAM keeps its config.ini, and the demo visualisation project where it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // telmaro-manualshots DEVICE LANGUAGE OUTDIR: the manual's pictures, taken
 // from the real program. It writes the demo configuration and project into a
 // temporary folder, starts TELMARO on the bus simulator at DEVICE in LANGUAGE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TChartPage: the "Wykresy" page: its title bar, the chart `Chart1` with a
 // check box beside each legend entry (`CB_Chart_R1`..16), and the row of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TConnectionBar: the row of buttons at the top of the main window:
 // "Połącz", "Rozłącz", "Ukryj" and the help button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/live_values_page.h"
 
 #include "app/ui/pictures.h"

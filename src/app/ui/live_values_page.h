@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TLiveValuesPage: the "Wskazania" page: the names and values of the first 16
 // registers in large fields, and the button that opens the visualisation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TELMARO: reads the command line, creates the windows in their fixed order
 // and runs the event loop.
 #include "app/command_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TFMain: the main window. It composes the connection bar, the five pages
 // and the status bar over the core session, shows the link state, and runs

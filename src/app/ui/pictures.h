@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own pictures: page icons (32 x 32), the help and visualisation
 // buttons and the language flags, drawn at start-up; and the window and tray

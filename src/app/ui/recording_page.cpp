@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/recording_page.h"
 
 #include "app/core_session.h"

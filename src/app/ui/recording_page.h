@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TRecordingPage: the "Rejestracja" page: start/stop of recording, emptying
 // the file, the preview grid and its headings, the countdown and the file's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TRegistersPage: the "Rejestry" page: the register list as a tree (every 14
 // lines one register: its root line and 13 children) with the status column

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TRegistersPage: how the page drives the register editor panel and the
 // register dialog: the tree's clicks and keys, the add button and popup items,
 // the panel's value label, and the binding that list changes undo.

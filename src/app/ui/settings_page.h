@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TSettingsPage: the "Konfiguracja" page: the connection (converter, baud
 // rate, poll rate, connecting at start, the frame monitor), the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TSettingsPage: the converter list, which the user may also type a device
 // path into, the connection at start, and the link's state on the page.
 #include "app/ui/settings_page.h"

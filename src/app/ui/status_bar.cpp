@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/status_bar.h"
 
 #include "widgets/field_colours.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TStatusBar: the status group at the foot of the main window: the link's
 // lamp and state (with why it failed in its tooltip), the poll rate, and the

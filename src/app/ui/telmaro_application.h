@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application object. An exception that escapes an event handler (an
 // unreadable file, a list line that does not convert, ...) is shown to the

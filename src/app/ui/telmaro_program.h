@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program: the core session and the windows over it, created in their
 // fixed order at start and released in reverse at the end: the session, TFMain,

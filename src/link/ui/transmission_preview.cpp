@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/ui/transmission_preview.h"
 
 #include "link/frame_monitor_texts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TFComPreview: the frame monitor. The poll thread hands its lines to Sink();
 // they are built only while the window is visible and "Aktywny" is checked, and

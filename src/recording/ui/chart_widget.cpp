@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "recording/ui/chart_widget.h"
 
 #include "recording/chart_series_store.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TChart: the line chart on QCustomPlot. Title on top, the plot area with the
 // time axis "Czas (s)" below it and the value axis left (both set by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The recording preview grid's contents: a heading row (the view's header),
 // column 0 the line number, column 1 the time, then one column per register,

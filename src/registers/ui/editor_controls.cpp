@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "registers/ui/editor_controls.h"
 
 #include "registers/register_definition.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "registers/ui/field_feedback.h"
 
 #include "texts/message_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the register editors tell the user which of the checked fields was
 // refused: its colour, the others back to normal, and the message's key.

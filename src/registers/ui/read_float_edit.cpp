@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "registers/ui/read_float_edit.h"
 
 #include "registers/register_fields.h"

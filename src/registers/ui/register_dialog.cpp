@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "registers/ui/register_dialog.h"
 
 #include "registers/register_editor_texts.h"

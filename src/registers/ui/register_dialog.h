@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TFormAddReg: the modal dialog for the settings of one register. It works on
 // the editors' working copy: showing fills the controls from it, OK checks the

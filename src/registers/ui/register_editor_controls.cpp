@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "registers/ui/register_editor_controls.h"
 
 #include "numbers/number_format.h"

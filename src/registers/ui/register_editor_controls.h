@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The controls the register dialog and the editor panel both have, under their
 // form names, and the way both fill them from a register and read them back.

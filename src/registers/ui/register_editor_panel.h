@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TRegisterEditorPanel: the register editor beside the register tree (group
 // "Rejestr"). It shows one register of the list, checks and saves the user's

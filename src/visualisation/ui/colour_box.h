@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TColourBox: a drop-down list of colours, each with a swatch and a readable
 // name, holding TColor values. It lists the 16 standard colours, optionally the

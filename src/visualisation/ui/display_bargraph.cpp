@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "visualisation/ui/display_bargraph.h"
 
 #include "visualisation/widget_rules.h"

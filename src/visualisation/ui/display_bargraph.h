@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TDisplayBARGRAPH: a progress bar from 0 to its maximum, horizontal or vertical.
 

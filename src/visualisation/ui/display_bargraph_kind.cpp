@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bargraph as one of the window's widgets: its register, its project
 // section and its editor.
 #include "visualisation/ui/display_bargraph.h"

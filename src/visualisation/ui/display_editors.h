@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor dialogs the visualisation window was given, one per kind of
 // widget and found by its class. A dialog that lists registers gets the

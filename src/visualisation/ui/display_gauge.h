@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TDisplayGAUGE: a gauge drawn in one of five kinds (text, horizontal bar,
 // vertical bar, pie, needle dial) with its number over it: the percentage of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The kinds of widget the visualisation window places, one entry each: the
 // widget's class (which names its project section and its editor), how one is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "visualisation/ui/display_text.h"
 
 #include "visualisation/ui/tcolor_qt.h"

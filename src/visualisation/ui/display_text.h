@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TDisplayTEXT: a static text label. It carries a register name through the
 // project file but never shows a register.

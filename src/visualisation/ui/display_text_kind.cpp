@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text widget as one of the window's widgets: its project section and
 // its editor.
 #include "visualisation/ui/colour_box.h"

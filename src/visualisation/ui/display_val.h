@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TDisplayVAL: a read-only edit box that shows one register's value and unit.
 

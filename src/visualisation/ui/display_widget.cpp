@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "visualisation/ui/display_widget.h"
 
 const SlotSnapshot* TDisplayWidget::FirstSlot(const VisualisationSnapshot& snapshot) const {

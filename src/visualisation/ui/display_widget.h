@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TDisplayWidget: what the visualisation window asks of every kind of widget
 // on its picture. The kinds stay the Qt widgets they are drawn as (an edit

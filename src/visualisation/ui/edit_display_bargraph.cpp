@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "visualisation/ui/edit_display_bargraph.h"
 
 #include "visualisation/ui/escape_cancels.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TFEditDispBargraph: the dialog that sets up a bargraph (adding or editing).
 // "Szerokość:" is the bar's extent across its orientation and "Długość:" along

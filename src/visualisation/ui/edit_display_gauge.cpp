@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "visualisation/ui/edit_display_gauge.h"
 
 #include "texts/message_table.h"

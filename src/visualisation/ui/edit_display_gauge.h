@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TFEditDispGauge: the dialog that sets up a gauge (adding or editing), with
 // its preview in a small window of its own, PreviewForm, that "Podgląd" shows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "visualisation/ui/edit_display_text.h"
 
 #include "visualisation/ui/colour_box.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TFEditDispTEXT: the dialog that sets up a text widget (adding or editing).
 // The window reads Edit_Text, the colour boxes, Cb_Transparent and FontSize on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TFEditDispVal: the dialog that sets up a value widget (adding or editing).
 // The visualisation window fills Cb_RegName, puts a widget's settings into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Escape cancels a dialog wherever the focus is within it: in an edit box, on
 // a button, in a combo box and in a combo box's open list. While the dialog is

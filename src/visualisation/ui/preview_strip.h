@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The strip at the top of a widget editor dialog that shows the widget as it
 // will look, and the settings the previews share with the widgets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drawing a stored colour: RGB colours as they are, system colours as the
 // desktop palette's colour of the matching role.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures the visualisation window draws for itself: the lock button's two
 // padlocks and the built-in background.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TFVisualisation: value, text, bargraph and gauge widgets placed over a
 // background picture, following the polled registers by name. Locked it only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "visualisation/ui/widget_editor_fields.h"
 
 #include "numbers/number_parse.h"

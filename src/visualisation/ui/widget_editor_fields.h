@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the widget editor dialogs do alike: the font size list, choosing the
 // register on showing, the integer fields, the refused-value message and

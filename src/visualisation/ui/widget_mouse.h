@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mouse on the widgets of a visualisation. Every mouse event of a watched
 // widget stops here, so a locked window stays as it is: while editing is
