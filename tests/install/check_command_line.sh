@@ -69,7 +69,9 @@ usual=()
 for f in "$(dirname "$program")/config.ini" "$XDG_CONFIG_HOME/telmaro/config.ini"; do
   usual+=("$f=$(md5sum "$f" 2>/dev/null || echo none)")
 done
-( cd "$scratch/hall" && xvfb-run -a -s "-screen 0 1280x900x24" "$here/run_and_close.sh" "$program" --config bus1/config.ini )
+# xvfb-run -a takes the first free display from its start number, and two
+# runs started together can take the same one: each starts at a random number.
+( cd "$scratch/hall" && xvfb-run -a -n "$((200 + RANDOM % 600))" -s "-screen 0 1280x900x24" "$here/run_and_close.sh" "$program" --config bus1/config.ini )
 status=$?
 [ "$status" = 0 ] || fail "--config run ended with status $status"
 written=$scratch/hall/bus1/config.ini

@@ -14,7 +14,7 @@ set -uo pipefail
 program=$1
 build=$2
 if [ -z "${TELMARO_DEMO_CHECK_DISPLAY:-}" ]; then
-  TELMARO_DEMO_CHECK_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x900x24" bash "$0" "$@"
+  TELMARO_DEMO_CHECK_DISPLAY=1 exec xvfb-run -a -n "$((200 + RANDOM % 600))" -s "-screen 0 1280x900x24" bash "$0" "$@"
 fi
 failed=0
 fail() { echo "FAIL: $*" >&2; failed=1; }

@@ -87,7 +87,7 @@ fi
 mkdir -p "$scratch/home"
 export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/config XDG_DATA_HOME=$scratch/home/data
 unset QT_QPA_PLATFORM
-( cd "$scratch" && xvfb-run -a -s "-screen 0 1280x900x24" "$here/run_and_close.sh" "$program" )
+( cd "$scratch" && xvfb-run -a -n "$((200 + RANDOM % 600))" -s "-screen 0 1280x900x24" "$here/run_and_close.sh" "$program" )
 status=$?
 [ "$status" = 0 ] || fail "the packaged program ended with status $status"
 config=$XDG_CONFIG_HOME/telmaro/config.ini
