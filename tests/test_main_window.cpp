@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTemporaryDir>
@@ -590,6 +591,31 @@ TEST(LivePage, ATextTooWideEvenWhenShrunkShowsItsStart) {
               TextAreaWidth(Numbered<QLineEdit>(w, "Edit_Disp", 0)));
     EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 0)->cursorPosition(), 0)
         << "the leading digits stay in view";
+}
+
+// A field's panel comes from a picture kept per size, state and palette: the
+// field looks as the style draws it afresh, enabled and greyed, whatever was
+// drawn before.
+TEST(LivePage, AFieldDrawnFromItsKeptPanelLooksAsDrawnAfresh) {
+    CoreSession session;
+    TFMain w{session};
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QLineEdit* field = Numbered<QLineEdit>(w, "Edit_Disp", 0);
+    const auto drawn = [&](QStyle* style) {
+        field->setStyle(style);
+        return w.grab(field->geometry().translated(field->parentWidget()->mapTo(&w, QPoint()))).toImage();
+    };
+    QStyle* kept = field->style();
+    ASSERT_NE(kept, QApplication::style()) << "the field keeps its panel";
+    for (const bool enabled : {true, false, true}) {
+        field->setEnabled(enabled);
+        const QImage fromPicture = drawn(kept);
+        EXPECT_EQ(fromPicture, drawn(QApplication::style())) << "enabled " << enabled;
+    }
+    const QImage enabled = drawn(kept);
+    field->setEnabled(false);
+    EXPECT_NE(enabled, drawn(kept)) << "greyed looks otherwise";
 }
 
 TEST(LivePage, FieldsAndNamesUseTheirLook) {

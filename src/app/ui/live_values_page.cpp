@@ -1,6 +1,7 @@
 #include "app/ui/live_values_page.h"
 
 #include "app/ui/pictures.h"
+#include "widgets/cached_panel_style.h"
 #include "widgets/line_text.h"
 #include "widgets/shrink_to_fit.h"
 #include "widgets/title_bar.h"
@@ -60,6 +61,7 @@ TLiveValuesPage::TLiveValuesPage(QWidget* parent) : QWidget(parent) {
             WithTextColour(name->palette(), QPalette::WindowText, QColor(18, 75, 133)));
         name->setGeometry(x, 40 + 72 * row - dy, 190, 22);
         auto* field = new QLineEdit("00.0", grid);
+        field->setStyle(CachedPanelStyle()); // its text changes up to every display tick
         field->setObjectName(QString("Edit_Disp%1").arg(n));
         field->setReadOnly(true);
         field->setFocusPolicy(Qt::NoFocus);
