@@ -39,9 +39,11 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -616,6 +618,40 @@ TEST(LivePage, AFieldDrawnFromItsKeptPanelLooksAsDrawnAfresh) {
     const QImage enabled = drawn(kept);
     field->setEnabled(false);
     EXPECT_NE(enabled, drawn(kept)) << "greyed looks otherwise";
+}
+
+// The frames of the pages and of the live values group come from kept
+// pictures too: every page looks as the style draws it afresh, but for the
+// rounding of a colour channel where a frame's edge is blended.
+TEST(Window, PagesDrawnFromKeptFramesLookAsDrawnAfresh) {
+    CoreSession session;
+    TFMain w{session};
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* pages = Control<QTabWidget>(w, "PageControl1");
+    std::vector<QWidget*> kept{pages, Control<QWidget>(w, "GroupBox4")};
+    for (size_t n = 0; n < 16; ++n)
+        kept.push_back(Numbered<QLineEdit>(w, "Edit_Disp", n));
+    const auto drawnWith = [&](QStyle* style) {
+        for (QWidget* widget : kept)
+            widget->setStyle(style);
+        return w.grab().toImage();
+    };
+    QStyle* keeping = pages->style();
+    ASSERT_NE(keeping, QApplication::style());
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        const QImage fromPictures = drawnWith(keeping), afresh = drawnWith(QApplication::style());
+        ASSERT_EQ(fromPictures.size(), afresh.size());
+        int worst = 0;
+        for (int y = 0; y < afresh.height(); ++y)
+            for (int x = 0; x < afresh.width(); ++x) {
+                const QRgb a = fromPictures.pixel(x, y), b = afresh.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(worst, 1) << "page " << page;
+    }
 }
 
 TEST(LivePage, FieldsAndNamesUseTheirLook) {

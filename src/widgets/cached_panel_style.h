@@ -1,12 +1,15 @@
 #pragma once
-// A style for line edits whose text changes many times a second: it draws a
-// field's panel (background and frame) from a picture kept per size, state
-// and palette, instead of stroking the frame again at every change of the
-// text. The picture is the base style's own drawing, so the field looks the
-// same; only painting at a scale or rotation draws afresh.
+// A style for widgets that are painted again and again although they do not
+// change: the panel (background and frame) of a line edit whose text changes
+// many times a second, and the frames of the group boxes and tab widgets
+// around such fields, which are painted again under every change of them.
+// It draws these from pictures kept per size, state and palette instead of
+// stroking them afresh each time. A picture is the base style's own drawing,
+// so the widgets look the same; painting at a scale or rotation (a print)
+// draws afresh.
 
 class QStyle;
 
-// One instance for all such fields; it lives as long as the program. Set it
-// on a field with QWidget::setStyle before its palette and font.
+// One instance for all such widgets; it lives as long as the program. Set it
+// on a widget with QWidget::setStyle before its palette and font.
 QStyle* CachedPanelStyle();

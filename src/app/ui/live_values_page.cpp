@@ -27,6 +27,7 @@ TLiveValuesPage::TLiveValuesPage(QWidget* parent) : QWidget(parent) {
     auto* pageLayout = new QVBoxLayout(this);
     pageLayout->setContentsMargins(4, 4, 4, 4);
     auto* group = new QGroupBox(this);
+    group->setStyle(CachedPanelStyle()); // painted under every change of a field
     group->setObjectName("GroupBox4");
     group->setFont(QFont("Verdana", 8));
     pageLayout->addWidget(group);
