@@ -620,16 +620,16 @@ TEST(LivePage, AFieldDrawnFromItsKeptPanelLooksAsDrawnAfresh) {
     EXPECT_NE(enabled, drawn(kept)) << "greyed looks otherwise";
 }
 
-// The frames of the pages and of the live values group come from kept
-// pictures too: every page looks as the style draws it afresh, but for the
-// rounding of a colour channel where a frame's edge is blended.
+// The frame of the live values group comes from a kept picture too: every
+// page looks as the style draws it afresh, but for the rounding of a colour
+// channel where a frame's edge is blended.
 TEST(Window, PagesDrawnFromKeptFramesLookAsDrawnAfresh) {
     CoreSession session;
     TFMain w{session};
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     auto* pages = Control<QTabWidget>(w, "PageControl1");
-    std::vector<QWidget*> kept{pages, Control<QWidget>(w, "GroupBox4")};
+    std::vector<QWidget*> kept{Control<QWidget>(w, "GroupBox4")};
     for (size_t n = 0; n < 16; ++n)
         kept.push_back(Numbered<QLineEdit>(w, "Edit_Disp", n));
     const auto drawnWith = [&](QStyle* style) {
@@ -637,7 +637,7 @@ TEST(Window, PagesDrawnFromKeptFramesLookAsDrawnAfresh) {
             widget->setStyle(style);
         return w.grab().toImage();
     };
-    QStyle* keeping = pages->style();
+    QStyle* keeping = kept.front()->style();
     ASSERT_NE(keeping, QApplication::style());
     for (int page = 0; page < pages->count(); ++page) {
         pages->setCurrentIndex(page);

@@ -16,16 +16,13 @@ struct PictureKey {
     qint64 Palette = 0;
     qreal Ratio = 1;
     int LineWidth = 0, MidLineWidth = 0, Features = 0, Shape = 0;
-    // A tab widget's tab bar, as seen from its frame.
-    QRect TabBar, SelectedTab;
-    QSize TabBarSize, LeftCorner, RightCorner;
 
     bool operator==(const PictureKey&) const = default;
 };
 
 size_t qHash(const PictureKey& k, size_t seed = 0) {
     return qHashMulti(seed, k.Element, k.Size.width(), k.Size.height(), k.State, k.Palette,
-                      k.LineWidth, k.Features, k.Shape, k.TabBar.width(), k.SelectedTab.x());
+                      k.LineWidth, k.Features, k.Shape);
 }
 
 // False for an element or option not kept as a picture.
@@ -36,34 +33,14 @@ bool MakeKey(QStyle::PrimitiveElement element, const QStyleOption* option, qreal
     key.State = static_cast<uint>(option->state);
     key.Palette = option->palette.cacheKey();
     key.Ratio = ratio;
-    switch (element) {
-    case QStyle::PE_PanelLineEdit:
-    case QStyle::PE_FrameGroupBox:
-        if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
-            key.LineWidth = frame->lineWidth;
-            key.MidLineWidth = frame->midLineWidth;
-            key.Features = static_cast<int>(frame->features);
-            key.Shape = static_cast<int>(frame->frameShape);
-            return true;
-        }
-        return false;
-    case QStyle::PE_FrameTabWidget:
-        if (const auto* frame = qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(option)) {
-            const QPoint origin = option->rect.topLeft();
-            key.LineWidth = frame->lineWidth;
-            key.MidLineWidth = frame->midLineWidth;
-            key.Shape = static_cast<int>(frame->shape);
-            key.TabBar = frame->tabBarRect.translated(-origin);
-            key.SelectedTab = frame->selectedTabRect.translated(-origin);
-            key.TabBarSize = frame->tabBarSize;
-            key.LeftCorner = frame->leftCornerWidgetSize;
-            key.RightCorner = frame->rightCornerWidgetSize;
-            return true;
-        }
-        return false;
-    default:
-        return false;
-    }
+    if (element != QStyle::PE_PanelLineEdit && element != QStyle::PE_FrameGroupBox) return false;
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (!frame) return false;
+    key.LineWidth = frame->lineWidth;
+    key.MidLineWidth = frame->midLineWidth;
+    key.Features = static_cast<int>(frame->features);
+    key.Shape = static_cast<int>(frame->frameShape);
+    return true;
 }
 
 class TCachedPanelStyle final : public QProxyStyle {

@@ -1,8 +1,9 @@
 #pragma once
 // A style for widgets that are painted again and again although they do not
 // change: the panel (background and frame) of a line edit whose text changes
-// many times a second, and the frames of the group boxes and tab widgets
-// around such fields, which are painted again under every change of them.
+// many times a second, and the frame of a group box around such fields, which
+// is painted again under every change of them. (A tab widget's frame, kept
+// once per selected tab, would cost more memory than its painting costs time.)
 // It draws these from pictures kept per size, state and palette instead of
 // stroking them afresh each time. A picture is the base style's own drawing,
 // so the widgets look the same; painting at a scale or rotation (a print)

@@ -14,7 +14,6 @@
 #include "app/ui/status_bar.h"
 #include "app/ui/telmaro_application.h"
 #include "registers/live_values.h"
-#include "widgets/cached_panel_style.h"
 #include "widgets/field_colours.h"
 #include "widgets/message_boxes.h"
 
@@ -100,7 +99,6 @@ TFMain::~TFMain() {
 void TFMain::BuildPages() {
     pages_ = new QTabWidget(this);
     pages_->setObjectName("PageControl1");
-    pages_->setStyle(CachedPanelStyle()); // its frame is painted under every change on a page
     pages_->setIconSize({32, 32});
     static_cast<QVBoxLayout*>(layout())->addWidget(pages_, 1);
 
