@@ -32,6 +32,7 @@
 #include <QTableView>
 
 #include <cstdio>
+#include <malloc.h>
 #include <cstdlib>
 #include <string>
 
@@ -96,6 +97,11 @@ int main(int argc, char** argv) {
     const double rss = FullDisplay::RssMb();
     std::printf("%d h at %u passes/s: RSS %.1f MB / %.0f MB = %.3f (peak %.1f MB)\n", hours,
                 PassesPerSecond, rss, RssLimitMb, rss / RssLimitMb, FullDisplay::PeakRssMb());
+    // What the heap holds but does not use: freed pieces between used ones.
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("  heap of the GUI thread: %.1f MB in use, %.1f MB free within it\n",
+                static_cast<double>(heap.uordblks) / (1024.0 * 1024.0),
+                static_cast<double>(heap.fordblks) / (1024.0 * 1024.0));
 
     // What each part holds: the heap it gives back when emptied.
     auto* grid = Control<QTableView>(program.Main(), "StringGrid_data");

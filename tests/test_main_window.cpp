@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTemporaryDir>
@@ -39,9 +40,11 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -591,6 +594,65 @@ TEST(LivePage, ATextTooWideEvenWhenShrunkShowsItsStart) {
               TextAreaWidth(Numbered<QLineEdit>(w, "Edit_Disp", 0)));
     EXPECT_EQ(Numbered<QLineEdit>(w, "Edit_Disp", 0)->cursorPosition(), 0)
         << "the leading digits stay in view";
+}
+
+// A field's panel comes from a picture kept per size, state and palette: the
+// field looks as the style draws it afresh, enabled and greyed, whatever was
+// drawn before.
+TEST(LivePage, AFieldDrawnFromItsKeptPanelLooksAsDrawnAfresh) {
+    CoreSession session;
+    TFMain w{session};
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QLineEdit* field = Numbered<QLineEdit>(w, "Edit_Disp", 0);
+    const auto drawn = [&](QStyle* style) {
+        field->setStyle(style);
+        return w.grab(field->geometry().translated(field->parentWidget()->mapTo(&w, QPoint()))).toImage();
+    };
+    QStyle* kept = field->style();
+    ASSERT_NE(kept, QApplication::style()) << "the field keeps its panel";
+    for (const bool enabled : {true, false, true}) {
+        field->setEnabled(enabled);
+        const QImage fromPicture = drawn(kept);
+        EXPECT_EQ(fromPicture, drawn(QApplication::style())) << "enabled " << enabled;
+    }
+    const QImage enabled = drawn(kept);
+    field->setEnabled(false);
+    EXPECT_NE(enabled, drawn(kept)) << "greyed looks otherwise";
+}
+
+// The frame of the live values group comes from a kept picture too: every
+// page looks as the style draws it afresh, but for the rounding of a colour
+// channel where a frame's edge is blended.
+TEST(Window, PagesDrawnFromKeptFramesLookAsDrawnAfresh) {
+    CoreSession session;
+    TFMain w{session};
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* pages = Control<QTabWidget>(w, "PageControl1");
+    std::vector<QWidget*> kept{Control<QWidget>(w, "GroupBox4")};
+    for (size_t n = 0; n < 16; ++n)
+        kept.push_back(Numbered<QLineEdit>(w, "Edit_Disp", n));
+    const auto drawnWith = [&](QStyle* style) {
+        for (QWidget* widget : kept)
+            widget->setStyle(style);
+        return w.grab().toImage();
+    };
+    QStyle* keeping = kept.front()->style();
+    ASSERT_NE(keeping, QApplication::style());
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        const QImage fromPictures = drawnWith(keeping), afresh = drawnWith(QApplication::style());
+        ASSERT_EQ(fromPictures.size(), afresh.size());
+        int worst = 0;
+        for (int y = 0; y < afresh.height(); ++y)
+            for (int x = 0; x < afresh.width(); ++x) {
+                const QRgb a = fromPictures.pixel(x, y), b = afresh.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(worst, 1) << "page " << page;
+    }
 }
 
 TEST(LivePage, FieldsAndNamesUseTheirLook) {

@@ -2,6 +2,7 @@
 #include "app/ui/live_values_page.h"
 
 #include "app/ui/pictures.h"
+#include "widgets/cached_panel_style.h"
 #include "widgets/line_text.h"
 #include "widgets/shrink_to_fit.h"
 #include "widgets/title_bar.h"
@@ -27,6 +28,7 @@ TLiveValuesPage::TLiveValuesPage(QWidget* parent) : QWidget(parent) {
     auto* pageLayout = new QVBoxLayout(this);
     pageLayout->setContentsMargins(4, 4, 4, 4);
     auto* group = new QGroupBox(this);
+    group->setStyle(CachedPanelStyle()); // painted under every change of a field
     group->setObjectName("GroupBox4");
     group->setFont(QFont("Verdana", 8));
     pageLayout->addWidget(group);
@@ -61,6 +63,7 @@ TLiveValuesPage::TLiveValuesPage(QWidget* parent) : QWidget(parent) {
             WithTextColour(name->palette(), QPalette::WindowText, QColor(18, 75, 133)));
         name->setGeometry(x, 40 + 72 * row - dy, 190, 22);
         auto* field = new QLineEdit("00.0", grid);
+        field->setStyle(CachedPanelStyle()); // its text changes up to every display tick
         field->setObjectName(QString("Edit_Disp%1").arg(n));
         field->setReadOnly(true);
         field->setFocusPolicy(Qt::NoFocus);
