@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A style for widgets that are painted again and again although they do not
 // change: the panel (background and frame) of a line edit whose text changes
