@@ -29,7 +29,8 @@ QByteArray ReadBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-const QByteArray Picture = QByteArray("\x89PNG\r\n\x1a\n the plant", 20);
+constexpr char PictureBytes[] = "\x89PNG\r\n\x1a\n the plant";
+const QByteArray Picture(PictureBytes, sizeof PictureBytes - 1);
 
 // The demo files as the build writes them: the real demo list, and a project
 // on a picture beside it.
