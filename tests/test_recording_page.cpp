@@ -109,6 +109,15 @@ protected:
     QString Heading(int column) const {
         return grid.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
     }
+    // Recording of `regs` with the preview on, the window and its page shown.
+    void StartRecordingShown(std::initializer_list<std::pair<const char*, const char*>> regs) {
+        SetRegisters(regs);
+        preview->setChecked(true);
+        w.ShowLinkConnected();
+        startStop->click();
+        w.show();
+        ShowRecordingPage();
+    }
     // Register "A" recorded with line numbers on the shown page: lines 1 and 2
     // in the file and in the grid.
     void RecordTwoLinesWithPreview() {
@@ -234,12 +243,7 @@ TEST_F(Page, ARecordAddsAPreviewRowTheCountdownAndTheLine) {
 }
 
 TEST_F(Page, TheGridScrollsToItsLastRows) {
-    SetRegisters({{"A", "1"}});
-    preview->setChecked(true);
-    w.ShowLinkConnected();
-    startStop->click();
-    w.show();
-    ShowRecordingPage();
+    StartRecordingShown({{"A", "1"}});
     for (uint32_t t = 1; t <= 100; ++t)
         Pass(t);
     Show();
@@ -263,12 +267,7 @@ QString TopLine(const QTableView& view) {
 // Rows keep coming while the user reads older ones: the view moves with the
 // newest only while it shows the last rows.
 TEST_F(Page, TheGridFollowsTheNewestRowOnlyWhileAtItsBottom) {
-    SetRegisters({{"A", "1"}});
-    preview->setChecked(true);
-    w.ShowLinkConnected();
-    startStop->click();
-    w.show();
-    ShowRecordingPage();
+    StartRecordingShown({{"A", "1"}});
     uint32_t t = 0;
     const auto passes = [&](int count) {
         for (int i = 0; i < count; ++i)
@@ -298,13 +297,8 @@ TEST_F(Page, TheGridFollowsTheNewestRowOnlyWhileAtItsBottom) {
 // Texts wider than their columns widen them, headings too; no column gets
 // narrower than its given width, also when the page is shown again.
 TEST_F(Page, ColumnsWidenToTheirWidestTextAndNeverBelowTheirWidths) {
-    SetRegisters(
+    StartRecordingShown(
         {{"Temperatura zasilania", "4294967295,123"}, {"B", "-4294967295,12345"}, {"C", "1"}});
-    preview->setChecked(true);
-    w.ShowLinkConnected();
-    startStop->click();
-    w.show();
-    ShowRecordingPage();
     Pass(1);
     Show();
     QCoreApplication::processEvents();
@@ -331,12 +325,7 @@ TEST_F(Page, ColumnsWidenToTheirWidestTextAndNeverBelowTheirWidths) {
 // A day at "Max ": the grid keeps a window of the newest rows; the rows the
 // user reads stay in view while the oldest go, and five-digit line numbers fit.
 TEST_F(Page, AFullWindowDropsTheOldestRowsUnderTheUsersView) {
-    SetRegisters({{"A", "1"}});
-    preview->setChecked(true);
-    w.ShowLinkConnected();
-    startStop->click();
-    w.show();
-    ShowRecordingPage();
+    StartRecordingShown({{"A", "1"}});
     uint32_t t = 0;
     const auto passes = [&](int count) {
         for (int i = 0; i < count; ++i) {
