@@ -10,8 +10,10 @@
 // count; the repaint is the median of five.
 //
 // The values are process-like (slow waves, steps, noise of a few per mille,
-// rare spikes). A last run feeds noise as high as the axis to all 16 series,
-// the densest picture there is, to show what drawing that costs.
+// rare spikes). The last runs feed noise as high as the axis to all 16
+// series: on "niesk" the densest picture there is (a full span in every
+// pixel column of every series), on "1 sek" and "10 sek" points a few pixels
+// apart, joined by lines the height of the axis.
 
 #include "recording/chart_state.h"
 #include "recording/ui/chart_widget.h"
@@ -157,5 +159,7 @@ int main(int argc, char** argv) {
     Run("\"10 min\"", 3, Values::ProcessLike, chart);
     Run("\"niesk\"", 6, Values::ProcessLike, chart);
     Run("\"niesk\", full noise", 6, Values::FullHeightNoise, chart);
+    Run("\"1 sek\", full noise", 0, Values::FullHeightNoise, chart);
+    Run("\"10 sek\", full noise", 1, Values::FullHeightNoise, chart);
     return 0;
 }

@@ -99,9 +99,11 @@ int main(int argc, char** argv) {
                 PassesPerSecond, rss, RssLimitMb, rss / RssLimitMb, FullDisplay::PeakRssMb());
     // What the heap holds but does not use: freed pieces between used ones.
     const struct mallinfo2 heap = mallinfo2();
-    std::printf("  heap of the GUI thread: %.1f MB in use, %.1f MB free within it\n",
+    std::printf("  heap of the GUI thread: %.1f MB in use, %.1f MB free within it, %.1f MB in "
+                "blocks of their own\n",
                 static_cast<double>(heap.uordblks) / (1024.0 * 1024.0),
-                static_cast<double>(heap.fordblks) / (1024.0 * 1024.0));
+                static_cast<double>(heap.fordblks) / (1024.0 * 1024.0),
+                static_cast<double>(heap.hblkhd) / (1024.0 * 1024.0));
 
     // What each part holds: the heap it gives back when emptied.
     auto* grid = Control<QTableView>(program.Main(), "StringGrid_data");
