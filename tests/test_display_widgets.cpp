@@ -137,7 +137,7 @@ TEST(DisplayWidgets, TextSizesItself) {
 
 TEST(DisplayWidgets, GaugeRangeAcceptedWhateverItWasBefore) {
     TDisplayGAUGE gauge;
-    gauge.SetHasValue(true); // its text tells the progress
+    gauge.SetHasValue(true);  // its text tells the progress
     gauge.SetRange(300, 500); // above the old maximum
     EXPECT_EQ(gauge.MinValue(), 300);
     EXPECT_EQ(gauge.MaxValue(), 500);

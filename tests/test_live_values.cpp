@@ -169,10 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LivePageStale,
     ::testing::Values(
         StaleCase{"Fresh", true, false, 3, 0, "12.5 kW", "12.5", ""},
-        StaleCase{"FirstMiss", true, true, 12, 1, "12.5 kW", "Timeout, sprzed 12 s",
-                  "sprzed 12 s"},
-        StaleCase{"SlaveHeldWithoutAMissOfItsOwn", true, true, 0, 0, "12.5 kW",
-                  "12.5, sprzed 0 s", "sprzed 0 s"},
+        StaleCase{"FirstMiss", true, true, 12, 1, "12.5 kW", "Timeout, sprzed 12 s", "sprzed 12 s"},
+        StaleCase{"SlaveHeldWithoutAMissOfItsOwn", true, true, 0, 0, "12.5 kW", "12.5, sprzed 0 s",
+                  "sprzed 0 s"},
         StaleCase{"FifthMissKeepsTheDashes", true, true, 75, 5, "-----------",
                   "Timeout, sprzed 75 s", "sprzed 75 s"},
         StaleCase{"NeverRead", true, true, -1, 1, "12.5 kW", "Timeout", ""},

@@ -8,9 +8,9 @@
 #include "app/ui/settings_page.h"
 #include "numbers/number_format.h"
 #include "registers/ui/register_editor_panel.h"
+#include "support/fake_time_source.h"
 #include "support/main_window_controls.h"
 #include "support/message_box_recorder.h"
-#include "support/fake_time_source.h"
 #include "support/modal_answer.h"
 #include "widgets/dimmed.h"
 #include "widgets/field_colours.h"
@@ -32,12 +32,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSystemTrayIcon>
 #include <QStyle>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
-#include <QTextBlock>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -618,9 +618,7 @@ TEST(LivePage, AValueAndItsUnitAreNeverCut) {
     w.ShowLinkConnected();
     QLineEdit* field = Numbered<QLineEdit>(w, "Edit_Disp", 0);
     // Each page as it shows: a page behind another takes its texts when it shows.
-    const auto show = [&](const char* page) {
-        pages->setCurrentWidget(Control<QWidget>(w, page));
-    };
+    const auto show = [&](const char* page) { pages->setCurrentWidget(Control<QWidget>(w, page)); };
     for (int language : {0, 1}) {
         Control<QComboBox>(w, "siLangCombo1")->setCurrentIndex(language);
         const QFont designed = field->font();
@@ -683,7 +681,8 @@ TEST(LivePage, AFieldDrawnFromItsKeptPanelLooksAsDrawnAfresh) {
     QLineEdit* field = Numbered<QLineEdit>(w, "Edit_Disp", 0);
     const auto drawn = [&](QStyle* style) {
         field->setStyle(style);
-        return w.grab(field->geometry().translated(field->parentWidget()->mapTo(&w, QPoint()))).toImage();
+        return w.grab(field->geometry().translated(field->parentWidget()->mapTo(&w, QPoint())))
+            .toImage();
     };
     QStyle* kept = field->style();
     ASSERT_NE(kept, QApplication::style()) << "the field keeps its panel";
@@ -724,8 +723,8 @@ TEST(Window, PagesDrawnFromKeptFramesLookAsDrawnAfresh) {
         for (int y = 0; y < afresh.height(); ++y)
             for (int x = 0; x < afresh.width(); ++x) {
                 const QRgb a = fromPictures.pixel(x, y), b = afresh.pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                  std::abs(qBlue(a) - qBlue(b))});
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)),
+                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
             }
         EXPECT_LE(worst, 1) << "page " << page;
     }

@@ -328,10 +328,11 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Values that are missing or old ----------------------------------------------------
 
 // A bar and a needle gauge bound to G.
-const QByteArray BarAndGaugeOfG = "[Components]\nDispBAR_Count=1\nDispGAUGE_Count=1\n"
-                                  "[dispBAR0]\nposLeft=10\nposTop=10\nregisterName=G\n"
-                                  "[dispGAUGE0]\nposLeft=60\nposTop=10\nStyle=4\n"
-                                  "registerName=G\n";
+const QByteArray BarAndGaugeOfG =
+    "[Components]\nDispBAR_Count=1\nDispGAUGE_Count=1\n"
+    "[dispBAR0]\nposLeft=10\nposTop=10\nMax=100\norientation=1\nregisterName=G\n"
+    "[dispGAUGE0]\nposLeft=60\nposTop=10\nStyle=4\n"
+    "registerName=G\n";
 
 // Pixels of `w` in the bar's green fill.
 int GreenPixels(QWidget* w) {
@@ -368,23 +369,24 @@ TEST_P(NoValueSinceBound, BarAndGaugeShowTheyHaveNoneUntilAValidValueComes) {
     window->UpdateWidgets();
     EXPECT_TRUE(bar->HasValue());
     EXPECT_GT(GreenPixels(bar), 0);
-    EXPECT_EQ(bar->Position(), 205);
+    EXPECT_EQ(bar->Position(), 50) << "a vertical bar counts from its top";
     EXPECT_EQ(gauge->Text(), "25%");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NoValueSinceBound,
-    ::testing::Values(
-        NoValueCase{"NameNotInTheList", [](RegisterTable& t) { Reg(t, 0, "H", 50, "50.0"); }},
-        NoValueCase{"NotANumber",
-                    [](RegisterTable& t) {
-                        Reg(t, 0, "G", std::numeric_limits<float>::quiet_NaN(), "NaN");
-                    }},
-        NoValueCase{"SlaveNeverAnswered",
-                    [](RegisterTable& t) {
-                        Reg(t, 0, "G", 0, "", "", 3);
-                        t.Registers[0].LastGoodUs = 0;
-                    }}),
+    ::testing::Values(NoValueCase{"NameNotInTheList",
+                                  [](RegisterTable& t) { Reg(t, 0, "H", 50, "50.0"); }},
+                      NoValueCase{"NotANumber",
+                                  [](RegisterTable& t) {
+                                      Reg(t, 0, "G", std::numeric_limits<float>::quiet_NaN(),
+                                          "NaN");
+                                  }},
+                      NoValueCase{"SlaveNeverAnswered",
+                                  [](RegisterTable& t) {
+                                      Reg(t, 0, "G", 0, "", "", 3);
+                                      t.Registers[0].LastGoodUs = 0;
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VisualisationWindowTest, AValueOnceShownStaysUntilTheWidgetIsBoundToAnotherRegister) {

@@ -26,11 +26,11 @@ std::string StaleAgeText(const SlotSnapshot& slot, int64_t nowUs, const MessageT
 
 } // namespace
 
-std::array<LiveSlotView, LiveSlotCount> ComputeLivePage(const TableSnapshot& snapshot,
-                                                        bool connected, Language language,
-                                                        int64_t nowUs) {
+std::array<LiveSlotView, LiveSlotCount>
+ComputeLivePage(const TableSnapshot& snapshot, bool connected, Language language, int64_t nowUs) {
     const MessageTable messages(MainMessages::Entries());
-    const std::string notPolled = messages.Text(MainMessages::NotPolledStatus, language).toStdString();
+    const std::string notPolled =
+        messages.Text(MainMessages::NotPolledStatus, language).toStdString();
     std::array<LiveSlotView, LiveSlotCount> views;
     for (int i = 0; i < LiveSlotCount; ++i) {
         LiveSlotView& v = views[static_cast<size_t>(i)];

@@ -261,8 +261,8 @@ void TFMain::FreqMesTimerTimer() {
 }
 
 void TFMain::DisplayTimerTimer() {
-    const auto views = ComputeLivePage(session_.Table(), linkConnected_, ActiveLanguage(),
-                                       session_.MonotonicUs());
+    const auto views =
+        ComputeLivePage(session_.Table(), linkConnected_, ActiveLanguage(), session_.MonotonicUs());
     std::array<QString, LiveSlotCount> tips;
     std::array<QString, LiveSlotCount> fieldTips;
     for (size_t i = 0; i < views.size(); ++i) {
