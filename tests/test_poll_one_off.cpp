@@ -100,8 +100,11 @@ TEST_F(PollOneOffTest, ALateReplyToAOneOffReadIsNeverARegistersValue) {
         ASSERT_NE(reg.RawData, (std::array<uint8_t, 4>{0xDE, 0xAD, 0xBE, 0xEF}))
             << "after " << i << " calls";
         EXPECT_EQ(reg.LateReplyMs, 0u) << "the late reply is the one-off's, not the register's";
-        for (const auto& [kind, text] : preview.Take())
-            sawLate = sawLate || kind == PreviewLineKind::RxLate;
+        for (const auto& [kind, text] : preview.Take()) {
+            if (kind != PreviewLineKind::RxLate) continue;
+            sawLate = true;
+            EXPECT_EQ(text.rfind("Slave 1 Rx:", 0), 0u) << "named for no register: " << text;
+        }
     }
     EXPECT_TRUE(sawLate) << "shown as a late reply";
     EXPECT_EQ(Slot(0).RawData, polled) << "polling went on";
