@@ -47,6 +47,12 @@ std::array<LiveSlotView, LiveSlotCount> ComputeLivePage(const TableSnapshot& sna
                 if (c.TimeoutCount >= 1)
                     v.Status = LiveStatusLate + std::to_string(c.LateReplyMs) + " ms";
             }
+            if (c.ValueCurrent() && IsAbnormal(c.Alarm)) {
+                v.Alarm = c.Alarm;
+                const std::string symbol = std::string(AlarmSymbol(c.Alarm)) + " ";
+                v.Field.insert(0, symbol);
+                v.Status.insert(0, symbol);
+            }
         }
     }
     return views;

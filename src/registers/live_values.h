@@ -43,6 +43,10 @@ struct LiveSlotView {
         uint32_t WaitMs = 0;           // the read time-out it missed
         uint32_t SuggestedTimeout = 0; // a Timeout that would wait long enough
     } Late;
+
+    // Online with a current value only: its alarm state. Field and Status
+    // then start with the state's symbol (AlarmSymbol), so it reads without colour.
+    AlarmState Alarm = AlarmState::Normal;
 };
 
 // A register Timeout (ms) that gives a reply coming `replyMs` after its request

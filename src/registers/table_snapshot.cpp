@@ -25,5 +25,6 @@ void TakeTableSnapshot(const RegisterTable& table, TableSnapshot& snapshot, int 
         s.LateTimeoutMs = r.LateTimeoutMs;
         s.Slave = r.Slave;
         s.Timeout = r.Timeout;
+        s.Alarm = s.Polled ? r.Alarm : AlarmState::Normal;
     }
 }

@@ -35,6 +35,8 @@ struct SlotSnapshot {
     int32_t Slave = 0;
     int32_t Timeout = 0;
     bool Polled = false; // false: its list line did not convert
+    // The state its last value left it in (normal for a slot not polled).
+    AlarmState Alarm = AlarmState::Normal;
 
     // A value read for this slot's own register.
     bool HasValue() const { return Polled; }
