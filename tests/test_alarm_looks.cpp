@@ -157,7 +157,7 @@ TEST_F(MainWindowAlarms, StripListsAlarmsAndTheirAcknowledgements) {
     EXPECT_TRUE(Strip()->isVisibleTo(window.get()));
     EXPECT_EQ(window->height(), normalHeight + TAlarmStrip::StripHeight +
                                     window->layout()->spacing()); // the pages keep their size
-    QTableWidget* list = Strip()->AlarmList;
+    QTableWidget* list = Strip()->AlarmLines;
     ASSERT_EQ(list->rowCount(), 2);
     EXPECT_EQ(list->item(0, 1)->text(), "Level"); // newest first
     EXPECT_EQ(list->item(0, 2)->text(), "Alarm \u25BC\u25BC LL");
@@ -166,8 +166,7 @@ TEST_F(MainWindowAlarms, StripListsAlarmsAndTheirAcknowledgements) {
     EXPECT_EQ(list->item(1, 2)->text(), QString::fromUtf8("Ostrzeżenie \u25B2 H"));
 
     // One line acknowledged: its button is spent, the other's is not.
-    auto* first = list->cellWidget(0, 5)->findChild<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
-    auto* button = first ? first : qobject_cast<QPushButton*>(list->cellWidget(0, 5));
+    auto* button = qobject_cast<QPushButton*>(list->cellWidget(0, 5));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), QString::fromUtf8("Potwierdź"));
     QTest::mouseClick(button, Qt::LeftButton);

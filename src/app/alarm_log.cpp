@@ -13,12 +13,12 @@
 
 namespace {
 
-std::string Number(double value, uint8_t decp, char separator) {
+std::string LogNumber(double value, uint8_t decp, char separator) {
     if (!std::isfinite(value)) return {};
     return FormatNumber(value, decp, separator);
 }
 
-std::string WithoutTrailingBlanks(std::string name) {
+std::string TrimmedName(std::string name) {
     while (!name.empty() && name.back() == ' ') name.pop_back();
     return name;
 }
@@ -40,13 +40,13 @@ std::string AlarmLogLine(std::chrono::system_clock::time_point time, const std::
         QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
             .toStdString();
     line += ';';
-    line += WithoutTrailingBlanks(name);
+    line += TrimmedName(name);
     line += ';';
     line += state;
     line += ';';
-    line += Number(value, decp, separator);
+    line += LogNumber(value, decp, separator);
     line += ';';
-    line += Number(limit, decp, separator);
+    line += LogNumber(limit, decp, separator);
     line += ';';
     line += who.toStdString();
     line += "\r\n";

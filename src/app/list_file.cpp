@@ -59,7 +59,7 @@ std::vector<int> NodeSectionsBelow(const IniFile& ini, int64_t count) {
 // A register's alarm limits: keys of its own, present only when set. A key
 // that holds no number reads as not set.
 AlarmLimits ReadAlarmLimits(const IniFile& ini, const QString& section) {
-    std::array<std::optional<double>, AlarmLimitKeys.size()> values;
+    std::array<std::optional<double>, 5> values;
     for (size_t k = 0; k < values.size(); ++k) {
         const QString key = QString::fromLatin1(AlarmLimitKeys[k]);
         if (ini.HasKey(section, key) && !ParseLimitText(ini.ReadString(section, key, {}), values[k]))

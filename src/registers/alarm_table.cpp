@@ -6,7 +6,7 @@
 
 namespace {
 
-void Queue(RegisterTable& table, AlarmEvent event) {
+void QueueAlarmEvent(RegisterTable& table, AlarmEvent event) {
     auto& queue = table.AlarmEvents;
     if (queue.size() >= MaxQueuedAlarmEvents) queue.erase(queue.begin());
     queue.push_back(std::move(event));
@@ -27,7 +27,7 @@ void JudgeAlarm(RegisterTable& table, int slot, std::chrono::system_clock::time_
     if (next == reg.Alarm) return;
     const AlarmState from = reg.Alarm;
     reg.Alarm = next;
-    Queue(table, {slot, reg.Name, from, next, value,
+    QueueAlarmEvent(table, {slot, reg.Name, from, next, value,
                   LimitOf(IsAbnormal(next) ? next : from, reg.Limits), reg.Decp, reg.Unit, now});
 }
 
@@ -36,7 +36,7 @@ void ClearAlarm(RegisterTable& table, int slot, std::chrono::system_clock::time_
     if (!IsAbnormal(reg.Alarm)) return;
     const AlarmState from = reg.Alarm;
     reg.Alarm = AlarmState::Normal;
-    Queue(table, {slot, reg.Name, from, AlarmState::Normal,
+    QueueAlarmEvent(table, {slot, reg.Name, from, AlarmState::Normal,
                   std::numeric_limits<double>::quiet_NaN(), LimitOf(from, reg.Limits), reg.Decp,
                   reg.Unit, now});
 }

@@ -95,7 +95,7 @@ void ShowAlarmField(QLineEdit* field, AlarmLook look) {
         ShowAlarmFrame(field, look);
         return;
     }
-    if (!saved.isValid()) field->setProperty(NormalPaletteProperty, field->palette());
+    if (!saved.isValid()) field->setProperty(NormalPaletteProperty, QVariant::fromValue(field->palette()));
     QPalette pal = saved.isValid() ? saved.value<QPalette>() : field->palette();
     if (!look.BlinkOff) {
         for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {

@@ -16,9 +16,9 @@
 
 namespace {
 
-enum Column { TimeColumn, RegisterColumn, StateColumn, ValueColumn, LimitColumn, ButtonColumn };
+enum AlarmColumn { TimeColumn, RegisterColumn, StateColumn, ValueColumn, LimitColumn, ButtonColumn };
 
-QString Number(double value, uint8_t decp, const std::string& unit) {
+QString CellNumber(double value, uint8_t decp, const std::string& unit) {
     if (!std::isfinite(value)) return {};
     QString text = QString::fromStdString(FormatNumber(value, decp, 0));
     const QString u = QString::fromStdString(unit).trimmed();
@@ -59,18 +59,18 @@ TAlarmStrip::TAlarmStrip(AlarmBook& book, const MessageTable& messages, QWidget*
     top->addWidget(Btn_AlarmAckAll);
     layout->addLayout(top);
 
-    AlarmList = new QTableWidget(0, 6, this);
-    AlarmList->setObjectName("AlarmList");
-    AlarmList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    AlarmList->setSelectionMode(QAbstractItemView::NoSelection);
-    AlarmList->setFocusPolicy(Qt::NoFocus);
-    AlarmList->verticalHeader()->hide();
-    AlarmList->verticalHeader()->setDefaultSectionSize(22);
-    AlarmList->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    AlarmList->horizontalHeader()->setSectionResizeMode(TimeColumn, QHeaderView::ResizeToContents);
-    AlarmList->horizontalHeader()->setSectionResizeMode(ButtonColumn,
+    AlarmLines = new QTableWidget(0, 6, this);
+    AlarmLines->setObjectName("AlarmList");
+    AlarmLines->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    AlarmLines->setSelectionMode(QAbstractItemView::NoSelection);
+    AlarmLines->setFocusPolicy(Qt::NoFocus);
+    AlarmLines->verticalHeader()->hide();
+    AlarmLines->verticalHeader()->setDefaultSectionSize(22);
+    AlarmLines->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    AlarmLines->horizontalHeader()->setSectionResizeMode(TimeColumn, QHeaderView::ResizeToContents);
+    AlarmLines->horizontalHeader()->setSectionResizeMode(ButtonColumn,
                                                         QHeaderView::ResizeToContents);
-    layout->addWidget(AlarmList, 1);
+    layout->addWidget(AlarmLines, 1);
 
     connect(Btn_AlarmAckAll, &QPushButton::clicked, this, [this] {
         book_.AcknowledgeAll();
@@ -97,12 +97,12 @@ void TAlarmStrip::ApplyLanguage() {
 void TAlarmStrip::Rebuild() {
     shownVersion_ = book_.List().Version();
     const auto text = [this](int key) { return messages_.Text(key); };
-    AlarmList->setHorizontalHeaderLabels(
+    AlarmLines->setHorizontalHeaderLabels(
         {text(MainMessages::AlarmColumnTime), text(MainMessages::AlarmColumnRegister),
          text(MainMessages::AlarmColumnState), text(MainMessages::AlarmColumnValue),
          text(MainMessages::AlarmColumnLimit), QString()});
     const auto& entries = book_.List().Entries();
-    AlarmList->setRowCount(static_cast<int>(entries.size()));
+    AlarmLines->setRowCount(static_cast<int>(entries.size()));
     bool anyToAcknowledge = false;
     for (int row = 0; row < static_cast<int>(entries.size()); ++row) {
         const AlarmEntry& e = entries[static_cast<size_t>(row)];
@@ -116,7 +116,7 @@ void TAlarmStrip::Rebuild() {
         if (!e.Active) state += QStringLiteral(" (%1)").arg(text(MainMessages::AlarmGone));
         const QString cells[] = {time.toString(QStringLiteral("HH:mm:ss")),
                                  QString::fromStdString(e.Name).trimmed(), state,
-                                 Number(e.Value, e.Decp, e.Unit), Number(e.Limit, e.Decp, e.Unit)};
+                                 CellNumber(e.Value, e.Decp, e.Unit), CellNumber(e.Limit, e.Decp, e.Unit)};
         for (int column = TimeColumn; column <= LimitColumn; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
             if (column == TimeColumn)
@@ -126,7 +126,7 @@ void TAlarmStrip::Rebuild() {
                 item->setForeground(AlarmTextColour(e.State));
             }
             if (!e.Active) item->setForeground(QColor(110, 110, 110));
-            AlarmList->setItem(row, column, item);
+            AlarmLines->setItem(row, column, item);
         }
         auto* button = new QPushButton(text(MainMessages::AlarmAcknowledge));
         button->setObjectName(QStringLiteral("Btn_AlarmAck%1").arg(row + 1));
@@ -139,7 +139,7 @@ void TAlarmStrip::Rebuild() {
             QMetaObject::invokeMethod(this, &TAlarmStrip::ShowList, Qt::QueuedConnection);
             emit acknowledged();
         });
-        AlarmList->setCellWidget(row, ButtonColumn, button);
+        AlarmLines->setCellWidget(row, ButtonColumn, button);
     }
     Btn_AlarmAckAll->setEnabled(anyToAcknowledge);
 }

@@ -35,7 +35,7 @@ public:
     void ApplyLanguage();
 
     QLabel* Label_Alarms = nullptr;
-    QTableWidget* AlarmList = nullptr; // "AlarmList"
+    QTableWidget* AlarmLines = nullptr; // "AlarmList"
     QPushButton* Btn_AlarmAckAll = nullptr;
 
 signals:

@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr std::array<const char*, 5> FieldNames = {"Edit_AlarmLowLow", "Edit_AlarmLow",
+constexpr std::array<const char*, 5> AlarmFieldNames = {"Edit_AlarmLowLow", "Edit_AlarmLow",
                                                    "Edit_AlarmHigh", "Edit_AlarmHighHigh",
                                                    "Edit_AlarmHysteresis"};
-constexpr std::array<const char*, 5> LabelNames = {"Label_AlarmLowLow", "Label_AlarmLow",
+constexpr std::array<const char*, 5> AlarmLabelNames = {"Label_AlarmLowLow", "Label_AlarmLow",
                                                    "Label_AlarmHigh", "Label_AlarmHighHigh",
                                                    "Label_AlarmHysteresis"};
 
@@ -31,9 +31,9 @@ void AlarmLimitFields::Build(QWidget* parent) {
     constexpr int rows[5] = {1, 0, 0, 1, 2};
     constexpr int columns[5] = {0, 0, 2, 2, 0};
     for (size_t i = 0; i < Fields.size(); ++i) {
-        Fields[i] = MakeEditField(FieldNames[i], QString(), Group);
+        Fields[i] = MakeEditField(AlarmFieldNames[i], QString(), Group);
         Fields[i]->setMaximumWidth(80);
-        grid->addWidget(MakeFieldLabel(LabelNames[i], Group), rows[i], columns[i]);
+        grid->addWidget(MakeFieldLabel(AlarmLabelNames[i], Group), rows[i], columns[i]);
         grid->addWidget(Fields[i], rows[i], columns[i] + 1);
     }
 }
