@@ -142,10 +142,11 @@ protected:
     QList<QByteArray> LogLines() {
         QList<QByteArray> lines = ReadBytes(book.LogPath()).split('\n');
         if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
-        for (QByteArray& line : lines) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QByteArray& line = lines[i];
             EXPECT_TRUE(line.endsWith('\r'));
             line.chop(1);
-            line = line.mid(line.indexOf(';')); // the time is local: checked apart
+            if (i > 0) line = line.mid(line.indexOf(';')); // the time is local: checked apart
         }
         return lines;
     }

@@ -5,6 +5,7 @@
 // stays as it was.
 #include "app/ui/alarm_strip.h"
 #include "app/ui/main_window.h"
+#include "app/ui/registers_page.h"
 #include "registers/alarm_table.h"
 #include "visualisation/ui/display_bargraph.h"
 #include "visualisation/ui/display_gauge.h"
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextBlock>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -105,7 +107,7 @@ TEST_F(MainWindowAlarms, FieldsShowWarningAndAlarmAndGoBackToTheirNormalLook) {
     // The status column: the same symbol, the line in the state's colour.
     auto* status = window->findChild<QPlainTextEdit*>("RichEdit_RegStatus");
     ASSERT_NE(status, nullptr);
-    EXPECT_EQ(status->document()->findBlockByNumber(1).text(), "\u25B2\u25B2 120");
+    EXPECT_EQ(window->findChild<TRegistersPage*>()->StatusLine(1), "\u25B2\u25B2 120");
     const auto marks = status->extraSelections();
     ASSERT_EQ(marks.size(), 2);
     EXPECT_EQ(marks[0].cursor.blockNumber(), 0);

@@ -25,16 +25,16 @@ void AlarmLimitFields::Build(QWidget* parent) {
     Group = new QGroupBox(parent);
     Group->setObjectName("GroupBox_Alarms");
     auto* grid = new QGridLayout(Group);
-    grid->setContentsMargins(6, 4, 6, 4);
-    grid->setVerticalSpacing(3);
-    // LL and L on the left, H and HH on the right, the hysteresis below.
-    constexpr int rows[5] = {1, 0, 0, 1, 2};
-    constexpr int columns[5] = {0, 0, 2, 2, 0};
+    grid->setContentsMargins(6, 2, 6, 2);
+    grid->setVerticalSpacing(2);
+    // The four limits in one row, low to high; the hysteresis below: the
+    // editor panel has little height to spare.
     for (size_t i = 0; i < Fields.size(); ++i) {
         Fields[i] = MakeEditField(AlarmFieldNames[i], QString(), Group);
-        Fields[i]->setMaximumWidth(80);
-        grid->addWidget(MakeFieldLabel(AlarmLabelNames[i], Group), rows[i], columns[i]);
-        grid->addWidget(Fields[i], rows[i], columns[i] + 1);
+        const int row = i < 4 ? 0 : 1;
+        const int column = i < 4 ? 2 * static_cast<int>(i) : 0;
+        grid->addWidget(MakeFieldLabel(AlarmLabelNames[i], Group), row, column);
+        grid->addWidget(Fields[i], row, column + 1, 1, i < 4 ? 1 : 3);
     }
 }
 
