@@ -76,6 +76,12 @@ void CoreSession::Reporting(const std::function<void()>& step) {
 
 // ---- Start-up and shut-down -----------------------------------------------
 
+void CoreSession::UpdateAlarms() {
+    alarms_.Update(table_);
+    if (const FileResult failure = alarms_.TakeLogFailure(); !failure.Ok)
+        emit warning(failure.Message(ActiveLanguage()));
+}
+
 void CoreSession::Start() {
     if (configPath_.isEmpty()) return;
     // Some other file given as the configuration is neither read nor ever
@@ -86,6 +92,9 @@ void CoreSession::Start() {
                          .arg(QDir::toNativeSeparators(configPath_)));
         return;
     }
+    // Beside the configuration, by its owner only, as every file kept there.
+    if (OwnsConfiguration())
+        alarms_.SetLogPath(QFileInfo(configPath_).dir().filePath(QLatin1String(AlarmLogFileName)));
     Reporting([this] {
         // A register line that does not convert costs that register only: it
         // was reported, and the settings are read as usual, so the save at

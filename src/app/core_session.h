@@ -18,6 +18,7 @@
 // Close ends it: polling stops, the recording file is closed and the
 // configuration written by its owner.
 
+#include "app/alarm_book.h"
 #include "app/config_lock.h"
 #include "app/list_file.h"
 #include "app/program_settings.h"
@@ -154,6 +155,12 @@ public:
     Recorder& Recording() { return recorder_; }
     ChartState& Chart() { return chart_; }
 
+    // ---- Alarms: the operator's list and alarms.csv beside the
+    // configuration (by its owner only). UpdateAlarms takes the changes the
+    // poll thread queued; a file that cannot be written is told once.
+    AlarmBook& Alarms() { return alarms_; }
+    void UpdateAlarms();
+
 signals:
     // Something the user must be told: a warning box, an error box.
     void warning(const QString& text);
@@ -207,5 +214,6 @@ private:
     PollCycle poll_;
     ChartState chart_;
     Recorder recorder_;
+    AlarmBook alarms_;
     MainTimer timer_; // last: it stops before anything it calls goes
 };

@@ -4,6 +4,7 @@
 #include "app/settings_keys.h"
 #include "files/text_encoding.h"
 #include "numbers/number_parse.h"
+#include "registers/alarm_limit_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,6 +54,29 @@ std::vector<int> NodeSectionsBelow(const IniFile& ini, int64_t count) {
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;
+}
+
+// A register's alarm limits: keys of its own, present only when set. A key
+// that holds no number reads as not set.
+AlarmLimits ReadAlarmLimits(const IniFile& ini, const QString& section) {
+    std::array<std::optional<double>, 5> values;
+    for (size_t k = 0; k < values.size(); ++k) {
+        const QString key = QString::fromLatin1(AlarmLimitKeys[k]);
+        if (ini.HasKey(section, key) && !ParseLimitText(ini.ReadString(section, key, {}), values[k]))
+            values[k].reset();
+    }
+    return LimitsFromValues(values);
+}
+
+void WriteAlarmLimits(IniFile& ini, const QString& section, const AlarmLimits& limits) {
+    const auto values = LimitValues(limits);
+    for (size_t k = 0; k < values.size(); ++k) {
+        const QString key = QString::fromLatin1(AlarmLimitKeys[k]);
+        if (values[k])
+            ini.WriteString(section, key, LimitText(*values[k]));
+        else
+            ini.RemoveKey(section, key);
+    }
 }
 
 } // namespace
@@ -152,7 +176,7 @@ ListFileCounts ReadListFile(const IniFile& ini, ProgramSettings& settings) {
         for (size_t k = 0; k < lines.size(); ++k)
             lines[k] = ini.ReadString(section, QString::fromLatin1(RegisterLineKeys[k]),
                                       QLatin1String(RegisterLinePrefixes[k]));
-        settings.List.Append(lines);
+        settings.List.Append(lines, ReadAlarmLimits(ini, section));
     }
     return counts;
 }
@@ -179,6 +203,7 @@ void WriteListFile(IniFile& ini, const ProgramSettings& settings) {
         const RegisterLineGroup& lines = settings.List.Group(i);
         for (size_t k = 0; k < lines.size(); ++k)
             ini.WriteString(section, QString::fromLatin1(RegisterLineKeys[k]), lines[k]);
+        WriteAlarmLimits(ini, section, settings.List.Limits(i));
     }
 }
 

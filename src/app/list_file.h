@@ -2,7 +2,8 @@
 #pragma once
 // Register-list files (config.ini is one too): the recording column choices,
 // the connection options and one section per register, Node0 .. Node<n-1>,
-// whose 14 keys hold the register's 14 lines.
+// whose 14 keys hold the register's 14 lines, and its alarm limits in keys of
+// their own, there only when set (registers/alarm_limit_text.h).
 
 #include "app/program_settings.h"
 #include "registers/register_table_rebuild.h"

@@ -114,6 +114,9 @@ std::vector<TranslatedText> BuildTexts() {
         {"CB_SaveDate", P::Caption, "Data", "Date"},
         {"CB_SaveTime", P::Caption, "Godzina", "Time"},
         {"CB_SaveRegName", P::Caption, "Nazwa rejestru", "Register name"},
+        // The alarm strip under the pages.
+        {"Label_Alarms", P::Caption, "Alarmy", "Alarms"},
+        {"Btn_AlarmAckAll", P::Caption, "Potwierdź wszystkie", "Acknowledge all"},
     };
     t.insert(t.end(), added.begin(), added.end());
     return t;

@@ -180,6 +180,13 @@ bool IniFile::ReadBool(QStringView section, QStringView key, bool def) const {
     return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
+void IniFile::RemoveKey(QStringView section, QStringView key) {
+    const int index = SectionIndex(section);
+    if (index < 0) return;
+    auto& lines = sections_[static_cast<size_t>(index)].Lines;
+    std::erase_if(lines, [&](const Line& line) { return line.Eq > 0 && SameName(line.Key, key); });
+}
+
 void IniFile::WriteString(QStringView section, QStringView key, const QString& value) {
     QString oneLine = value;
     oneLine.replace(QLatin1Char('\r'), QLatin1Char(' '))

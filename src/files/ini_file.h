@@ -58,6 +58,8 @@ public:
     void WriteString(QStringView section, QStringView key, const QString& value);
     void WriteInteger(QStringView section, QStringView key, int32_t value);
     void WriteBool(QStringView section, QStringView key, bool value);
+    // Removes every line of `key` in `section`; the section stays.
+    void RemoveKey(QStringView section, QStringView key);
 
 private:
     struct Line {

@@ -5,6 +5,7 @@
 #include "link/converter_link.h"
 #include "link/modbus_codec.h"
 #include "link/poll_rate.h"
+#include "registers/alarm_table.h"
 #include "registers/register_definition.h"
 #include "registers/stale_values.h"
 
@@ -438,6 +439,7 @@ void PollCycle::StoreOutcome(bool complete, int result, bool slaveSilent) {
                 if (result == 0) {
                     std::copy_n(replyData_, reg.RawData.size(), reg.RawData.begin());
                     DecodeValue(reg, DecimalSeparator);
+                    JudgeAlarm(table_, static_cast<int>(request_.slot));
                     reg.LateReplyMs = 0;
                     reg.LateTimeoutMs = 0;
                 }

@@ -66,6 +66,12 @@ ComputeLivePage(const TableSnapshot& snapshot, bool connected, Language language
             v.Stale = c.Stale;
             if (v.Stale) v.Age = StaleAgeText(c, nowUs, messages, language);
             if (!v.Age.empty()) v.Status += ", " + v.Age;
+            if (c.ValueCurrent() && IsAbnormal(c.Alarm)) {
+                v.Alarm = c.Alarm;
+                const std::string symbol = std::string(AlarmSymbol(c.Alarm)) + " ";
+                v.Field.insert(0, symbol);
+                v.Status.insert(0, symbol);
+            }
         }
     }
     return views;

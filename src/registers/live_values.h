@@ -49,6 +49,9 @@ struct LiveSlotView {
     // empty when not stale, never read or no clock was given.
     bool Stale = false;
     std::string Age;
+    // Online with a current value only: its alarm state. Field and Status
+    // then start with the state's symbol (AlarmSymbol), so it reads without colour.
+    AlarmState Alarm = AlarmState::Normal;
 };
 
 // No clock given to ComputeLivePage: stale values are shown without their age.

@@ -3,10 +3,13 @@
 // One polled value and the table of them. The definition fields come from the
 // register list; the runtime fields (RawData .. Value) belong to the poll cycle.
 
+#include "registers/alarm_state.h"
+
 #include <array>
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 enum class ValueType : int32_t { Word = 0, DWord = 1, Int = 2, DInt = 3, Real = 4 };
 enum class RegisterKind : uint8_t { Empty = 0, Coils = 1, Inputs = 2, Holding = 3, Input = 4 };
@@ -51,6 +54,11 @@ struct RegisterDefinition {
     // slot keeps its place (so later registers keep theirs) but is not polled,
     // and its runtime fields hold no value until a rebuild clears the mark.
     bool NotPolled = false;
+    // Alarm limits: the register's own keys of the list, beside its lines.
+    AlarmLimits Limits;
+    // Runtime: the state the last value read left the register in, judged by
+    // the poll thread (alarm_table.h).
+    AlarmState Alarm = AlarmState::Normal;
 };
 
 // Words read for a value type: 2 for the 32-bit types, 1 otherwise.
@@ -66,6 +74,8 @@ struct RegisterTable {
     std::array<RegisterDefinition, Capacity> Registers{};
     int Count = 0;
     mutable std::mutex Lock;
+    // Changes of the slots' alarm states not yet taken by the GUI (alarm_table.h).
+    std::vector<AlarmEvent> AlarmEvents;
 };
 
 // Text tables: the INI and list texts of the enumerations, in code order.

@@ -20,6 +20,26 @@ std::vector<TranslatedText> SharedTexts() {
         // The scaling formula: Wynik = (Rejestr + A) x Coef. + B
         {"Label_FormulaResult", P::Caption, "Wynik = ", "Result = "},
         {"Label_FormulaRegister", P::Caption, "(Rejestr + ", "(Register + "},
+        // The alarm limits.
+        {"GroupBox_Alarms", P::Caption, "Granice alarmowe", "Alarm limits"},
+        {"Label_AlarmLowLow", P::Caption, "LL:", ""},
+        {"Label_AlarmLow", P::Caption, "L:", ""},
+        {"Label_AlarmHigh", P::Caption, "H:", ""},
+        {"Label_AlarmHighHigh", P::Caption, "HH:", ""},
+        {"Label_AlarmHysteresis", P::Caption, "Histereza:", "Hysteresis:"},
+        {"Edit_AlarmLowLow", P::Hint, "Alarm: wartość na tej granicy lub poniżej (puste: brak)",
+         "Alarm: the value at or below this limit (empty: none)"},
+        {"Edit_AlarmLow", P::Hint, "Ostrzeżenie: wartość na tej granicy lub poniżej (puste: brak)",
+         "Warning: the value at or below this limit (empty: none)"},
+        {"Edit_AlarmHigh", P::Hint,
+         "Ostrzeżenie: wartość na tej granicy lub powyżej (puste: brak)",
+         "Warning: the value at or above this limit (empty: none)"},
+        {"Edit_AlarmHighHigh", P::Hint, "Alarm: wartość na tej granicy lub powyżej (puste: brak)",
+         "Alarm: the value at or above this limit (empty: none)"},
+        {"Edit_AlarmHysteresis", P::Hint,
+         "O ile wartość musi wrócić za granicę, by stan minął (puste: 1 % rozpiętości granic)",
+         "How far back past its limit the value must come for the state to end (empty: 1 % "
+         "of the span of the limits)"},
     };
 }
 

@@ -58,6 +58,7 @@ void CopyDefinitionFields(const RegisterDefinition& from, RegisterDefinition& to
     to.OffsetA = from.OffsetA;
     to.Coef = from.Coef;
     to.OffsetB = from.OffsetB;
+    to.Limits = from.Limits;
 }
 
 QString RegisterLineError::Message(Language language) const {
@@ -193,5 +194,7 @@ bool ParseRegisterLines(const RegisterList& list, int rootIndex, RegisterDefinit
     if (rootIndex < 0 || rootIndex % RegisterLineCount != 0 || rootIndex >= list.LineCount())
         return false;
     const int reg = rootIndex / RegisterLineCount;
-    return ParseRegisterLines(list.Group(reg), target, separator, error, reg);
+    if (!ParseRegisterLines(list.Group(reg), target, separator, error, reg)) return false;
+    target.Limits = list.Limits(reg);
+    return true;
 }

@@ -39,7 +39,7 @@ struct RegisterLineError {
 };
 
 // Copies what the register list defines: every field but the runtime ones
-// (RawData, TimeoutCount, Value, ValueText) and ValTypeText, which the list
+// (RawData, TimeoutCount, Value, ValueText, Alarm) and ValTypeText, which the list
 // does not carry. WordCount goes with ValType.
 void CopyDefinitionFields(const RegisterDefinition& from, RegisterDefinition& to);
 
@@ -62,7 +62,7 @@ bool ParseRegisterLines(const RegisterLineGroup& lines, RegisterDefinition& targ
 
 // The same for the register whose root line is at `rootIndex` of `list`
 // (false, and nothing reported, for an index that is not a root line; see
-// RegisterRootIndex).
+// RegisterRootIndex), its alarm limits taken from the list too.
 bool ParseRegisterLines(const RegisterList& list, int rootIndex, RegisterDefinition& target,
                         char separator = 0, RegisterLineError* error = nullptr);
 

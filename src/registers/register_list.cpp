@@ -18,6 +18,13 @@ bool RegisterList::Append(const RegisterLineGroup& lines) {
     if (IsFull())
         return false;
     groups_.push_back(lines);
+    limits_.emplace_back();
+    return true;
+}
+
+bool RegisterList::Append(const RegisterLineGroup& lines, const AlarmLimits& limits) {
+    if (!Append(lines)) return false;
+    limits_.back() = limits;
     return true;
 }
 
@@ -28,10 +35,18 @@ bool RegisterList::Replace(int rootIndex, const RegisterLineGroup& lines) {
     return true;
 }
 
+bool RegisterList::Replace(int rootIndex, const RegisterLineGroup& lines,
+                           const AlarmLimits& limits) {
+    if (!Replace(rootIndex, lines)) return false;
+    limits_[static_cast<size_t>(rootIndex / RegisterLineCount)] = limits;
+    return true;
+}
+
 bool RegisterList::RemoveRegisterAt(int absoluteIndex) {
     if (absoluteIndex < 0 || absoluteIndex >= LineCount())
         return false;
     groups_.erase(groups_.begin() + absoluteIndex / RegisterLineCount);
+    limits_.erase(limits_.begin() + absoluteIndex / RegisterLineCount);
     return true;
 }
 

@@ -38,12 +38,20 @@ public:
 
     // Appends a register at the end; false (and nothing added) when full.
     bool Append(const RegisterLineGroup& lines);
-    // Replaces the lines of the register whose root is at `rootIndex`.
+    bool Append(const RegisterLineGroup& lines, const AlarmLimits& limits);
+    // Replaces the lines of the register whose root is at `rootIndex`; its
+    // alarm limits stay unless new ones are given.
     bool Replace(int rootIndex, const RegisterLineGroup& lines);
+    bool Replace(int rootIndex, const RegisterLineGroup& lines, const AlarmLimits& limits);
+    // A register's alarm limits: kept beside its lines, not shown in the tree.
+    const AlarmLimits& Limits(int reg) const { return limits_.at(static_cast<size_t>(reg)); }
     // Removes the register any of whose lines is at `absoluteIndex`; later
     // registers move up one place. False when the index names no line.
     bool RemoveRegisterAt(int absoluteIndex);
-    void Clear() { groups_.clear(); }
+    void Clear() {
+        groups_.clear();
+        limits_.clear();
+    }
     // Every line in list order, as the tree shows them.
     QStringList Lines() const;
 
@@ -51,6 +59,7 @@ public:
 
 private:
     std::vector<RegisterLineGroup> groups_;
+    std::vector<AlarmLimits> limits_; // one per group
 };
 
 // Absolute index of the root line of the register that owns line

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "registers/register_table_rebuild.h"
 
+#include "registers/alarm_table.h"
+
 #include <algorithm>
 #include <array>
 #include <mutex>
@@ -19,6 +21,7 @@ RebuildResult RebuildRegisterTable(const RegisterList& list, RegisterTable& tabl
         RegisterLineError error;
         const RegisterLineGroup& lines = list.Group(k);
         parsed[slot].NotPolled = !ParseRegisterLines(lines, parsed[slot], separator, &error, k);
+        parsed[slot].Limits = list.Limits(k);
         if (parsed[slot].NotPolled) {
             // Named as listed, so its columns, series and widgets say whose value is missing.
             parsed[slot].Name = NameFromRootLine(lines[0]).toStdString();
@@ -29,6 +32,16 @@ RebuildResult RebuildRegisterTable(const RegisterList& list, RegisterTable& tabl
     result.Count = registers;
 
     std::lock_guard guard(table.Lock);
+    // An alarm belongs to the register it was judged for: a slot that now
+    // holds another one, or none, or is no longer polled, ends it.
+    for (int k = 0; k < std::max(table.Count, result.Count); ++k) {
+        const auto slot = static_cast<size_t>(k);
+        const RegisterDefinition& was = table.Registers[slot];
+        const RegisterDefinition& now = parsed[slot];
+        if (k >= result.Count || now.NotPolled || was.Name != now.Name || was.Slave != now.Slave ||
+            was.Address != now.Address || was.RegType != now.RegType)
+            ClearAlarm(table, k);
+    }
     for (int k = 0; k < result.Count; ++k) {
         const auto slot = static_cast<size_t>(k);
         RegisterDefinition& reg = table.Registers[slot];

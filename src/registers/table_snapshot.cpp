@@ -27,6 +27,7 @@ void TakeTableSnapshot(const RegisterTable& table, TableSnapshot& snapshot, int 
         s.Timeout = r.Timeout;
         s.Stale = s.Polled && r.Stale;
         s.LastGoodUs = s.Polled ? r.LastGoodUs : 0;
+        s.Alarm = s.Polled ? r.Alarm : AlarmState::Normal;
     }
 }
 

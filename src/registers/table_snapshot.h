@@ -42,6 +42,8 @@ struct SlotSnapshot {
     // was on the poll cycle's monotonic clock, 0 before any.
     bool Stale = false;
     int64_t LastGoodUs = 0;
+    // The state its last value left it in (normal for a slot not polled).
+    AlarmState Alarm = AlarmState::Normal;
 
     // A value read for this slot's own register.
     bool HasValue() const { return Polled; }

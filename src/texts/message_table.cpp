@@ -17,7 +17,7 @@ QString MessageTable::Text(int key, Language language) const {
 namespace {
 
 // Blanks at either end belong to the texts.
-constexpr std::array<MessageEntry, 48> MainEntries{{
+constexpr std::array<MessageEntry, 57> MainEntries{{
     {MainMessages::IDS_0, "  wersja:  ", "  version:  "},
     {MainMessages::IDS_21, "Rozłączony", "Disconnected"},
     {MainMessages::IDS_23, "Niekatywna", "Inactive"},
@@ -123,9 +123,18 @@ constexpr std::array<MessageEntry, 48> MainEntries{{
      "Ten konwerter nie jest teraz podłączony. Zostaje wybrany, dopóki nie wybierzesz innego.",
      "This converter is not attached now. It stays chosen until you choose another."},
     {MainMessages::StaleAge, "sprzed %1 s", "%1 s old"},
+    {MainMessages::AlarmColumnTime, "Czas", "Time"},
+    {MainMessages::AlarmColumnRegister, "Rejestr", "Register"},
+    {MainMessages::AlarmColumnState, "Stan", "State"},
+    {MainMessages::AlarmColumnValue, "Wartość", "Value"},
+    {MainMessages::AlarmColumnLimit, "Granica", "Limit"},
+    {MainMessages::AlarmAcknowledge, "Potwierdź", "Acknowledge"},
+    {MainMessages::AlarmWarning, "Ostrzeżenie", "Warning"},
+    {MainMessages::AlarmAlarm, "Alarm", "Alarm"},
+    {MainMessages::AlarmGone, "ustąpił", "gone"},
 }};
 
-constexpr std::array<MessageEntry, 8> RegisterDialogEntries{{
+constexpr std::array<MessageEntry, 11> RegisterDialogEntries{{
     {RegisterDialogMessages::IDS_0, "Rejestr A", "Register A"},
     {RegisterDialogMessages::IDS_1, "Nazwa za długa. Maks. 16 znaków",
      "Name to long (max. 16 chartacters)"},
@@ -136,6 +145,12 @@ constexpr std::array<MessageEntry, 8> RegisterDialogEntries{{
     {RegisterDialogMessages::IDS_7, "Maksymalny czas timeouta 1000 ms", "Max. timeout 1000 ms"},
     {RegisterDialogMessages::ParameterErrorCaption, "Błąd parametru", "Parameter error"},
     {RegisterDialogMessages::InvalidCharacter, "Niepoprawny znak", "Invalid character"},
+    {RegisterDialogMessages::AlarmLimitNotNumber, "Granica alarmu nie jest liczbą",
+     "The alarm limit is not a number"},
+    {RegisterDialogMessages::AlarmLimitsUnordered,
+     "Granice alarmów muszą rosnąć: LL ≤ L ≤ H ≤ HH", "Alarm limits must rise: LL ≤ L ≤ H ≤ HH"},
+    {RegisterDialogMessages::AlarmHysteresisNegative, "Histereza nie może być ujemna",
+     "The hysteresis cannot be negative"},
 }};
 
 constexpr std::array<MessageEntry, 20> VisualisationEntries{{

@@ -98,8 +98,17 @@ enum Key : int {
     NotPolledStatus = 1070,
     // The converter chosen is not attached: the converter list's hint.
     ConverterNotAttached = 1080,
+    AlarmColumnTime = 1090, // the alarm strip's headings
+    AlarmColumnRegister = 1091,
+    AlarmColumnState = 1092,
+    AlarmColumnValue = 1093,
+    AlarmColumnLimit = 1094,
+    AlarmAcknowledge = 1095, // a line's button
+    AlarmWarning = 1096,     // a state's kind
+    AlarmAlarm = 1097,
+    AlarmGone = 1098, // an entry whose state has ended
     // A stale value's age: whole seconds since its last good read.
-    StaleAge = 1090,
+    StaleAge = 1100,
 };
 std::span<const MessageEntry> Entries();
 } // namespace MainMessages
@@ -116,6 +125,9 @@ enum Key : int {
     // A factor or offset field that holds no number (both register editors).
     ParameterErrorCaption = 100,
     InvalidCharacter = 101,
+    AlarmLimitNotNumber = 110,
+    AlarmLimitsUnordered = 111,
+    AlarmHysteresisNegative = 112,
 };
 std::span<const MessageEntry> Entries();
 } // namespace RegisterDialogMessages

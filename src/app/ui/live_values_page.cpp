@@ -116,6 +116,10 @@ void TLiveValuesPage::ShowValues(const std::array<LiveSlotView, LiveSlotCount>& 
     if (isVisible() || !window()->isVisible()) ApplyShown();
 }
 
+void TLiveValuesPage::ShowAlarms(const std::array<AlarmLook, LiveSlotCount>& looks) {
+    for (size_t i = 0; i < looks.size(); ++i) ShowAlarmField(fields_[i], looks[i]);
+}
+
 void TLiveValuesPage::ApplyShown() {
     for (size_t i = 0; i < shown_.size(); ++i) {
         const SlotShown& shown = shown_[i];

@@ -4,6 +4,7 @@
 // registers in large fields, and the button that opens the visualisation.
 
 #include "registers/live_values.h"
+#include "widgets/alarm_looks.h"
 
 #include <QString>
 #include <QWidget>
@@ -25,6 +26,10 @@ public:
     // nobody. They take what the ticks left for them when the page shows.
     void ShowValues(const std::array<LiveSlotView, LiveSlotCount>& views,
                     const std::array<QString, LiveSlotCount>& tooltips);
+
+    // The value fields' alarm looks (widgets/alarm_looks.h); normal leaves
+    // a field as it always looked.
+    void ShowAlarms(const std::array<AlarmLook, LiveSlotCount>& looks);
 
 signals:
     void visualisationRequested();

@@ -3,6 +3,7 @@
 
 #include "app/help_file.h"
 #include "app/main_window_texts.h"
+#include "app/ui/alarm_strip.h"
 #include "app/ui/chart_page.h"
 #include "app/ui/connection_bar.h"
 #include "app/ui/live_values_page.h"
@@ -56,6 +57,9 @@ TFMain::TFMain(CoreSession& session, QWidget* parent)
     connectionBar_ = new TConnectionBar(this);
     layout->addWidget(connectionBar_);
     BuildPages();
+    alarmStrip_ = new TAlarmStrip(session_.Alarms(), session_.Messages(), this);
+    layout->addWidget(alarmStrip_);
+    connect(alarmStrip_, &TAlarmStrip::shownChanged, this, &TFMain::FitAlarmStrip);
     statusBar_ = new TStatusBar(this);
     layout->addWidget(statusBar_);
 
@@ -276,10 +280,20 @@ void TFMain::DisplayTimerTimer() {
     }
     livePage_->ShowValues(views, fieldTips);
     registersPage_->ShowStatus(views, tips);
+    session_.UpdateAlarms();
+    alarmStrip_->ShowList();
+    const auto looks = LiveAlarmLooks(views, session_.Alarms().List(), AlarmBlinkOn());
+    livePage_->ShowAlarms(looks);
+    registersPage_->ShowStatusAlarms(looks);
     recordingPage_->DisplayTimerTimer();
 }
 
 // ---- Window ---------------------------------------------------------------
+
+void TFMain::FitAlarmStrip(bool shown) {
+    const int extra = shown ? TAlarmStrip::StripHeight + layout()->spacing() : 0;
+    setFixedSize(ClientWidth, ClientHeight + extra);
+}
 
 void TFMain::PageControl1Change(int) {
     if (pages_->currentWidget() == chartPage_) chartPage_->ChartPageActivated();
@@ -344,5 +358,6 @@ void TFMain::ApplyLanguage(Language language) {
     ApplyLinkView(shownLinkView_);
     if (linkFailureReason_) statusBar_->ShowConnectionReason(linkFailureReason_(language));
     recordingPage_->ApplyLanguage();
+    alarmStrip_->ApplyLanguage();
     emit languageChanged(language);
 }

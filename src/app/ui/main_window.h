@@ -19,6 +19,7 @@
 class QSystemTrayIcon;
 class QTabWidget;
 class QTimer;
+class TAlarmStrip;
 class TChartPage;
 class TConnectionBar;
 class TFormAddReg;
@@ -112,6 +113,8 @@ private:
     void ApplyLinkView(LinkShown view);
     void ApplyLanguage(Language language);
     void UpdateCaption();
+    // The window grows by the alarm strip while it shows, so the pages keep their size.
+    void FitAlarmStrip(bool shown);
 
     CoreSession& session_;
     TConnectionBar* connectionBar_ = nullptr;
@@ -122,6 +125,7 @@ private:
     TRegistersPage* registersPage_ = nullptr;
     TSettingsPage* settingsPage_ = nullptr;
     TStatusBar* statusBar_ = nullptr;
+    TAlarmStrip* alarmStrip_ = nullptr;
     QTimer* displayTimer_ = nullptr;
     QTimer* freqMesTimer_ = nullptr;
     QSystemTrayIcon* trayIcon_ = nullptr;

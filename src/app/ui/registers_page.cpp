@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -262,6 +263,23 @@ void TRegistersPage::WriteStatusLines() {
         c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         c.insertText(statusLines_[static_cast<size_t>(slot)]);
     }
+}
+
+void TRegistersPage::ShowStatusAlarms(const std::array<AlarmLook, LiveSlotCount>& looks) {
+    if (looks == statusLooks_) return;
+    statusLooks_ = looks;
+    QList<QTextEdit::ExtraSelection> marks;
+    for (int slot = 0; slot < StatusLineCount; ++slot) {
+        const AlarmLook& look = looks[static_cast<size_t>(slot)];
+        if (!IsAbnormal(look.State) || look.BlinkOff) continue;
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(status_->document()->findBlockByNumber(slot));
+        mark.format.setBackground(AlarmStateColour(look.State));
+        mark.format.setForeground(AlarmTextColour(look.State));
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marks << mark;
+    }
+    status_->setExtraSelections(marks);
 }
 
 QString TRegistersPage::StatusLine(int slot) const {

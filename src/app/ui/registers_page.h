@@ -9,6 +9,7 @@
 
 #include "files/recent_folders.h"
 #include "registers/live_values.h"
+#include "widgets/alarm_looks.h"
 
 #include <QString>
 #include <QStringList>
@@ -62,6 +63,9 @@ public:
     // page is shown: a hidden column's text layout would cost every display
     // tick for nobody; it is brought up to date when the page shows.
     QString StatusLine(int slot) const;
+    // The status lines' alarm colours: a line of an abnormal register takes
+    // its state's colour (its symbol is in the line's text already).
+    void ShowStatusAlarms(const std::array<AlarmLook, LiveSlotCount>& looks);
 
     // File dialogs of the "Lista" group; they start in the given folder and
     // return the chosen path, empty when the user cancels. Tests replace them.
@@ -115,4 +119,5 @@ private:
     TFormAddReg* registerDialog_ = nullptr;
     std::array<QString, StatusLineCount> statusLines_;
     std::array<bool, StatusLineCount> statusUnwritten_{}; // not yet in the column
+    std::array<AlarmLook, StatusLineCount> statusLooks_{};
 };

@@ -156,7 +156,8 @@ void TRegistersPage::Edytujwoknie1Click() {
     const int root = panel_->EditedRootIndex;
     if (registerDialog_->exec() == QDialog::Accepted) {
         session_.List().Replace(
-            root, BuildRegisterLines(panel_->EditedRegister, panel_->DecimalSeparator));
+            root, BuildRegisterLines(panel_->EditedRegister, panel_->DecimalSeparator),
+            panel_->EditedRegister.Limits);
         ApplyRegisterList();
     }
     // The panel shows what the list now holds, also after a cancel that

@@ -69,6 +69,7 @@ TelmaroProgram::TelmaroProgram(const QString& configPath, std::unique_ptr<Serial
         defaultProjectPath.isEmpty() ? DefaultProjectPathBeside(configPath) : defaultProjectPath,
         [this] { return main_->ActiveLanguage(); });
     visualisation_->Folders = folders_.get();
+    visualisation_->Alarms = &session_->Alarms().List();
     editDispText_ = std::make_unique<TFEditDispTEXT>(main_.get());
     editDispGauge_ = std::make_unique<TFEditDispGauge>(main_.get());
     TFVisualisation* vis = visualisation_.get();

@@ -109,6 +109,8 @@ void TFormAddReg::BuildControls() {
     groups->addWidget(GroupBox_Display, 0, 1);
     groups->addWidget(GroupBox_Advanced, 1, 0);
     groups->addWidget(GroupBox_Scaling, 1, 1);
+    Alarms.Build(this);
+    groups->addWidget(Alarms.Group, 2, 0, 1, 2);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -182,6 +184,7 @@ void TFormAddReg::FormShow() {
     FillFrom(EditedRegister, {.FirstSlave = 0, // item i is slave i
                               .Address = hex ? AddressForm::PrefixedHex : AddressForm::Decimal,
                               .DecimalSeparator = DecimalSeparator});
+    Alarms.FillFrom(EditedRegister.Limits, DecimalSeparator);
     ApplyLanguage(MainWindowLanguage ? MainWindowLanguage() : Language::Polish);
 }
 
@@ -196,6 +199,10 @@ void TFormAddReg::Button1Click() {
         ShowWarningBox(this, Messages.Text(RegisterDialogMessages::IDS_2),
                        Messages.Text(RefusalMessageKey(refusal)));
         return; // the dialog stays open for the user to mend the field
+    }
+    if (int key = 0; !Alarms.Read(EditedRegister.Limits, key)) {
+        ShowWarningBox(this, Messages.Text(RegisterDialogMessages::IDS_2), Messages.Text(key));
+        return;
     }
     accept();
 }

@@ -9,6 +9,7 @@
 // defaults, which the editor panel relies on for fields left empty.
 
 #include "registers/register_definition.h"
+#include "registers/ui/alarm_limit_fields.h"
 #include "registers/ui/register_editor_controls.h"
 #include "texts/message_table.h"
 
@@ -52,6 +53,7 @@ public:
     QComboBox* ComboBox_DispIndex = nullptr; // hidden, read by nothing
     QPushButton* Button1 = nullptr; // "OK"
     QPushButton* Button2 = nullptr; // "Anuluj"
+    AlarmLimitFields Alarms;        // "Granice alarmowe"
 
     // Switches the dialog's caption, buttons and messages to `language`.
     void ApplyLanguage(Language language);

@@ -43,6 +43,8 @@ TRegisterEditorPanel::TRegisterEditorPanel(RegisterList& list, const MessageTabl
     BuildDisplayGroup();
     layout->addWidget(GroupBox_ReadParams);
     layout->addWidget(GroupBox_DisplayParams);
+    Alarms.Build(this);
+    layout->addWidget(Alarms.Group);
     layout->addStretch(1);
     Btn_EditRegSave = new QPushButton(this);
     Btn_EditRegSave->setObjectName("Btn_EditRegSave");
@@ -62,6 +64,8 @@ TRegisterEditorPanel::TRegisterEditorPanel(RegisterList& list, const MessageTabl
             &TRegisterEditorPanel::Btn_EditRegSaveClick);
     for (QLineEdit* field : {Edit_RegDispName, Edit_RegAddr, Edit_RegTimeout, Edit_RegDispUnit,
                              Edit_RegMathOffs1, Edit_RegMathCoef, Edit_RegMathOffs2})
+        connect(field, &QLineEdit::textChanged, this, &TRegisterEditorPanel::EditDataChanged);
+    for (QLineEdit* field : Alarms.Fields)
         connect(field, &QLineEdit::textChanged, this, &TRegisterEditorPanel::EditDataChanged);
     // Lists report the user's choices only; a load does not count as a change.
     for (QComboBox* box : {ComboBox_SlaveAddr, ComboBox_RegType, ComboBox_ValType,
@@ -145,6 +149,7 @@ bool TRegisterEditorPanel::LoadRegisterToPanel(int selectedLine, RegisterLineErr
     FillFrom(EditedRegister, {.FirstSlave = FirstSlave,
                               .Address = ShownAddressForm(),
                               .DecimalSeparator = DecimalSeparator});
+    Alarms.FillFrom(EditedRegister.Limits, DecimalSeparator);
     return true;
 }
 
@@ -169,6 +174,7 @@ void TRegisterEditorPanel::ShowUnbound() {
         field->clear();
         SetFieldColour(field, NormalFieldColour()); // a refusal of the old register is gone too
     }
+    Alarms.FillFrom({}, DecimalSeparator);
     // The lists keep a choice, so an add from the emptied panel still stores
     // valid kinds and orders.
     for (QComboBox* box : {ComboBox_SlaveAddr, ComboBox_RegType, ComboBox_ValType,
@@ -216,12 +222,17 @@ bool TRegisterEditorPanel::ReadPanelFields() {
                        messages_.Text(RefusalMessageKey(refusal)));
         return false;
     }
+    if (int key = 0; !Alarms.Read(EditedRegister.Limits, key)) {
+        ShowWarningBox(this, messages_.Text(RegisterDialogMessages::IDS_2), messages_.Text(key));
+        return false;
+    }
     return true;
 }
 
 bool TRegisterEditorPanel::SavePanelToRegister() {
     if (!IsBound() || !ReadPanelFields()) return false;
-    if (!list_.Replace(EditedRootIndex, BuildRegisterLines(EditedRegister, DecimalSeparator)))
+    if (!list_.Replace(EditedRootIndex, BuildRegisterLines(EditedRegister, DecimalSeparator),
+                       EditedRegister.Limits))
         return false;
     emit registerListChanged();
     return true;
@@ -234,7 +245,9 @@ bool TRegisterEditorPanel::AddRegisterFromPanel() {
         return false;
     }
     if (!ReadPanelFields()) return false;
-    if (!list_.Append(BuildRegisterLines(EditedRegister, DecimalSeparator))) return false;
+    if (!list_.Append(BuildRegisterLines(EditedRegister, DecimalSeparator),
+                      EditedRegister.Limits))
+        return false;
     emit registerListChanged();
     return true;
 }
@@ -253,6 +266,7 @@ void TRegisterEditorPanel::CheckBox_EditEnableClick() {
              Edit_RegTimeout, ComboBox_ByteOrder, ComboBox_RegOrder, Edit_RegDispUnit,
              ComboBox_RegDispDecp, CheckBox_Scaling})
         field->setEnabled(on);
+    Alarms.SetEnabled(on);
     EnableScalingFields(on); // whatever the scaling switch shows
 }
 

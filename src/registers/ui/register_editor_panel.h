@@ -9,6 +9,7 @@
 
 #include "registers/register_definition.h"
 #include "registers/register_lines.h"
+#include "registers/ui/alarm_limit_fields.h"
 #include "registers/ui/register_editor_controls.h"
 #include "texts/message_table.h"
 
@@ -82,6 +83,7 @@ public:
     QGroupBox* GroupBox_DisplayParams = nullptr; // "Parametry wyświetlania"
     QLabel* Label_RegActualVal = nullptr;
     QPushButton* Btn_EditRegSave = nullptr;
+    AlarmLimitFields Alarms; // "Granice alarmowe"
 
 public slots:
     void Btn_EditRegSaveClick();

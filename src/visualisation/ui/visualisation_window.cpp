@@ -15,7 +15,9 @@
 #include "visualisation/ui/edit_display_text.h"
 #include "visualisation/ui/edit_display_val.h"
 #include "visualisation/ui/visualisation_pictures.h"
+#include "visualisation/ui/widget_alarms.h"
 #include "visualisation/ui/widget_mouse.h"
+#include "widgets/alarm_looks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -368,8 +370,12 @@ void TFVisualisation::Timer1Timer() {
 
 void TFVisualisation::UpdateWidgets() {
     TakeVisualisationSnapshot(table_, snapshot_);
+    const bool blinkOn = AlarmBlinkOn();
     for (QObject* child : Image1->children())
-        if (auto* widget = qobject_cast<TDisplayWidget*>(child)) widget->ShowSnapshot(snapshot_);
+        if (auto* widget = qobject_cast<TDisplayWidget*>(child)) {
+            widget->ShowSnapshot(snapshot_);
+            ShowWidgetAlarm(*widget, snapshot_, Alarms, blinkOn);
+        }
 }
 
 void TFVisualisation::UpdateCursorLabel() {

@@ -13,6 +13,7 @@
 // scrolls inside it, so the status panel and its padlock stay in reach.
 
 #include "files/recent_folders.h"
+#include "registers/alarm_list.h"
 #include "texts/message_table.h"
 #include "visualisation/project_file.h"
 #include "visualisation/register_snapshot.h"
@@ -144,6 +145,9 @@ public:
     FileChooser ChoosePicture;       // OpenPictureDialog1
     // The folders last used per kind of file (null: none kept).
     RecentFolders* Folders = nullptr;
+    // The operator's alarm list: an alarm it holds unacknowledged blinks its
+    // widgets' frames (null: none blinks).
+    const AlarmList* Alarms = nullptr;
 
     // ---- Controls.
     QMenuBar* MainMenu1 = nullptr;
