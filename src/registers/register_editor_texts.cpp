@@ -20,6 +20,7 @@ std::vector<TranslatedText> SharedTexts() {
         // The scaling formula: Wynik = (Rejestr + A) x Coef. + B
         {"Label_FormulaResult", P::Caption, "Wynik = ", "Result = "},
         {"Label_FormulaRegister", P::Caption, "(Rejestr + ", "(Register + "},
+        {"Btn_ByteOrder", P::Caption, "Kolejność bajtów...", "Byte order..."},
     };
 }
 
