@@ -183,8 +183,10 @@ TEST(ByteOrderDialog, WithoutBytesItSaysWhyAndOffersNothing) {
         reg.Slave = 3;
         ByteOrderDialog dialog(reg, reader.Reader(), Language::English, '.');
         EXPECT_EQ(dialog.Label_Status->text(), c.english);
-        for (QTableWidgetItem* item : dialog.Table_ByteOrder->findItems("", Qt::MatchContains))
-            EXPECT_FALSE(item->flags() & Qt::ItemIsSelectable) << c.english;
+        for (int row = 0; row < dialog.Table_ByteOrder->rowCount(); ++row)
+            for (int column = 0; column < dialog.Table_ByteOrder->columnCount(); ++column)
+                if (QTableWidgetItem* item = dialog.Table_ByteOrder->item(row, column))
+                    EXPECT_FALSE(item->flags() & Qt::ItemIsSelectable) << c.english;
     }
 }
 
@@ -212,6 +214,7 @@ TEST(ByteOrderDialog, EnglishTexts) {
     ByteOrderDialog dialog(reg, reader.Reader(), Language::English, '.');
     EXPECT_EQ(dialog.windowTitle(), "Byte order");
     EXPECT_EQ(dialog.Button_ByteOrderCancel->text(), "Cancel");
+    EXPECT_EQ(dialog.Button_ByteOrderOk->text(), "OK");
     EXPECT_EQ(dialog.Label_RawBytes->text(), "Raw bytes (2 registers from address 20):  47 F1 20 00");
     EXPECT_TRUE(dialog.findChild<QLabel*>("Label_SixteenBitNote")->text().startsWith("WORD and INT"));
     // No Polish letter anywhere in the dialog's texts.

@@ -17,7 +17,7 @@ const std::vector<TranslatedText>& ByteOrderDialogTexts() {
          "zmienia kolejności rejestrów.",
          "WORD and INT: the first register, AB = bytes HI-LO, BA = bytes LO-HI; picking one "
          "leaves the register order as it is."},
-        {"Button_ByteOrderOk", P::Caption, "OK", ""},
+        {"Button_ByteOrderOk", P::Caption, "OK", "OK"},
         {"Button_ByteOrderCancel", P::Caption, "Anuluj", "Cancel"},
     };
     return texts;

@@ -81,7 +81,7 @@ ByteOrderDialog::ByteOrderDialog(const RegisterDefinition& reg, const RawBytesRe
         Table_ByteOrder->setSpan(RowOf(t), 0, 1, 2);
         Table_ByteOrder->setSpan(RowOf(t), 2, 1, 2);
     }
-    Table_ByteOrder->setMinimumSize(560, 220);
+    Table_ByteOrder->setMinimumSize(560, 170);
 
     auto* note = new QLabel(this);
     note->setObjectName("Label_SixteenBitNote");
@@ -141,7 +141,7 @@ void ByteOrderDialog::ShowReply(const RawBytesReply& reply) {
         switch (reply.Failure) {
         case OneOffResult::Exception:
             status = SlaveText(ExceptionReply)
-                         .arg(reply.ExceptionCode)
+                         .arg(int(reply.ExceptionCode))
                          .arg(reply.ExceptionCode >= 1 && reply.ExceptionCode <= 4
                                   ? messages_.Text(Exception1 + reply.ExceptionCode - 1)
                                   : QString());
