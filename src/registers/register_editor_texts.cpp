@@ -40,6 +40,7 @@ std::vector<TranslatedText> SharedTexts() {
          "O ile wartość musi wrócić za granicę, by stan minął (puste: 1 % rozpiętości granic)",
          "How far back past its limit the value must come for the state to end (empty: 1 % "
          "of the span of the limits)"},
+        {"Btn_ByteOrder", P::Caption, "Kolejność bajtów...", "Byte order..."},
     };
 }
 

@@ -123,6 +123,7 @@ void TRegistersPage::BuildPage() {
     // The register editor panel.
     panel_ = new TRegisterEditorPanel(session_.List(), session_.Messages(), this);
     panel_->setFixedWidth(320);
+    panel_->ReadRawBytes = SessionRawBytesReader(session_);
     page->addWidget(panel_);
 
     popup_ = new QMenu(this);

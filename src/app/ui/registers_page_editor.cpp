@@ -113,6 +113,7 @@ void TRegistersPage::AttachRegisterDialog(TFormAddReg& dialog) {
     dialog.HexAddressesShown = [this] { return session_.Settings().DisplayHEX; };
     dialog.MainWindowLanguage = [this] { return session_.ActiveLanguage(); };
     dialog.DecimalSeparator = panel_->DecimalSeparator;
+    dialog.ReadRawBytes = SessionRawBytesReader(session_);
 }
 
 void TRegistersPage::ApplyLanguage(Language language) {

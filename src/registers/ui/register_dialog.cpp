@@ -3,6 +3,7 @@
 
 #include "registers/register_editor_texts.h"
 #include "registers/register_fields.h"
+#include "registers/ui/byte_order_dialog.h"
 #include "registers/ui/editor_controls.h"
 #include "registers/ui/field_feedback.h"
 #include "widgets/control_texts.h"
@@ -92,6 +93,9 @@ void TFormAddReg::BuildControls() {
     form->addRow(MakeFieldLabel("Label_RegTimeout", g), Edit_RegTimeout);
     form->addRow(MakeFieldLabel("Label_ByteOrder", g), ComboBox_ByteOrder);
     form->addRow(MakeFieldLabel("Label_RegOrder", g), ComboBox_RegOrder);
+    Btn_ByteOrder = new QPushButton(g);
+    Btn_ByteOrder->setObjectName("Btn_ByteOrder");
+    form->addRow(Btn_ByteOrder);
 
     GroupBox_Scaling = makeGroup("GroupBox_Scaling");
     auto* scaling = new QVBoxLayout(GroupBox_Scaling);
@@ -125,6 +129,7 @@ void TFormAddReg::BuildControls() {
 
     connect(Button1, &QPushButton::clicked, this, &TFormAddReg::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFormAddReg::Button2Click);
+    connect(Btn_ByteOrder, &QPushButton::clicked, this, &TFormAddReg::Btn_ByteOrderClick);
     connect(Edit_RegDispUnit, &QLineEdit::textChanged, this, &TFormAddReg::Edit_RegDispUnitChange);
     connect(CheckBox_Scaling, &QCheckBox::toggled, this, &TFormAddReg::CheckBox_ScalingClick);
 
@@ -205,6 +210,11 @@ void TFormAddReg::Button1Click() {
         return;
     }
     accept();
+}
+
+void TFormAddReg::Btn_ByteOrderClick() {
+    RunByteOrderAssistant(*this, FieldInput(0), EditedRegister, ReadRawBytes, Messages,
+                          DecimalSeparator, this);
 }
 
 void TFormAddReg::Button2Click() {

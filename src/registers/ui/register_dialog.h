@@ -8,6 +8,7 @@
 // Created once after the main window; its creation sets the working copy's
 // defaults, which the editor panel relies on for fields left empty.
 
+#include "app/byte_order_source.h"
 #include "registers/register_definition.h"
 #include "registers/ui/alarm_limit_fields.h"
 #include "registers/ui/register_editor_controls.h"
@@ -57,6 +58,11 @@ public:
 
     // Switches the dialog's caption, buttons and messages to `language`.
     void ApplyLanguage(Language language);
+
+    // "Kolejność bajtów...": the byte-order assistant, on the bytes this reader gives.
+    QPushButton* Btn_ByteOrder = nullptr;
+    RawBytesReader ReadRawBytes;
+    void Btn_ByteOrderClick();
 
 public slots:
     void FormCreate();

@@ -5,6 +5,7 @@
 #include "registers/register_editor_texts.h"
 #include "registers/register_fields.h"
 #include "registers/register_lines.h"
+#include "registers/ui/byte_order_dialog.h"
 #include "registers/ui/editor_controls.h"
 #include "registers/ui/field_feedback.h"
 #include "widgets/control_texts.h"
@@ -96,6 +97,10 @@ void TRegisterEditorPanel::BuildReadGroup() {
     form->addRow(MakeFieldLabel("Label_RegTimeout", g), Edit_RegTimeout);
     form->addRow(MakeFieldLabel("Label_ByteOrder", g), ComboBox_ByteOrder);
     form->addRow(MakeFieldLabel("Label_RegOrder", g), ComboBox_RegOrder);
+    Btn_ByteOrder = new QPushButton(g);
+    Btn_ByteOrder->setObjectName("Btn_ByteOrder");
+    form->addRow(Btn_ByteOrder);
+    connect(Btn_ByteOrder, &QPushButton::clicked, this, &TRegisterEditorPanel::Btn_ByteOrderClick);
 }
 
 void TRegisterEditorPanel::BuildDisplayGroup() {
@@ -264,7 +269,7 @@ void TRegisterEditorPanel::CheckBox_EditEnableClick() {
     for (QWidget* field : std::initializer_list<QWidget*>{
              Edit_RegDispName, ComboBox_SlaveAddr, Edit_RegAddr, ComboBox_RegType, ComboBox_ValType,
              Edit_RegTimeout, ComboBox_ByteOrder, ComboBox_RegOrder, Edit_RegDispUnit,
-             ComboBox_RegDispDecp, CheckBox_Scaling})
+             ComboBox_RegDispDecp, CheckBox_Scaling, Btn_ByteOrder})
         field->setEnabled(on);
     Alarms.SetEnabled(on);
     EnableScalingFields(on); // whatever the scaling switch shows
@@ -277,4 +282,13 @@ void TRegisterEditorPanel::CheckBox_ScalingClick() {
 
 void TRegisterEditorPanel::EditDataChanged() {
     Btn_EditRegSave->setEnabled(true);
+}
+
+void TRegisterEditorPanel::Btn_ByteOrderClick() {
+    RegisterFieldInput in = FieldInput(FirstSlave);
+    in.AddressHexDigits = hexAddresses_;
+    // The lists changed by a pick are the user's change: saving is due.
+    if (RunByteOrderAssistant(*this, in, EditedRegister, ReadRawBytes, messages_, DecimalSeparator,
+                              this))
+        EditDataChanged();
 }

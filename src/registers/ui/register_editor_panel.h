@@ -7,6 +7,7 @@
 // says so (registerListChanged); the owner of the list rebuilds the table and
 // the tree from it.
 
+#include "app/byte_order_source.h"
 #include "registers/register_definition.h"
 #include "registers/register_lines.h"
 #include "registers/ui/alarm_limit_fields.h"
@@ -84,12 +85,16 @@ public:
     QLabel* Label_RegActualVal = nullptr;
     QPushButton* Btn_EditRegSave = nullptr;
     AlarmLimitFields Alarms; // "Granice alarmowe"
+    // "Kolejność bajtów...": the byte-order assistant, on the bytes this reader gives.
+    QPushButton* Btn_ByteOrder = nullptr;
+    RawBytesReader ReadRawBytes;
 
 public slots:
     void Btn_EditRegSaveClick();
     void CheckBox_EditEnableClick();
     void CheckBox_ScalingClick();
     void EditDataChanged();
+    void Btn_ByteOrderClick();
 
 signals:
     // The list was changed by a save or an add.
