@@ -116,6 +116,9 @@ std::vector<TranslatedText> BuildTexts() {
         {"CB_SaveRegName", P::Caption, "Nazwa rejestru", "Register name"},
     };
     t.insert(t.end(), added.begin(), added.end());
+    // Writing a value: the register tree's and the live values' menus.
+    t.push_back({"ZapiszWartosc1", P::Caption, "Zapisz wartość...", "Write value..."});
+    t.push_back({"ZapiszWartosc2", P::Caption, "Zapisz wartość...", "Write value..."});
     return t;
 }
 

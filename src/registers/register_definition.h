@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 
 enum class ValueType : int32_t { Word = 0, DWord = 1, Int = 2, DInt = 3, Real = 4 };
@@ -46,6 +47,11 @@ struct RegisterDefinition {
     // slot keeps its place (so later registers keep theirs) but is not polled,
     // and its runtime fields hold no value until a rebuild clears the mark.
     bool NotPolled = false;
+    // Writing from the program: off unless the list allows it, and then only
+    // within the limits set, in the register's own units (after scaling).
+    bool WriteAllowed = false;
+    std::optional<double> WriteMin;
+    std::optional<double> WriteMax;
 };
 
 // Words read for a value type: 2 for the 32-bit types, 1 otherwise.

@@ -20,6 +20,13 @@ std::vector<TranslatedText> SharedTexts() {
         // The scaling formula: Wynik = (Rejestr + A) x Coef. + B
         {"Label_FormulaResult", P::Caption, "Wynik = ", "Result = "},
         {"Label_FormulaRegister", P::Caption, "(Rejestr + ", "(Register + "},
+        {"CheckBox_WriteAllowed", P::Caption, "Zapis dozwolony", "Writing allowed"},
+        {"Label_WriteMin", P::Caption, "Zapis od:", "Write from:"},
+        {"Label_WriteMax", P::Caption, "Zapis do:", "Write up to:"},
+        {"Edit_WriteMin", P::Hint, "Najmniejsza wartość, jaką wolno zapisać (puste: bez granicy)",
+         "The lowest value that may be written (empty: no limit)"},
+        {"Edit_WriteMax", P::Hint, "Największa wartość, jaką wolno zapisać (puste: bez granicy)",
+         "The highest value that may be written (empty: no limit)"},
     };
 }
 

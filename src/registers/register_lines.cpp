@@ -3,6 +3,7 @@
 
 #include "numbers/number_format.h"
 #include "numbers/number_parse.h"
+#include "registers/register_write_keys.h"
 
 #include <cstring>
 
@@ -58,6 +59,9 @@ void CopyDefinitionFields(const RegisterDefinition& from, RegisterDefinition& to
     to.OffsetA = from.OffsetA;
     to.Coef = from.Coef;
     to.OffsetB = from.OffsetB;
+    to.WriteAllowed = from.WriteAllowed;
+    to.WriteMin = from.WriteMin;
+    to.WriteMax = from.WriteMax;
 }
 
 QString RegisterLineError::Message(Language language) const {
@@ -193,5 +197,7 @@ bool ParseRegisterLines(const RegisterList& list, int rootIndex, RegisterDefinit
     if (rootIndex < 0 || rootIndex % RegisterLineCount != 0 || rootIndex >= list.LineCount())
         return false;
     const int reg = rootIndex / RegisterLineCount;
-    return ParseRegisterLines(list.Group(reg), target, separator, error, reg);
+    if (!ParseRegisterLines(list.Group(reg), target, separator, error, reg)) return false;
+    ReadWriteKeys(list.Keys(reg), target);
+    return true;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "registers/register_table_rebuild.h"
 
+#include "registers/register_write_keys.h"
+
 #include <algorithm>
 #include <array>
 #include <mutex>
@@ -19,6 +21,7 @@ RebuildResult RebuildRegisterTable(const RegisterList& list, RegisterTable& tabl
         RegisterLineError error;
         const RegisterLineGroup& lines = list.Group(k);
         parsed[slot].NotPolled = !ParseRegisterLines(lines, parsed[slot], separator, &error, k);
+        ReadWriteKeys(list.Keys(k), parsed[slot]);
         if (parsed[slot].NotPolled) {
             // Named as listed, so its columns, series and widgets say whose value is missing.
             parsed[slot].Name = NameFromRootLine(lines[0]).toStdString();

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QLineEdit;
+class QMenu;
 
 class TLiveValuesPage : public QWidget {
     Q_OBJECT
@@ -27,9 +28,12 @@ public:
 
 signals:
     void visualisationRequested();
+    // "Zapisz wartość..." on a field, or a double-click on it: slot 0..15.
+    void writeValueRequested(int slot);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // What the ticks so far leave on a slot's controls.
@@ -42,8 +46,11 @@ private:
         QString Tooltip;
     };
     void ApplyShown();
+    void ConnectWriteEntries();
 
     std::array<QLabel*, LiveSlotCount> names_{};
     std::array<QLineEdit*, LiveSlotCount> fields_{};
     std::array<SlotShown, LiveSlotCount> shown_{};
+    QMenu* writeMenu_ = nullptr;
+    int menuSlot_ = -1; // the field the write menu was opened on
 };

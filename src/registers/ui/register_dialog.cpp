@@ -92,6 +92,7 @@ void TFormAddReg::BuildControls() {
     form->addRow(MakeFieldLabel("Label_RegTimeout", g), Edit_RegTimeout);
     form->addRow(MakeFieldLabel("Label_ByteOrder", g), ComboBox_ByteOrder);
     form->addRow(MakeFieldLabel("Label_RegOrder", g), ComboBox_RegOrder);
+    Writing.Build(form, g);
 
     GroupBox_Scaling = makeGroup("GroupBox_Scaling");
     auto* scaling = new QVBoxLayout(GroupBox_Scaling);
@@ -182,6 +183,7 @@ void TFormAddReg::FormShow() {
     FillFrom(EditedRegister, {.FirstSlave = 0, // item i is slave i
                               .Address = hex ? AddressForm::PrefixedHex : AddressForm::Decimal,
                               .DecimalSeparator = DecimalSeparator});
+    Writing.FillFrom(EditedRegister, DecimalSeparator);
     ApplyLanguage(MainWindowLanguage ? MainWindowLanguage() : Language::Polish);
 }
 
@@ -196,6 +198,11 @@ void TFormAddReg::Button1Click() {
         ShowWarningBox(this, Messages.Text(RegisterDialogMessages::IDS_2),
                        Messages.Text(RefusalMessageKey(refusal)));
         return; // the dialog stays open for the user to mend the field
+    }
+    if (!Writing.Store(EditedRegister)) {
+        ShowWarningBox(this, Messages.Text(RegisterDialogMessages::IDS_2),
+                       Messages.Text(RegisterDialogMessages::IDS_5));
+        return;
     }
     accept();
 }

@@ -10,6 +10,7 @@
 
 #include "registers/register_definition.h"
 #include "registers/ui/register_editor_controls.h"
+#include "registers/ui/write_settings_controls.h"
 #include "texts/message_table.h"
 
 #include <QDialog>
@@ -52,6 +53,7 @@ public:
     QComboBox* ComboBox_DispIndex = nullptr; // hidden, read by nothing
     QPushButton* Button1 = nullptr; // "OK"
     QPushButton* Button2 = nullptr; // "Anuluj"
+    WriteSettingsControls Writing;  // "Zapis dozwolony" and its limits
 
     // Switches the dialog's caption, buttons and messages to `language`.
     void ApplyLanguage(Language language);

@@ -5,6 +5,7 @@
 #include "registers/register_editor_texts.h"
 #include "registers/register_fields.h"
 #include "registers/register_lines.h"
+#include "registers/register_write_keys.h"
 #include "registers/ui/editor_controls.h"
 #include "registers/ui/field_feedback.h"
 #include "widgets/control_texts.h"
@@ -67,6 +68,10 @@ TRegisterEditorPanel::TRegisterEditorPanel(RegisterList& list, const MessageTabl
     for (QComboBox* box : {ComboBox_SlaveAddr, ComboBox_RegType, ComboBox_ValType,
                            ComboBox_ByteOrder, ComboBox_RegOrder, ComboBox_RegDispDecp})
         connect(box, &QComboBox::activated, this, &TRegisterEditorPanel::EditDataChanged);
+    connect(Writing.CheckBox_WriteAllowed, &QCheckBox::clicked, this,
+            &TRegisterEditorPanel::EditDataChanged);
+    for (QLineEdit* field : {Writing.Edit_WriteMin, Writing.Edit_WriteMax})
+        connect(field, &QLineEdit::textEdited, this, &TRegisterEditorPanel::EditDataChanged);
 }
 
 void TRegisterEditorPanel::BuildReadGroup() {
@@ -92,6 +97,7 @@ void TRegisterEditorPanel::BuildReadGroup() {
     form->addRow(MakeFieldLabel("Label_RegTimeout", g), Edit_RegTimeout);
     form->addRow(MakeFieldLabel("Label_ByteOrder", g), ComboBox_ByteOrder);
     form->addRow(MakeFieldLabel("Label_RegOrder", g), ComboBox_RegOrder);
+    Writing.Build(form, g);
 }
 
 void TRegisterEditorPanel::BuildDisplayGroup() {
@@ -145,6 +151,7 @@ bool TRegisterEditorPanel::LoadRegisterToPanel(int selectedLine, RegisterLineErr
     FillFrom(EditedRegister, {.FirstSlave = FirstSlave,
                               .Address = ShownAddressForm(),
                               .DecimalSeparator = DecimalSeparator});
+    Writing.FillFrom(EditedRegister, DecimalSeparator);
     return true;
 }
 
@@ -179,6 +186,7 @@ void TRegisterEditorPanel::ShowUnbound() {
         CheckBox_Scaling->setChecked(false);
     }
     EnableScalingFields(false);
+    Writing.Clear();
     Label_RegActualVal->clear();
     Btn_EditRegSave->setEnabled(false);
 }
@@ -216,6 +224,11 @@ bool TRegisterEditorPanel::ReadPanelFields() {
                        messages_.Text(RefusalMessageKey(refusal)));
         return false;
     }
+    if (!Writing.Store(EditedRegister)) {
+        ShowWarningBox(this, messages_.Text(RegisterDialogMessages::IDS_2),
+                       messages_.Text(RegisterDialogMessages::IDS_5));
+        return false;
+    }
     return true;
 }
 
@@ -223,6 +236,7 @@ bool TRegisterEditorPanel::SavePanelToRegister() {
     if (!IsBound() || !ReadPanelFields()) return false;
     if (!list_.Replace(EditedRootIndex, BuildRegisterLines(EditedRegister, DecimalSeparator)))
         return false;
+    StoreWriteKeys(EditedRegister, list_, EditedRootIndex / RegisterLineCount);
     emit registerListChanged();
     return true;
 }
@@ -235,6 +249,7 @@ bool TRegisterEditorPanel::AddRegisterFromPanel() {
     }
     if (!ReadPanelFields()) return false;
     if (!list_.Append(BuildRegisterLines(EditedRegister, DecimalSeparator))) return false;
+    StoreWriteKeys(EditedRegister, list_, list_.RegisterCount() - 1);
     emit registerListChanged();
     return true;
 }
@@ -253,6 +268,7 @@ void TRegisterEditorPanel::CheckBox_EditEnableClick() {
              Edit_RegTimeout, ComboBox_ByteOrder, ComboBox_RegOrder, Edit_RegDispUnit,
              ComboBox_RegDispDecp, CheckBox_Scaling})
         field->setEnabled(on);
+    Writing.SetEnabled(on);
     EnableScalingFields(on); // whatever the scaling switch shows
 }
 

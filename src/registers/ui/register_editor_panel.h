@@ -10,6 +10,7 @@
 #include "registers/register_definition.h"
 #include "registers/register_lines.h"
 #include "registers/ui/register_editor_controls.h"
+#include "registers/ui/write_settings_controls.h"
 #include "texts/message_table.h"
 
 #include <QGroupBox>
@@ -82,6 +83,7 @@ public:
     QGroupBox* GroupBox_DisplayParams = nullptr; // "Parametry wyświetlania"
     QLabel* Label_RegActualVal = nullptr;
     QPushButton* Btn_EditRegSave = nullptr;
+    WriteSettingsControls Writing; // "Zapis dozwolony" and its limits
 
 public slots:
     void Btn_EditRegSaveClick();
