@@ -40,6 +40,7 @@
 #include <memory>
 
 class FramePreviewSink;
+class RegisterWriter;
 
 // Why the last open failed or the link broke, in a language given; an empty
 // function clears it.
@@ -150,6 +151,8 @@ public:
     MainTimer& Timer() { return timer_; }
     Recorder& Recording() { return recorder_; }
     ChartState& Chart() { return chart_; }
+    // Writes of values typed by the user (register_writer.h).
+    RegisterWriter& Writer() { return *writer_; }
 
 signals:
     // Something the user must be told: a warning box, an error box.
@@ -204,5 +207,6 @@ private:
     PollCycle poll_;
     ChartState chart_;
     Recorder recorder_;
+    std::unique_ptr<RegisterWriter> writer_;
     MainTimer timer_; // last: it stops before anything it calls goes
 };
