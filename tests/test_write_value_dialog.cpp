@@ -6,6 +6,7 @@
 // box; and the switch and limits of writing in the register editors.
 #include "app/core_session.h"
 #include "app/register_writer.h"
+#include "app/ui/live_values_page.h"
 #include "app/ui/write_value_dialog.h"
 #include "registers/register_write_keys.h"
 #include "registers/ui/register_dialog.h"
@@ -13,7 +14,9 @@
 #include "support/modal_answer.h"
 #include "support/program_config.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,8 +74,8 @@ TEST_F(WriteDialogTest, ShowsTheRegisterTheWordsAndTheExactFrameBeforeAnythingGo
     EXPECT_TRUE(dialog.Label_WriteFrame->text().startsWith("01 10 00 28 00 02 04 04 E2 00 00 "));
     KeepPicture(dialog, "write-confirmation.png");
 
-    QTest::keyClick(dialog.Edit_WriteValue, Qt::Key_Backspace);
-    QTest::keyClicks(dialog.Edit_WriteValue, "00"); // 12,500
+    dialog.Edit_WriteValue->clear();
+    QTest::keyClicks(dialog.Edit_WriteValue, "125");
     EXPECT_EQ(dialog.Label_WriteRefusal->text(),
               "Wartość jest powyżej górnej granicy zapisu (100).");
     EXPECT_FALSE(dialog.Button_WriteOk->isEnabled());
@@ -142,6 +145,21 @@ TEST_F(WriteDialogTest, OkWithoutALinkSendsNothingAndSaysWhy) {
     EXPECT_EQ(boxes.Boxes()[0].Text, "Brak połączenia z konwerterem: nic nie wysłano.");
 }
 
+TEST(WriteEntries, ALiveValueFieldOpensTheWriteOfItsSlotByMenuOrDoubleClick) {
+    TLiveValuesPage page;
+    std::vector<int> asked;
+    QObject::connect(&page, &TLiveValuesPage::writeValueRequested,
+                     [&](int slot) { asked.push_back(slot); });
+    QTest::mouseDClick(page.findChild<QLineEdit*>("Edit_Disp3"), Qt::LeftButton);
+    QLineEdit* seventh = page.findChild<QLineEdit*>("Edit_Disp7");
+    emit seventh->customContextMenuRequested(QPoint(3, 3));
+    auto* menu = page.findChild<QMenu*>("PopupMenu_LiveValue");
+    ASSERT_NE(menu, nullptr);
+    menu->hide();
+    page.findChild<QAction*>("ZapiszWartosc2")->trigger();
+    EXPECT_EQ(asked, (std::vector<int>{2, 6}));
+}
+
 // The register dialog carries the switch and the limits to the working copy.
 TEST(WriteSettings, TheRegisterDialogStoresTheSwitchAndTheLimits) {
     RegisterDefinition reg;
@@ -165,6 +183,7 @@ TEST(WriteSettings, TheRegisterDialogStoresTheSwitchAndTheLimits) {
     dialog.ApplyLanguage(Language::English);
     EXPECT_EQ(dialog.Writing.CheckBox_WriteAllowed->text(), "Writing allowed");
     MessageBoxRecorder boxes;
+    dialog.setResult(0);
     dialog.show();
     dialog.Writing.Edit_WriteMax->setText("dużo");
     dialog.Button1->click();

@@ -209,7 +209,9 @@ void TFVisualisation::BuildMenus() {
     PopupMenu1->addAction(Action_AddBackground);
     Action_WriteValue = new QAction(this);
     Action_WriteValue->setObjectName("Action_WriteValue");
-    PopupMenu1->insertAction(PopupMenu1->actions().value(0), Action_WriteValue);
+    QAction* first = PopupMenu1->actions().value(0);
+    PopupMenu1->insertAction(first, Action_WriteValue);
+    PopupMenu1->insertSeparator(first);
     connect(Action_WriteValue, &QAction::triggered, this, [this] {
         if (auto* display = qobject_cast<TDisplayVAL*>(popupComponent_.data()))
             emit writeValueRequested(display->RegisterName);
