@@ -169,6 +169,29 @@ TEST_F(PollOneOffTest, AWrongEchoIsABadReply) {
     EXPECT_EQ(outcome->Reply, WithModbusCrc({1, 6, 0, 0, 0, 2}));
 }
 
+// The thread that wrote the request may be held up before it looks at the
+// clock again: the echo is on time all the same, measured from before the write.
+TEST_F(PollOneOffTest, AnEchoAfterAWriteThatTookTimeIsTheAnswer) {
+    PollOneRegister(1);
+    Tick();
+    driver.SetResponder([&](const ByteVector& request) -> FakeSerialDriver::Reply {
+        if (request[1] != 6) return slaves(request);
+        // The writing thread held up for 5 ms right after the write, while
+        // the echo came 1 ms after the request's end.
+        clock.Advance(5 * Ms);
+        return {request, -4 * Ms};
+    });
+    OneOffRequest write;
+    write.Slave = 1;
+    write.Pdu = {6, 0, 0, 0, 1};
+    write.Expect = OneOffRequest::ReplyKind::Echo;
+    write.TimeoutUs = 20 * Ms;
+    Queue(write);
+    Tick();
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->Result, OneOffResult::Reply);
+}
+
 TEST_F(PollOneOffTest, GoesOutWithAnEmptyTableAndBetweenPasses) {
     Queue(OneOffRequest::Read(1, 4, 7, 1, 20 * Ms));
     Tick();

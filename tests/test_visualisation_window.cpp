@@ -168,7 +168,8 @@ TEST_F(VisualisationWindowTest, StartsLockedWithItsControls) {
         popup << (a->isSeparator() ? "-" : a->text());
         EXPECT_FALSE(a->isEnabled() && !a->isSeparator()) << a->text().toStdString();
     }
-    EXPECT_EQ(popup, QStringList({"Dodaj wyświetlacz", "Dodaj tekst", "Dodaj bargraph",
+    EXPECT_EQ(popup, QStringList({"Zapisz wartość...", "-", "Dodaj wyświetlacz", "Dodaj tekst",
+                                  "Dodaj bargraph",
                                   "Dodaj wskaźnik liniowy/kołowy", "-", "Edytuj", "Usuń", "-",
                                   "Ustaw tło"}));
     QStringList menu;
@@ -513,6 +514,33 @@ TEST_F(VisualisationWindowTest, CursorLabelInClientCoordinates) {
 }
 
 // ---- Popup menu commands --------------------------------------------------------------
+
+TEST_F(VisualisationWindowTest, AValueDisplayOffersTheWriteOfItsRegisterLockedOrNot) {
+    Start(OneOfEach);
+    window->show();
+    QStringList asked;
+    QObject::connect(window.get(), &TFVisualisation::writeValueRequested,
+                     [&](const QString& name) { asked << name; });
+    const auto openOn = [&](QWidget* w) {
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                    w->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(w, &menuEvent);
+        window->PopupMenu1->hide();
+    };
+    ASSERT_FALSE(window->EditUnlocked);
+    openOn(WidgetsOf<TDisplayVAL>(*window)[0]);
+    EXPECT_TRUE(window->Action_WriteValue->isVisible());
+    EXPECT_TRUE(window->Action_WriteValue->isEnabled()) << "locked, and still offered";
+    window->Action_WriteValue->trigger();
+    Unlock();
+    openOn(WidgetsOf<TDisplayVAL>(*window)[0]);
+    window->Action_WriteValue->trigger();
+    EXPECT_EQ(asked, QStringList({"Temp", "Temp"}));
+    openOn(WidgetsOf<TDisplayBARGRAPH>(*window)[0]);
+    EXPECT_FALSE(window->Action_WriteValue->isVisible()) << "a bar graph writes nothing";
+    window->ApplyLanguage(Language::English);
+    EXPECT_EQ(window->Action_WriteValue->text(), "Write value...");
+}
 
 TEST_F(VisualisationWindowTest, DeleteActsOnTheWidgetTheMenuWasOpenedOn) {
     Start(OneOfEach);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/core_session.h"
 
+#include "app/register_writer.h"
 #include "link/frame_preview_sink.h"
 #include "link/open_failure_text.h"
 #include "link/posix_serial_driver.h"
@@ -54,6 +55,7 @@ CoreSession::CoreSession(const QString& configPath, SessionParts parts)
     poll_.SetEndOfPassSteps([this](const PollClock& clock) { recorder_.RecordStep(clock); },
                             [this](const PollClock& clock) { chart_.ChartStep(clock); });
     ApplySettings(nullptr);
+    writer_ = std::make_unique<RegisterWriter>(*this);
 }
 
 CoreSession::~CoreSession() {
@@ -207,6 +209,7 @@ bool CoreSession::ConverterAttached(const QString& name, const QStringList& list
 void CoreSession::SetFramePreview(FramePreviewSink* sink) {
     MainTimer::Pause pause(timer_); // the poll thread reads the pointer
     poll_.SetPreviewSink(sink);
+    writer_->SetFramePreview(sink);
 }
 
 void CoreSession::ShowLinkConnected() {

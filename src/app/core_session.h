@@ -41,6 +41,7 @@
 #include <memory>
 
 class FramePreviewSink;
+class RegisterWriter;
 
 // Why the last open failed or the link broke, in a language given; an empty
 // function clears it.
@@ -154,6 +155,8 @@ public:
     MainTimer& Timer() { return timer_; }
     Recorder& Recording() { return recorder_; }
     ChartState& Chart() { return chart_; }
+    // Writes of values typed by the user (register_writer.h).
+    RegisterWriter& Writer() { return *writer_; }
 
     // ---- Alarms: the operator's list and alarms.csv beside the
     // configuration (by its owner only). UpdateAlarms takes the changes the
@@ -215,5 +218,6 @@ private:
     ChartState chart_;
     Recorder recorder_;
     AlarmBook alarms_;
+    std::unique_ptr<RegisterWriter> writer_;
     MainTimer timer_; // last: it stops before anything it calls goes
 };

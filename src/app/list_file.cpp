@@ -5,6 +5,7 @@
 #include "files/text_encoding.h"
 #include "numbers/number_parse.h"
 #include "registers/alarm_limit_text.h"
+#include "registers/register_write_keys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -177,6 +178,12 @@ ListFileCounts ReadListFile(const IniFile& ini, ProgramSettings& settings) {
             lines[k] = ini.ReadString(section, QString::fromLatin1(RegisterLineKeys[k]),
                                       QLatin1String(RegisterLinePrefixes[k]));
         settings.List.Append(lines, ReadAlarmLimits(ini, section));
+        RegisterSectionKeys keys;
+        for (const char* name : WriteKeyNames) {
+            const QString key = QString::fromLatin1(name);
+            if (ini.HasKey(section, key)) keys.insert(key, ini.ReadString(section, key, QString()));
+        }
+        settings.List.SetKeys(i, keys);
     }
     return counts;
 }
@@ -204,6 +211,14 @@ void WriteListFile(IniFile& ini, const ProgramSettings& settings) {
         for (size_t k = 0; k < lines.size(); ++k)
             ini.WriteString(section, QString::fromLatin1(RegisterLineKeys[k]), lines[k]);
         WriteAlarmLimits(ini, section, settings.List.Limits(i));
+        // Written when set; emptied when the section had one, which may have
+        // been another register's before the list changed.
+        const RegisterSectionKeys& keys = settings.List.Keys(i);
+        for (const char* name : WriteKeyNames) {
+            const QString key = QString::fromLatin1(name);
+            if (keys.contains(key) || ini.HasKey(section, key))
+                ini.WriteString(section, key, keys.value(key));
+        }
     }
 }
 

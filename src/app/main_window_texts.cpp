@@ -119,6 +119,9 @@ std::vector<TranslatedText> BuildTexts() {
         {"Btn_AlarmAckAll", P::Caption, "Potwierdź wszystkie", "Acknowledge all"},
     };
     t.insert(t.end(), added.begin(), added.end());
+    // Writing a value: the register tree's and the live values' menus.
+    t.push_back({"ZapiszWartosc1", P::Caption, "Zapisz wartość...", "Write value..."});
+    t.push_back({"ZapiszWartosc2", P::Caption, "Zapisz wartość...", "Write value..."});
     return t;
 }
 

@@ -43,8 +43,10 @@ void PollCycle::ExchangeOneOff(OneOffQueue::Entry& entry) {
 
     const uint8_t slave = request.Slave;
     const uint8_t function = request.Pdu[0];
-    const bool sent = codec_.SendPdu(slave, request.Pdu.data(), request.Pdu.size());
+    // Taken before the write, as for a register's read: a thread held up
+    // after it must not make a reply in time look as if it came too soon.
     const int64_t sentUs = time_.MonotonicUs();
+    const bool sent = codec_.SendPdu(slave, request.Pdu.data(), request.Pdu.size());
     outcome.Sent.assign(codec_.TxBuffer, codec_.TxBuffer + codec_.TxLength);
     const bool previewing = preview_ && preview_->PreviewActive();
     if (previewing) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,11 @@ struct RegisterDefinition {
     // Runtime: the state the last value read left the register in, judged by
     // the poll thread (alarm_table.h).
     AlarmState Alarm = AlarmState::Normal;
+    // Writing from the program: off unless the list allows it, and then only
+    // within the limits set, in the register's own units (after scaling).
+    bool WriteAllowed = false;
+    std::optional<double> WriteMin;
+    std::optional<double> WriteMax;
 };
 
 // Words read for a value type: 2 for the 32-bit types, 1 otherwise.

@@ -41,6 +41,13 @@ std::vector<TranslatedText> SharedTexts() {
          "How far back past its limit the value must come for the state to end (empty: 1 % "
          "of the span of the limits)"},
         {"Btn_ByteOrder", P::Caption, "Kolejność bajtów...", "Byte order..."},
+        {"CheckBox_WriteAllowed", P::Caption, "Zapis dozwolony", "Writing allowed"},
+        {"Label_WriteMin", P::Caption, "Zapis od:", "Write from:"},
+        {"Label_WriteMax", P::Caption, "Zapis do:", "Write up to:"},
+        {"Edit_WriteMin", P::Hint, "Najmniejsza wartość, jaką wolno zapisać (puste: bez granicy)",
+         "The lowest value that may be written (empty: no limit)"},
+        {"Edit_WriteMax", P::Hint, "Największa wartość, jaką wolno zapisać (puste: bez granicy)",
+         "The highest value that may be written (empty: no limit)"},
     };
 }
 

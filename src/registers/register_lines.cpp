@@ -3,6 +3,7 @@
 
 #include "numbers/number_format.h"
 #include "numbers/number_parse.h"
+#include "registers/register_write_keys.h"
 
 #include <cstring>
 
@@ -59,6 +60,9 @@ void CopyDefinitionFields(const RegisterDefinition& from, RegisterDefinition& to
     to.Coef = from.Coef;
     to.OffsetB = from.OffsetB;
     to.Limits = from.Limits;
+    to.WriteAllowed = from.WriteAllowed;
+    to.WriteMin = from.WriteMin;
+    to.WriteMax = from.WriteMax;
 }
 
 QString RegisterLineError::Message(Language language) const {
@@ -196,5 +200,6 @@ bool ParseRegisterLines(const RegisterList& list, int rootIndex, RegisterDefinit
     const int reg = rootIndex / RegisterLineCount;
     if (!ParseRegisterLines(list.Group(reg), target, separator, error, reg)) return false;
     target.Limits = list.Limits(reg);
+    ReadWriteKeys(list.Keys(reg), target);
     return true;
 }

@@ -62,7 +62,8 @@ bool ParseRegisterLines(const RegisterLineGroup& lines, RegisterDefinition& targ
 
 // The same for the register whose root line is at `rootIndex` of `list`
 // (false, and nothing reported, for an index that is not a root line; see
-// RegisterRootIndex), its alarm limits taken from the list too.
+// RegisterRootIndex), its alarm limits taken from the list too, and its
+// section keys of writing (register_write_keys.h).
 bool ParseRegisterLines(const RegisterList& list, int rootIndex, RegisterDefinition& target,
                         char separator = 0, RegisterLineError* error = nullptr);
 

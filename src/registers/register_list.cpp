@@ -18,6 +18,7 @@ bool RegisterList::Append(const RegisterLineGroup& lines) {
     if (IsFull())
         return false;
     groups_.push_back(lines);
+    keys_.emplace_back();
     limits_.emplace_back();
     return true;
 }
@@ -47,7 +48,17 @@ bool RegisterList::RemoveRegisterAt(int absoluteIndex) {
         return false;
     groups_.erase(groups_.begin() + absoluteIndex / RegisterLineCount);
     limits_.erase(limits_.begin() + absoluteIndex / RegisterLineCount);
+    keys_.erase(keys_.begin() + absoluteIndex / RegisterLineCount);
     return true;
+}
+
+const RegisterSectionKeys& RegisterList::Keys(int reg) const {
+    static const RegisterSectionKeys none;
+    return reg >= 0 && reg < RegisterCount() ? keys_[static_cast<size_t>(reg)] : none;
+}
+
+void RegisterList::SetKeys(int reg, const RegisterSectionKeys& keys) {
+    if (reg >= 0 && reg < RegisterCount()) keys_[static_cast<size_t>(reg)] = keys;
 }
 
 QStringList RegisterList::Lines() const {

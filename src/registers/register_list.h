@@ -6,6 +6,7 @@
 
 #include "registers/register_definition.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -19,6 +20,10 @@ extern const std::array<const char*, RegisterLineCount> RegisterLinePrefixes;
 
 // One register's lines: [0] the root line, [1..13] its child lines.
 using RegisterLineGroup = std::array<QString, RegisterLineCount>;
+
+// Keys of a register's section that are no line of the tree (writing from the
+// program and its limits), by key name; a key absent is a setting not made.
+using RegisterSectionKeys = QMap<QString, QString>;
 
 // Ordered groups of 14 lines; never more than the table's slots. Lines are
 // addressed either as (register, line) or by absolute index 14 * register + line,
@@ -51,15 +56,22 @@ public:
     void Clear() {
         groups_.clear();
         limits_.clear();
+        keys_.clear();
     }
     // Every line in list order, as the tree shows them.
     QStringList Lines() const;
+
+    // The section keys of register `reg` (none for an index out of the list).
+    // A register appended starts with none; replacing its lines keeps them.
+    const RegisterSectionKeys& Keys(int reg) const;
+    void SetKeys(int reg, const RegisterSectionKeys& keys);
 
     bool operator==(const RegisterList&) const = default;
 
 private:
     std::vector<RegisterLineGroup> groups_;
     std::vector<AlarmLimits> limits_; // one per group
+    std::vector<RegisterSectionKeys> keys_; // one per group
 };
 
 // Absolute index of the root line of the register that owns line

@@ -2,6 +2,7 @@
 #include "registers/register_table_rebuild.h"
 
 #include "registers/alarm_table.h"
+#include "registers/register_write_keys.h"
 
 #include <algorithm>
 #include <array>
@@ -22,6 +23,7 @@ RebuildResult RebuildRegisterTable(const RegisterList& list, RegisterTable& tabl
         const RegisterLineGroup& lines = list.Group(k);
         parsed[slot].NotPolled = !ParseRegisterLines(lines, parsed[slot], separator, &error, k);
         parsed[slot].Limits = list.Limits(k);
+        ReadWriteKeys(list.Keys(k), parsed[slot]);
         if (parsed[slot].NotPolled) {
             // Named as listed, so its columns, series and widgets say whose value is missing.
             parsed[slot].Name = NameFromRootLine(lines[0]).toStdString();

@@ -51,6 +51,7 @@ const std::vector<TranslatedText>& VisualisationWindowTexts() {
         {"SpeedBtn_BlockEdit", P::Hint, "Blokada edycji", "Edit lock"},
         // Until the main window's first link reaction writes the status.
         {"Edit_ComStatus", P::Default, "Brak połączenia", "No connection"},
+        {"Action_WriteValue", P::Caption, "Zapisz wartość...", "Write value..."},
     };
     return texts;
 }

@@ -12,6 +12,7 @@ const char* const BusSimUsage =
     "  --slaves LIST        slave ids to serve, e.g. 1,2,5-7 (default 1)\n"
     "  --silent LIST        slave ids that never answer\n"
     "  --exception LIST     slave ids that answer every read with exception 4\n"
+    "  --ignore-writes LIST register addresses (0-103) whose writes are confirmed but not kept\n"
     "  --baud N             delay replies by their wire time at N baud\n"
     "                       (default: at the baud rate the master set on the terminal)\n"
     "  --bad-crc-every N    spoil the CRC of every Nth reply\n"
@@ -80,6 +81,8 @@ bool ParseBusSimOptions(int argc, char** argv, BusSimOptions& options, std::stri
             ok = ParseIdList(value, options.silent);
         else if (name == "--exception")
             ok = ParseIdList(value, options.exceptionSlaves);
+        else if (name == "--ignore-writes")
+            ok = ParseIdList(value, options.ignoredWrites);
         else if (name == "--baud")
             ok = ParseNumber(value, options.baudRate);
         else if (name == "--bad-crc-every")

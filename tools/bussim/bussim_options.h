@@ -11,6 +11,7 @@ struct BusSimOptions {
     std::set<int> slaves = {1};    // --slaves
     std::set<int> silent;          // --silent: served ids that never answer
     std::set<int> exceptionSlaves; // --exception: ids that answer every read with an exception
+    std::set<int> ignoredWrites;   // --ignore-writes: addresses whose writes are confirmed, not kept
     uint32_t baudRate = 0;         // --baud: wire time at this rate; 0: the rate the master set
     uint32_t badCrcEvery = 0;      // --bad-crc-every N
     uint32_t lateEvery = 0;        // --late-every N (counted per slave)

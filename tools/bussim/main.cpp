@@ -199,10 +199,19 @@ bool BusSimulator::BuildReply(const std::vector<uint8_t>& frame, std::vector<uin
     const double t = double(NowNs() - startNs_) / 1e9;
     bussim::UpdateChangingValues(map_->tab_registers, t, stats_);
     bussim::UpdateChangingValues(map_->tab_input_registers, t, stats_);
+    // A register that ignores writes: confirmed as any other, then put back.
+    std::vector<std::pair<int, uint16_t>> kept;
+    if ((frame[1] == 6 || frame[1] == 16) && frame.size() >= 8) {
+        const int first = frame[2] << 8 | frame[3];
+        const int count = frame[1] == 6 ? 1 : (frame[4] << 8 | frame[5]);
+        for (int a = first; a < first + count && a < bussim::MapSize; ++a)
+            if (options_.ignoredWrites.count(a)) kept.emplace_back(a, map_->tab_registers[a]);
+    }
     const int sent =
         options_.exceptionSlaves.count(slave)
             ? modbus_reply_exception(ctx_, frame.data(), MODBUS_EXCEPTION_SLAVE_OR_SERVER_FAILURE)
             : modbus_reply(ctx_, frame.data(), int(frame.size()), map_);
+    for (const auto& [address, value] : kept) map_->tab_registers[address] = value;
     reply.resize(MODBUS_RTU_MAX_ADU_LENGTH);
     const ssize_t n = read(pipe_[0], reply.data(), reply.size());
     reply.resize(n > 0 ? size_t(n) : 0);
@@ -231,14 +240,23 @@ void BusSimulator::OnRequest(const std::vector<uint8_t>& frame, int64_t arrivedN
     const bool crcOk = frame.size() >= 4 && frame[frame.size() - 2] == (crc >> 8) &&
                        frame[frame.size() - 1] == (crc & 0xFF);
     const int slave = frame[0];
-    if (options_.verbose)
-        std::fprintf(stderr, "request slave %d function %d, %zu bytes%s\n", slave, frame[1],
+    if (options_.verbose) {
+        std::fprintf(stderr, "request slave %d function %d, %zu bytes%s:", slave, frame[1],
                      frame.size(), crcOk ? "" : " (bad CRC)");
+        for (const uint8_t b : frame) std::fprintf(stderr, " %02X", b);
+        std::fprintf(stderr, "\n");
+    }
     if (!crcOk || !options_.slaves.count(slave) || options_.silent.count(slave)) return;
 
     std::vector<uint8_t> reply;
     if (!BuildReply(frame, reply)) return;
     ++stats_.replies;
+    if (options_.verbose) {
+        std::fprintf(stderr, "reply   slave %d function %d, %zu bytes:", slave, reply[1],
+                     reply.size());
+        for (const uint8_t b : reply) std::fprintf(stderr, " %02X", b);
+        std::fprintf(stderr, "\n");
+    }
     if (options_.badCrcEvery > 0 && stats_.replies % options_.badCrcEvery == 0)
         reply.back() ^= 0xFF;
 

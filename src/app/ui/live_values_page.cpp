@@ -8,9 +8,12 @@
 #include "widgets/shrink_to_fit.h"
 #include "widgets/title_bar.h"
 
+#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -87,6 +90,39 @@ TLiveValuesPage::TLiveValuesPage(QWidget* parent) : QWidget(parent) {
     visualisation->setFont(buttonFont);
     visualisation->setGeometry(columns[0] - dx, 64 + 72 * 3 + 37 + 24 - dy, 200, 48);
     connect(visualisation, &QToolButton::clicked, this, &TLiveValuesPage::visualisationRequested);
+    ConnectWriteEntries();
+}
+
+// The fields' context menu and double-click open the write of their register.
+void TLiveValuesPage::ConnectWriteEntries() {
+    writeMenu_ = new QMenu(this);
+    writeMenu_->setObjectName("PopupMenu_LiveValue");
+    QAction* write = writeMenu_->addAction(QString());
+    write->setObjectName("ZapiszWartosc2");
+    connect(write, &QAction::triggered, this, [this] {
+        if (menuSlot_ >= 0) emit writeValueRequested(menuSlot_);
+    });
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        QLineEdit* field = fields_[i];
+        const int slot = static_cast<int>(i);
+        field->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(field, &QWidget::customContextMenuRequested, this, [this, field, slot](QPoint at) {
+            menuSlot_ = slot;
+            writeMenu_->popup(field->mapToGlobal(at));
+        });
+        field->installEventFilter(this);
+    }
+}
+
+bool TLiveValuesPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        for (size_t i = 0; i < fields_.size(); ++i)
+            if (fields_[i] == watched) {
+                emit writeValueRequested(static_cast<int>(i));
+                return true;
+            }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TLiveValuesPage::ShowValues(const std::array<LiveSlotView, LiveSlotCount>& views,

@@ -13,6 +13,7 @@
 
 class QLabel;
 class QLineEdit;
+class QMenu;
 
 class TLiveValuesPage : public QWidget {
     Q_OBJECT
@@ -33,9 +34,12 @@ public:
 
 signals:
     void visualisationRequested();
+    // "Zapisz wartość..." on a field, or a double-click on it: slot 0..15.
+    void writeValueRequested(int slot);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // What the ticks so far leave on a slot's controls.
@@ -49,8 +53,11 @@ private:
         bool Dimmed = false; // a stale value
     };
     void ApplyShown();
+    void ConnectWriteEntries();
 
     std::array<QLabel*, LiveSlotCount> names_{};
     std::array<QLineEdit*, LiveSlotCount> fields_{};
     std::array<SlotShown, LiveSlotCount> shown_{};
+    QMenu* writeMenu_ = nullptr;
+    int menuSlot_ = -1; // the field the write menu was opened on
 };

@@ -14,6 +14,8 @@
 #include "app/ui/settings_page.h"
 #include "app/ui/status_bar.h"
 #include "app/ui/telmaro_application.h"
+#include "app/ui/write_value_dialog.h"
+#include "app/register_writer.h"
 #include "registers/live_values.h"
 #include "widgets/control_texts.h"
 #include "widgets/field_colours.h"
@@ -121,6 +123,10 @@ void TFMain::BuildPages() {
     connect(pages_, &QTabWidget::currentChanged, this, &TFMain::PageControl1Change);
 }
 
+void TFMain::WriteValue(int slot) {
+    OpenWriteValue(this, session_.Writer(), slot, ActiveLanguage());
+}
+
 void TFMain::ConnectSession() {
     // Direct: the poll thread emits these too; each reaction takes itself over.
     connect(&session_, &CoreSession::linkConnected, this, &TFMain::ShowLinkConnected,
@@ -144,6 +150,10 @@ void TFMain::ConnectSession() {
     connect(connectionBar_, &TConnectionBar::helpRequested, this, &TFMain::BitBtn1Click);
     connect(livePage_, &TLiveValuesPage::visualisationRequested, this,
             &TFMain::visualisationRequested);
+    connect(livePage_, &TLiveValuesPage::writeValueRequested, this, &TFMain::WriteValue);
+    connect(registersPage_, &TRegistersPage::writeValueRequested, this, &TFMain::WriteValue);
+    connect(&session_.Writer(), &RegisterWriter::finished, this,
+            [this](const WriteOutcome& outcome) { ShowWriteOutcome(this, outcome, ActiveLanguage()); });
     connect(settingsPage_, &TSettingsPage::transmissionPreviewRequested, this,
             &TFMain::transmissionPreviewRequested);
     // The recording's lamp and status field in the status bar.

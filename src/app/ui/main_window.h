@@ -45,6 +45,8 @@ public:
     // shown being replaced by a newer one.
     using ReasonText = LinkReasonText;
     void ShowLinkConnected();
+    // The write of a value to slot `slot` (register_writer.h): the dialog, then the write.
+    void WriteValue(int slot);
     void ShowLinkDisconnected();
     void ShowLinkNotFound();
     // As the tooltip of the connection status field, rewritten on a language

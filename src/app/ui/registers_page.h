@@ -92,6 +92,8 @@ signals:
     void saveListRequested(const QString& path);
     void deleteListConfirmed(); // the whole list is to go (confirmed by the user)
     void deleteRegisterRequested(int registerIndex);
+    // "Zapisz wartość..." on a row of the tree: the register's place in the list.
+    void writeValueRequested(int registerIndex);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -6,6 +6,7 @@
 
 #include "app/core_session.h"
 #include "registers/register_table_rebuild.h"
+#include "registers/register_write_keys.h"
 #include "registers/ui/register_dialog.h"
 #include "registers/ui/register_editor_panel.h"
 
@@ -86,6 +87,13 @@ void TRegistersPage::ConnectRegisterEditor() {
     connect(addAction_, &QAction::triggered, this, &TRegistersPage::Do1Click);
     connect(editAction_, &QAction::triggered, this, &TRegistersPage::Edytuj2Click);
     connect(editInDialog, &QAction::triggered, this, &TRegistersPage::Edytujwoknie1Click);
+    auto* writeValue = new QAction(popup_);
+    writeValue->setObjectName("ZapiszWartosc1");
+    popup_->addSeparator();
+    popup_->addAction(writeValue);
+    connect(writeValue, &QAction::triggered, this, [this] {
+        if (const int k = SelectedRegisterIndex(); k >= 0) emit writeValueRequested(k);
+    });
     connect(panel_, &TRegisterEditorPanel::registerListChanged, this,
             [this] { ApplyRegisterList(); });
     // Every rebuild, whoever asked for it, shows the list as it now is.
@@ -159,6 +167,7 @@ void TRegistersPage::Edytujwoknie1Click() {
         session_.List().Replace(
             root, BuildRegisterLines(panel_->EditedRegister, panel_->DecimalSeparator),
             panel_->EditedRegister.Limits);
+        StoreWriteKeys(panel_->EditedRegister, session_.List(), root / RegisterLineCount);
         ApplyRegisterList();
     }
     // The panel shows what the list now holds, also after a cancel that

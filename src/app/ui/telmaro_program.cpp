@@ -2,6 +2,7 @@
 #include "app/ui/telmaro_program.h"
 
 #include "app/core_session.h"
+#include "app/register_writer.h"
 #include "app/ui/main_window.h"
 #include "app/ui/pictures.h"
 #include "files/recent_folders.h"
@@ -86,6 +87,11 @@ TelmaroProgram::TelmaroProgram(const QString& configPath, std::unique_ptr<Serial
                      [vis] { ShowAndRaise(vis); });
     QObject::connect(main_.get(), &TFMain::connectionStatusShown, vis,
                      &TFVisualisation::ShowConnectionStatus);
+    // A value display names its register: the first slot of that name, as it shows.
+    QObject::connect(vis, &TFVisualisation::writeValueRequested, main_.get(),
+                     [this](const QString& name) {
+                         main_->WriteValue(session_->Writer().SlotNamed(name));
+                     });
     // After the session's start-up has read AutoStartVisualisation into its box.
     QObject::connect(main_.get(), &TFMain::formShown, vis, [this, vis] {
         if (session_->Settings().AutoStartVisualisation) ShowAndRaise(vis);

@@ -96,6 +96,7 @@ void TFormAddReg::BuildControls() {
     Btn_ByteOrder = new QPushButton(g);
     Btn_ByteOrder->setObjectName("Btn_ByteOrder");
     form->addRow(Btn_ByteOrder);
+    Writing.Build(form, g);
 
     GroupBox_Scaling = makeGroup("GroupBox_Scaling");
     auto* scaling = new QVBoxLayout(GroupBox_Scaling);
@@ -190,6 +191,7 @@ void TFormAddReg::FormShow() {
                               .Address = hex ? AddressForm::PrefixedHex : AddressForm::Decimal,
                               .DecimalSeparator = DecimalSeparator});
     Alarms.FillFrom(EditedRegister.Limits, DecimalSeparator);
+    Writing.FillFrom(EditedRegister, DecimalSeparator);
     ApplyLanguage(MainWindowLanguage ? MainWindowLanguage() : Language::Polish);
 }
 
@@ -204,6 +206,11 @@ void TFormAddReg::Button1Click() {
         ShowWarningBox(this, Messages.Text(RegisterDialogMessages::IDS_2),
                        Messages.Text(RefusalMessageKey(refusal)));
         return; // the dialog stays open for the user to mend the field
+    }
+    if (!Writing.Store(EditedRegister)) {
+        ShowWarningBox(this, Messages.Text(RegisterDialogMessages::IDS_2),
+                       Messages.Text(RegisterDialogMessages::IDS_5));
+        return;
     }
     if (int key = 0; !Alarms.Read(EditedRegister.Limits, key)) {
         ShowWarningBox(this, Messages.Text(RegisterDialogMessages::IDS_2), Messages.Text(key));

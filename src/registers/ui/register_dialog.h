@@ -12,6 +12,7 @@
 #include "registers/register_definition.h"
 #include "registers/ui/alarm_limit_fields.h"
 #include "registers/ui/register_editor_controls.h"
+#include "registers/ui/write_settings_controls.h"
 #include "texts/message_table.h"
 
 #include <QDialog>
@@ -55,6 +56,7 @@ public:
     QPushButton* Button1 = nullptr; // "OK"
     QPushButton* Button2 = nullptr; // "Anuluj"
     AlarmLimitFields Alarms;        // "Granice alarmowe"
+    WriteSettingsControls Writing;  // "Zapis dozwolony" and its limits
 
     // Switches the dialog's caption, buttons and messages to `language`.
     void ApplyLanguage(Language language);

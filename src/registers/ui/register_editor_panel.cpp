@@ -6,6 +6,7 @@
 #include "registers/register_fields.h"
 #include "registers/register_lines.h"
 #include "registers/ui/byte_order_dialog.h"
+#include "registers/register_write_keys.h"
 #include "registers/ui/editor_controls.h"
 #include "registers/ui/field_feedback.h"
 #include "widgets/control_texts.h"
@@ -72,6 +73,10 @@ TRegisterEditorPanel::TRegisterEditorPanel(RegisterList& list, const MessageTabl
     for (QComboBox* box : {ComboBox_SlaveAddr, ComboBox_RegType, ComboBox_ValType,
                            ComboBox_ByteOrder, ComboBox_RegOrder, ComboBox_RegDispDecp})
         connect(box, &QComboBox::activated, this, &TRegisterEditorPanel::EditDataChanged);
+    connect(Writing.CheckBox_WriteAllowed, &QCheckBox::clicked, this,
+            &TRegisterEditorPanel::EditDataChanged);
+    for (QLineEdit* field : {Writing.Edit_WriteMin, Writing.Edit_WriteMax})
+        connect(field, &QLineEdit::textEdited, this, &TRegisterEditorPanel::EditDataChanged);
 }
 
 void TRegisterEditorPanel::BuildReadGroup() {
@@ -101,6 +106,7 @@ void TRegisterEditorPanel::BuildReadGroup() {
     Btn_ByteOrder->setObjectName("Btn_ByteOrder");
     form->addRow(Btn_ByteOrder);
     connect(Btn_ByteOrder, &QPushButton::clicked, this, &TRegisterEditorPanel::Btn_ByteOrderClick);
+    Writing.Build(form, g);
 }
 
 void TRegisterEditorPanel::BuildDisplayGroup() {
@@ -155,6 +161,7 @@ bool TRegisterEditorPanel::LoadRegisterToPanel(int selectedLine, RegisterLineErr
                               .Address = ShownAddressForm(),
                               .DecimalSeparator = DecimalSeparator});
     Alarms.FillFrom(EditedRegister.Limits, DecimalSeparator);
+    Writing.FillFrom(EditedRegister, DecimalSeparator);
     return true;
 }
 
@@ -190,6 +197,7 @@ void TRegisterEditorPanel::ShowUnbound() {
         CheckBox_Scaling->setChecked(false);
     }
     EnableScalingFields(false);
+    Writing.Clear();
     Label_RegActualVal->clear();
     Btn_EditRegSave->setEnabled(false);
 }
@@ -227,6 +235,11 @@ bool TRegisterEditorPanel::ReadPanelFields() {
                        messages_.Text(RefusalMessageKey(refusal)));
         return false;
     }
+    if (!Writing.Store(EditedRegister)) {
+        ShowWarningBox(this, messages_.Text(RegisterDialogMessages::IDS_2),
+                       messages_.Text(RegisterDialogMessages::IDS_5));
+        return false;
+    }
     if (int key = 0; !Alarms.Read(EditedRegister.Limits, key)) {
         ShowWarningBox(this, messages_.Text(RegisterDialogMessages::IDS_2), messages_.Text(key));
         return false;
@@ -239,6 +252,7 @@ bool TRegisterEditorPanel::SavePanelToRegister() {
     if (!list_.Replace(EditedRootIndex, BuildRegisterLines(EditedRegister, DecimalSeparator),
                        EditedRegister.Limits))
         return false;
+    StoreWriteKeys(EditedRegister, list_, EditedRootIndex / RegisterLineCount);
     emit registerListChanged();
     return true;
 }
@@ -253,6 +267,7 @@ bool TRegisterEditorPanel::AddRegisterFromPanel() {
     if (!list_.Append(BuildRegisterLines(EditedRegister, DecimalSeparator),
                       EditedRegister.Limits))
         return false;
+    StoreWriteKeys(EditedRegister, list_, list_.RegisterCount() - 1);
     emit registerListChanged();
     return true;
 }
@@ -272,6 +287,7 @@ void TRegisterEditorPanel::CheckBox_EditEnableClick() {
              ComboBox_RegDispDecp, CheckBox_Scaling, Btn_ByteOrder})
         field->setEnabled(on);
     Alarms.SetEnabled(on);
+    Writing.SetEnabled(on);
     EnableScalingFields(on); // whatever the scaling switch shows
 }
 

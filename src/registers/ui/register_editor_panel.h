@@ -12,6 +12,7 @@
 #include "registers/register_lines.h"
 #include "registers/ui/alarm_limit_fields.h"
 #include "registers/ui/register_editor_controls.h"
+#include "registers/ui/write_settings_controls.h"
 #include "texts/message_table.h"
 
 #include <QGroupBox>
@@ -88,6 +89,7 @@ public:
     // "Kolejność bajtów...": the byte-order assistant, on the bytes this reader gives.
     QPushButton* Btn_ByteOrder = nullptr;
     RawBytesReader ReadRawBytes;
+    WriteSettingsControls Writing; // "Zapis dozwolony" and its limits
 
 public slots:
     void Btn_EditRegSaveClick();

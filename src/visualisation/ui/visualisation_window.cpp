@@ -9,6 +9,7 @@
 
 #include "visualisation/ui/display_gauge.h"
 #include "visualisation/ui/display_kinds.h"
+#include "visualisation/ui/display_val.h"
 #include "visualisation/ui/display_widget.h"
 #include "visualisation/ui/edit_display_bargraph.h"
 #include "visualisation/ui/edit_display_gauge.h"
@@ -208,6 +209,15 @@ void TFVisualisation::BuildMenus() {
     PopupMenu1->addActions({Action_EditDisp, Action_DeleteDisp});
     PopupMenu1->addSeparator();
     PopupMenu1->addAction(Action_AddBackground);
+    Action_WriteValue = new QAction(this);
+    Action_WriteValue->setObjectName("Action_WriteValue");
+    QAction* first = PopupMenu1->actions().value(0);
+    PopupMenu1->insertAction(first, Action_WriteValue);
+    PopupMenu1->insertSeparator(first);
+    connect(Action_WriteValue, &QAction::triggered, this, [this] {
+        if (auto* display = qobject_cast<TDisplayVAL*>(popupComponent_.data()))
+            emit writeValueRequested(display->RegisterName);
+    });
 
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName("MainMenu1");
@@ -556,6 +566,10 @@ void TFVisualisation::WidgetDblClick(QWidget* widget) {
 
 void TFVisualisation::OpenPopupMenu(QWidget* component, const QPoint& globalPos) {
     popupComponent_ = component;
+    // Offered on a value display only, and whether editing is locked or not.
+    const bool value = qobject_cast<TDisplayVAL*>(component) != nullptr;
+    Action_WriteValue->setVisible(value);
+    Action_WriteValue->setEnabled(value);
     // Not exec(): the event that opened it has ended before a command can
     // delete the widget it was opened on.
     PopupMenu1->popup(globalPos);

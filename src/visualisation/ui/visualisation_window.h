@@ -172,6 +172,12 @@ public:
     QAction* Action_OpenProject = nullptr;
     QAction* Action1_SaveProjectAs = nullptr;
     QAction* Action_Version = nullptr;
+    // "Zapisz wartość..." on a value display, locked or not.
+    QAction* Action_WriteValue = nullptr;
+
+signals:
+    // The write of a value to the register a value display shows (by name).
+    void writeValueRequested(const QString& registerName);
 
 public slots:
     // Its menus, captions and messages in `language` (the main window's).
