@@ -61,6 +61,8 @@ struct RegisterTable {
     std::array<RegisterDefinition, Capacity> Registers{};
     int Count = 0;
     mutable std::mutex Lock;
+    // Counts the rebuilds, so the poll cycle knows when to plan its reads anew.
+    uint32_t Generation = 0;
 };
 
 // Text tables: the INI and list texts of the enumerations, in code order.
