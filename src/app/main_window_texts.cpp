@@ -114,6 +114,11 @@ std::vector<TranslatedText> BuildTexts() {
         {"CB_SaveDate", P::Caption, "Data", "Date"},
         {"CB_SaveTime", P::Caption, "Godzina", "Time"},
         {"CB_SaveRegName", P::Caption, "Nazwa rejestru", "Register name"},
+        {"CheckB_MergeReads", P::Caption, "Łącz odczyty sąsiednich rejestrów",
+         "Merge reads of neighbouring registers"},
+        {"CheckB_MergeReads", P::Hint,
+         "Rejestry jednego urządzenia o bliskich adresach są odczytywane jednym zapytaniem",
+         "Registers of one device at nearby addresses are read by one request"},
     };
     t.insert(t.end(), added.begin(), added.end());
     return t;
