@@ -303,7 +303,7 @@ void CoreSession::ChooseRecordingFile(const QString& path) {
 
 void CoreSession::SetLanguage(Language language) {
     messages_.SetLanguage(language);
-    poll_.NoteLanguage = language;
+    poll_.EnglishNotes = language == Language::English;
     settings_.Language = language == Language::English ? 1 : 0;
     emit languageChanged(language);
 }

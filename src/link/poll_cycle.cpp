@@ -631,7 +631,9 @@ void PollCycle::ShowNotes() {
     if (!preview_ || !preview_->PreviewActive()) return;
     MergedReads::Note note;
     while (merged_.TakeNote(note)) {
-        BuildMergedReadNote(line_, note, NoteLanguage.load(std::memory_order_relaxed));
+        BuildMergedReadNote(line_, note,
+                            EnglishNotes.load(std::memory_order_relaxed) ? Language::English
+                                                                         : Language::Polish);
         preview_->AddPreviewLine(PreviewLineKind::Note, line_);
     }
 }

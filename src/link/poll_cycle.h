@@ -60,7 +60,6 @@
 #include "link/poll_clock.h"
 #include "link/preview_lines.h"
 #include "link/reply_frames.h"
-#include "texts/message_table.h"
 
 #include <atomic>
 #include <chrono>
@@ -95,7 +94,7 @@ public:
     std::atomic<uint32_t> ChartLastTick{0};
     char DecimalSeparator = 0; // for ValueText; 0 = the user's locale
     std::atomic<bool> MergeReads{false};                 // read neighbouring registers together
-    std::atomic<Language> NoteLanguage{Language::Polish}; // of the frame monitor's notes
+    std::atomic<bool> EnglishNotes{false};               // the frame monitor's notes in English
 
     using PassStep = std::function<void(const PollClock&)>;
 
