@@ -191,12 +191,13 @@ INSTANTIATE_TEST_SUITE_P(
 // one must never pass for the other's answer, nor make the slave look like
 // one that refuses merged reads.
 class LateMergedReplies : public MergedReadsEndToEnd,
-                          public ::testing::WithParamInterface<const char*> {};
+                          public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
 
 TEST_P(LateMergedReplies, AreNeverCredited) {
-    const std::string every = GetParam();
+    const std::string every = GetParam().first;
+    const std::string lateMs = GetParam().second;
     BusSimulatorProcess sim(
-        {"--own-values", "--baud", "115200", "--late-every", every, "--late-ms", "45"});
+        {"--own-values", "--baud", "115200", "--late-every", every, "--late-ms", lateMs});
     ASSERT_TRUE(sim.Started());
     int slot = 0;
     for (int address : {100, 101, 102, 103, 200, 201, 202, 203})
@@ -234,16 +235,22 @@ TEST_P(LateMergedReplies, AreNeverCredited) {
     EXPECT_TRUE(notes.empty()) << notes.front();
     if (every == "1") {
         EXPECT_EQ(values, 0) << "a late reply is never a value";
-        uint32_t lateMs = 0;
+        uint32_t seen = 0;
         for (int i = 0; i < slot; ++i)
-            lateMs = std::max(lateMs, bus.Slot(i).LateReplyMs);
-        EXPECT_GE(lateMs, 45u) << "its registers know how late their slave answers";
+            seen = std::max(seen, bus.Slot(i).LateReplyMs);
+        EXPECT_GE(seen, uint32_t(std::stoi(lateMs))) << "its registers know how late their slave answers";
     } else {
         EXPECT_GT(values, 0);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lateness, LateMergedReplies, ::testing::Values("1", "3"),
-                         [](const auto& info) { return std::string("Every") + info.param; });
+// Lateness: within the next read of the slave, or after it.
+INSTANTIATE_TEST_SUITE_P(Lateness, LateMergedReplies,
+                         ::testing::Values(std::pair{"1", "45"}, std::pair{"3", "30"},
+                                           std::pair{"3", "45"}),
+                         [](const auto& info) {
+                             return std::string("Every") + info.param.first + "After" +
+                                    info.param.second + "ms";
+                         });
 
 } // namespace
