@@ -47,6 +47,11 @@
 // singly; the frame monitor notes (Note) each group that is read singly from
 // then on.
 //
+// One-off requests (one_off_requests.h) queued from the GUI thread go out
+// between two reads, before the next read and whether a pass is due or not,
+// one a call, under the same gap and holds; their outcome goes to the
+// request's own callback, never to a register.
+//
 // Slots marked NotPolled (a register whose list line did not convert) are
 // passed over like a held slave's: nothing sent, nothing charged, and the
 // pass still ends at the last slot. With no slot polled, calls send nothing,
@@ -57,6 +62,7 @@
 
 #include "link/late_replies.h"
 #include "link/merged_reads.h"
+#include "link/one_off_requests.h"
 #include "link/poll_clock.h"
 #include "link/preview_lines.h"
 #include "link/reply_frames.h"
@@ -119,6 +125,9 @@ public:
     // request sent, keeps its data for the store, adds the Rx preview line.
     // Returns 0 for a good reply, ParseReply's other results, or MismatchedReply.
     int HandleReply();
+    // The one-off requests waiting for the bus. The link going down (or
+    // StopPolling) ends those waiting as LinkGone.
+    OneOffQueue& OneOffs() { return oneOffs_; }
     // What is known of slaves answering after their time-out.
     const LateReplyGuard& LateReplies() const { return late_; }
     // "data/sec: " + passes started per second over the timer interval; restarts the count.
@@ -141,7 +150,9 @@ private:
     bool SendNext();
     bool MaySend(uint32_t slot, uint32_t count, int64_t nowUs) const;
     int64_t FirstReleaseUs(uint32_t count) const;
-    uint32_t WaitForQuietLine();
+    uint32_t WaitForQuietLine(uint32_t readTimeoutUs);
+    bool RunOneOff();
+    void ExchangeOneOff(OneOffQueue::Entry& entry);
     void TakeWaitingBytes();
     void ScanDrained(bool lineQuiet, int64_t atUs);
     void ReadReply();
@@ -180,4 +191,5 @@ private:
     uint8_t replyData_[2 * MaxGroupWords + 4] = {};
     std::string line_; // preview line being built, reused
     std::chrono::microseconds nextCallDelay_{0};
+    OneOffQueue oneOffs_;
 };
