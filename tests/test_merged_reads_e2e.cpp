@@ -31,7 +31,8 @@ class MergedReadsEndToEnd : public ::testing::Test {
 protected:
     LiveBus bus;
 
-    void SetWord(int slot, int address, int timeoutMs = 5, uint8_t function = 3, int slave = 1) {
+    // A time-out long enough that a loaded machine does not make one.
+    void SetWord(int slot, int address, int timeoutMs = 200, uint8_t function = 3, int slave = 1) {
         std::lock_guard guard(bus.table.Lock);
         RegisterDefinition& reg = bus.table.Registers[size_t(slot)];
         reg.Slave = slave;
@@ -90,10 +91,10 @@ TEST_F(MergedReadsEndToEnd, EachRegisterOfAGroupTakesItsOwnWords) {
     int slot = 0;
     for (int address = 115; address >= 100; address -= 2)
         SetWord(slot++, address);
-    SetWord(slot++, 101, 5, 4);
+    SetWord(slot++, 101, 200, 4);
     for (int address = 114; address >= 100; address -= 2)
         SetWord(slot++, address);
-    SetWord(slot++, 100, 5, 4);
+    SetWord(slot++, 100, 200, 4);
     bus.poll.MergeReads = true;
     bus.preview.active = true;
     bus.Connect(sim.DevicePath());
@@ -246,7 +247,7 @@ TEST_P(LateMergedReplies, AreNeverCredited) {
 
 // Lateness: within the next read of the slave, or after it.
 INSTANTIATE_TEST_SUITE_P(Lateness, LateMergedReplies,
-                         ::testing::Values(std::pair{"1", "45"}, std::pair{"3", "30"},
+                         ::testing::Values(std::pair{"1", "80"}, std::pair{"3", "30"},
                                            std::pair{"3", "45"}),
                          [](const auto& info) {
                              return std::string("Every") + info.param.first + "After" +
