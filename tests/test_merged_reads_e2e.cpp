@@ -168,7 +168,7 @@ TEST_P(MergedReadsRefused, FallsBackToSingleReads) {
 
     const std::vector<std::string> notes = Notes(lines);
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_NE(notes[0].find("A100 .. A108: "), std::string::npos) << notes[0];
+    EXPECT_NE(notes[0].find("A100..A108: "), std::string::npos) << notes[0];
     EXPECT_NE(notes[0].find(GetParam().polish), std::string::npos) << notes[0];
     EXPECT_NE(notes[0].find("adresy 100–108"), std::string::npos) << notes[0];
     // After the note only single reads go out.

@@ -518,14 +518,14 @@ void PollCycle::FollowMergeSetting() {
         merged_.Forget();
 }
 
-// The members' names as the frame monitor shows the group: first .. last.
+// The members' names as the frame monitor shows the group: first..last.
 void PollCycle::GroupName(int group, std::string& out) const {
     const ReadGroup& g = merged_.Group(group);
     int last = g.first;
     for (int slot = g.first; slot < ReadPlan::MaxSlots; ++slot)
         if (g.members >> slot & 1) last = slot;
     out.assign(table_.Registers[size_t(g.first)].Name);
-    out.append(" .. ");
+    out.append("..");
     out.append(table_.Registers[size_t(last)].Name);
 }
 
