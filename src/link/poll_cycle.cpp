@@ -210,11 +210,18 @@ uint32_t PollCycle::WaitForQuietLine(uint32_t readTimeoutUs) {
     const int64_t gapUs = InterFrameGapUs(link_.BaudRate);
     const int64_t giveUpUs = time_.MonotonicUs() + int64_t(readTimeoutUs) * 2 + gapUs;
     uint32_t timeoutUs = 0;
+    // The status query at the start of this call said whether bytes wait:
+    // with none, the first drain would find nothing.
+    bool drain = link_.RxQueue > 0;
     for (;;) {
         uint32_t got = 0;
-        DriverStatus status = driver.SetReadTimeout(handle, timeoutUs);
-        if (status == StatusOk) status = driver.Read(handle, link_.RxBuffer, DrainChunk, got);
-        if (status != StatusOk) return status;
+        DriverStatus status = StatusOk;
+        if (drain || timeoutUs > 0) {
+            status = driver.SetReadTimeout(handle, timeoutUs);
+            if (status == StatusOk) status = driver.Read(handle, link_.RxBuffer, DrainChunk, got);
+            if (status != StatusOk) return status;
+        }
+        drain = true;
         const int64_t now = time_.MonotonicUs();
         if (got > 0) {
             lineActiveUs_ = now; // a late or stray frame: it is over once the line is quiet
