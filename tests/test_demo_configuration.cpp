@@ -113,6 +113,7 @@ TEST(DemoFolder, HoldsTheDemoListConnectedToTheSimulatorInTheUsersLanguage) {
     EXPECT_EQ(read.StoredConverterName, link);
     EXPECT_EQ(read.Baudrate, 4) << "115200, the simulator's wire";
     EXPECT_TRUE(read.AutoStartVisualisation);
+    EXPECT_TRUE(read.MergeReads);
     EXPECT_EQ(read.Language, 1);
     // A recording started in the demo stays in its folder.
     EXPECT_EQ(read.SaveFileName, scratch.filePath("data.csv"));
@@ -137,6 +138,7 @@ TEST(DemoFolder, UsesTheBusSettingsOfTheDemoConfiguration) {
     EXPECT_EQ(demo.StoredConverterName, tools.StoredConverterName);
     EXPECT_EQ(demo.Baudrate, tools.Baudrate);
     EXPECT_EQ(demo.MaxReadFreq, tools.MaxReadFreq);
+    EXPECT_EQ(demo.MergeReads, tools.MergeReads);
     EXPECT_EQ(BusSimulatorArguments("/x/bus"),
               QStringList({"--link", "/x/bus", "--slaves", "1-3", "--baud", "115200"}));
 }

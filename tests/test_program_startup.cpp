@@ -3,6 +3,7 @@
 // config.ini, shut-down writing it, the language kept across runs, the
 // converter list, failed opens, the "Lista" group and deleting.
 #include "app/core_session.h"
+#include "files/ini_file.h"
 #include "app/ui/main_window.h"
 #include "app/ui/recording_page.h"
 #include "app/ui/registers_page.h"
@@ -37,6 +38,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -170,6 +172,42 @@ TEST_F(Program, ClosingWritesConfigAndTheNextStartRestoresIt) {
     EXPECT_EQ(Control<QComboBox>(w, "siLangCombo1")->currentIndex(), 1);
     EXPECT_TRUE(w.windowTitle().startsWith("TELMARO  version:  "));
     EXPECT_EQ(Control<QPushButton>(w, "BtnConnect")->text(), "Connect");
+}
+
+// Merging reads: off in a new configuration and absent from its file until
+// chosen; then kept, off as well as on, and followed by the poll cycle.
+TEST_F(Program, MergeReadsIsWrittenOnceChosen) {
+    const auto storedKey = [&] {
+        IniFile ini;
+        EXPECT_TRUE(IniFile::Load(ConfigFile(), ini).Ok);
+        return ini.HasKey(u"Options", u"MergeReads")
+                   ? std::optional(ini.ReadString(u"Options", u"MergeReads", {}))
+                   : std::nullopt;
+    };
+    {
+        auto program = Start();
+        EXPECT_FALSE(Control<QCheckBox>(program->Main(), "CheckB_MergeReads")->isChecked());
+        EXPECT_FALSE(program->Session().Poll().MergeReads.load());
+        program->Main().close();
+    }
+    EXPECT_EQ(storedKey(), std::nullopt) << "a file without the key stays so";
+    {
+        auto program = Start();
+        Control<QCheckBox>(program->Main(), "CheckB_MergeReads")->setChecked(true);
+        EXPECT_TRUE(program->Session().Poll().MergeReads.load()) << "the poll cycle follows the box";
+        program->Main().close();
+    }
+    EXPECT_EQ(storedKey(), QString("1"));
+    {
+        auto program = Start();
+        QCheckBox* box = Control<QCheckBox>(program->Main(), "CheckB_MergeReads");
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_TRUE(program->Session().Poll().MergeReads.load());
+        box->setChecked(false);
+        EXPECT_FALSE(program->Session().Poll().MergeReads.load());
+        program->Main().close();
+    }
+    EXPECT_EQ(storedKey(), QString("0"));
 }
 
 TEST_F(Program, AListLineThatDoesNotConvertCostsOnlyThatRegister) {

@@ -312,6 +312,7 @@ RecordColumns ColumnsOf(const ProgramSettings& s) {
 void CoreSession::ApplySettings(const ProgramSettings* before) {
     // Read at every poll call and every record: setting them again changes nothing.
     poll_.MaxReadFreq = settings_.MaxReadFreq;
+    poll_.MergeReads = settings_.MergeReads;
     recorder_.SetColumns(ColumnsOf(settings_));
     if (const std::optional<uint32_t> period = RecordPeriodForItem(settings_.AcquisitionPeriod))
         recorder_.SetRecordPeriod(*period);
@@ -337,6 +338,7 @@ void CoreSession::ChooseRecordingFile(const QString& path) {
 
 void CoreSession::SetLanguage(Language language) {
     messages_.SetLanguage(language);
+    poll_.EnglishNotes = language == Language::English;
     settings_.Language = language == Language::English ? 1 : 0;
     emit languageChanged(language);
 }

@@ -117,6 +117,11 @@ std::vector<TranslatedText> BuildTexts() {
         // The alarm strip under the pages.
         {"Label_Alarms", P::Caption, "Alarmy", "Alarms"},
         {"Btn_AlarmAckAll", P::Caption, "Potwierdź wszystkie", "Acknowledge all"},
+        {"CheckB_MergeReads", P::Caption, "Łącz odczyty sąsiednich rejestrów",
+         "Merge reads of neighbouring registers"},
+        {"CheckB_MergeReads", P::Hint,
+         "Rejestry jednego urządzenia o bliskich adresach są odczytywane jednym zapytaniem",
+         "Registers of one device at nearby addresses are read by one request"},
     };
     t.insert(t.end(), added.begin(), added.end());
     // Writing a value: the register tree's and the live values' menus.

@@ -15,6 +15,7 @@ void ReadProgramSettings(const IniFile& ini, ProgramSettings& settings) {
     settings.ChartPeriod = ItemIndex(ini.ReadInteger(Chart, u"Period", 0), ChartPeriodItemCount);
     settings.ChartTitle = ini.ReadString(Chart, u"Title", QString());
     settings.Language = ItemIndex(ini.ReadInteger(Options, u"Language", 0), LanguageItemCount);
+    settings.MergeReads = ini.ReadBool(Options, u"MergeReads", false);
 }
 
 void WriteProgramSettings(IniFile& ini, const ProgramSettings& settings) {
@@ -27,6 +28,9 @@ void WriteProgramSettings(IniFile& ini, const ProgramSettings& settings) {
     ini.WriteBool(Options, u"AutoStartVisualisation", settings.AutoStartVisualisation);
     ini.WriteBool(Options, u"AutoConnect", settings.AutoConnect);
     ini.WriteBool(DisplayHex, u"Enable", settings.DisplayHEX);
+    // A file without the key reads as off: it stays as it was until turned on.
+    if (settings.MergeReads || ini.HasKey(Options, u"MergeReads"))
+        ini.WriteBool(Options, u"MergeReads", settings.MergeReads);
 }
 
 FileResult ReadProgramSettings(const QString& path, ProgramSettings& settings) {

@@ -61,6 +61,9 @@ struct ProgramSettings {
     // start-up too: a choice written at every exit and then ignored would make
     // the user pick the language again at every start.
     int Language = 0;
+    // CheckB_MergeReads ([Options] MergeReads): one request for neighbouring
+    // registers of a slave. Written only when on or already in the file.
+    bool MergeReads = false;
 
     bool operator==(const ProgramSettings&) const = default;
 };

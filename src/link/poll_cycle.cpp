@@ -3,6 +3,7 @@
 
 #include "link/bus_timing.h"
 #include "link/converter_link.h"
+#include "link/merged_read_note.h"
 #include "link/modbus_codec.h"
 #include "link/poll_rate.h"
 #include "registers/alarm_table.h"
@@ -97,7 +98,8 @@ bool PollCycle::MaySend(uint32_t slot, uint32_t count, int64_t nowUs) const {
     for (uint32_t i = 1; i <= count; ++i) {
         const uint32_t next = (from + i) % count;
         const RegisterDefinition& reg = table_.Registers[next];
-        if (!reg.NotPolled && static_cast<uint8_t>(reg.Slave) == slave) return next == slot;
+        if (!reg.NotPolled && static_cast<uint8_t>(reg.Slave) == slave && !merged_.IsFollower(next))
+            return next == slot;
     }
     return true;
 }
@@ -140,13 +142,23 @@ bool PollCycle::SendNext() {
                 if (++Position >= slotCount) {
                     Position = 0;
                     PassCount.fetch_add(1, std::memory_order_relaxed);
+                    merged_.NewPass();
                 }
             } else if (Position >= slotCount) {
                 Position = 0;
             }
+            const bool again = resend_;
             resend_ = false;
-            if (!MaySend(Position, slotCount, now)) {
+            FollowMergeSetting();
+            const int group = merged_.MergedGroupOf(Position);
+            if (group >= 0 && !again && merged_.ReadThisPass(group)) {
+                skipped = true; // read with its group in this pass
+            } else if (!MaySend(Position, slotCount, now)) {
                 skipped = true;
+                if (group >= 0) merged_.MarkRead(group);
+            } else if (group >= 0) {
+                merged_.MarkRead(group);
+                AskGroup(group);
             } else {
                 const RegisterDefinition& reg = table_.Registers[Position];
                 request_.slot = Position;
@@ -160,11 +172,12 @@ bool PollCycle::SendNext() {
                                           static_cast<uint32_t>(std::max(reg.Timeout, 0))) *
                                          1000;
                 request_.name.assign(reg.Name);
+                request_.group = -1;
             }
         }
         if (!skipped) break;
-        // A held slave's register, or one marked not polled, is passed over
-        // for this pass: nothing is sent and nothing charged.
+        // A held slave's register, one marked not polled, or one read with its
+        // group, is passed over for this pass: nothing is sent and nothing charged.
         EndPassIfLast(count);
         if (!PassDue) {
             if (!PollRateAt(MaxReadFreq.load(std::memory_order_relaxed)).EveryCall) return false;
@@ -342,7 +355,7 @@ void PollCycle::ReadReply() {
     nextCallDelay_ = std::chrono::microseconds(InterFrameGapUs(baud) - SpinUs);
 
     if (end == ReadEnd::Reply) {
-        const int result = HandleReply();
+        const int result = request_.group >= 0 ? HandleMergedReply() : HandleReply();
         Answered = true;
         // Bytes that do not check out may be noise or another frame spoiling
         // the answer, which may then still come: held as after a time-out.
@@ -351,15 +364,32 @@ void PollCycle::ReadReply() {
         else
             late_.Unanswered(slave, SentRequest());
         StoreOutcome(true, result, result != 0);
+        ShowNotes();
         return;
     }
     TimedOut = true;
-    if (end == ReadEnd::Exception)
+    if (end == ReadEnd::Exception) {
         late_.Answered(slave); // it did answer, only not with data
-    else
+        const uint8_t code = bytes[2];
+        if (request_.group >= 0 && (code == 2 || code == 3)) {
+            // The slave cannot read this span as one: its registers are asked
+            // singly from now on, starting with this one, at once.
+            merged_.RefusedWithException(request_.group, code, request_.name);
+            resend_ = true;
+            if (preview_ && preview_->PreviewActive()) {
+                BuildRxLine(line_, request_.name, bytes, 5, true);
+                preview_->AddPreviewLine(PreviewLineKind::RxBad, line_);
+            }
+            ShowNotes();
+            return;
+        }
+    } else {
         late_.Unanswered(slave, SentRequest());
+        if (request_.group >= 0 && end == ReadEnd::Short) merged_.MergedUnanswered(request_.group);
+    }
     StoreOutcome(false, -1, end != ReadEnd::Exception);
     Preview(PreviewLineKind::Timeout);
+    ShowNotes();
 }
 
 // Drops the first `length` of `have` bytes read.
@@ -391,6 +421,9 @@ void PollCycle::OnLateFrame(const uint8_t* frame, size_t length, int64_t atUs, b
                 lateName_.assign(reg.Name);
                 named = true;
             }
+        } else if (const int group = LateGroupReply(*late, slave); group >= 0 && previewing) {
+            GroupName(group, lateName_);
+            named = true;
         }
     }
     if (!previewing) return;
@@ -424,6 +457,10 @@ int PollCycle::HandleReply() {
 // Charges the outcome of the read to its slot, unless the table was rebuilt
 // under it so that the slot now asks something else.
 void PollCycle::StoreOutcome(bool complete, int result, bool slaveSilent) {
+    if (request_.group >= 0) {
+        StoreGroupOutcome(complete, result, slaveSilent);
+        return;
+    }
     int count = 0;
     {
         std::lock_guard guard(table_.Lock);
@@ -448,6 +485,13 @@ void PollCycle::StoreOutcome(bool complete, int result, bool slaveSilent) {
                 NoteGoodRead(reg, time_.MonotonicUs());
             else
                 NoteFailedRead(table_, static_cast<int>(request_.slot), slaveSilent);
+            // A single read of a group on trial tells whether the slave
+            // answers singly what it would not answer merged.
+            const bool answered = complete && result == 0;
+            if (const int trial = merged_.TrialGroupOf(request_.slot); trial >= 0) {
+                if (answered) GroupName(trial, lateName_);
+                merged_.SingleRead(request_.slot, answered, lateName_);
+            }
         }
     }
     EndPassIfLast(count);
@@ -482,4 +526,143 @@ std::string PollCycle::FreqMesTimerTimer(uint32_t intervalMs) {
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, rate).ptr;
     return "data/sec: " + std::string(digits, end);
+}
+
+// ---- Merged reads ------------------------------------------------------------
+
+void PollCycle::FollowMergeSetting() {
+    if (MergeReads.load(std::memory_order_relaxed))
+        merged_.Follow(table_);
+    else if (merged_.Planned())
+        merged_.Forget();
+}
+
+// The members' names as the frame monitor shows the group: first..last.
+void PollCycle::GroupName(int group, std::string& out) const {
+    const ReadGroup& g = merged_.Group(group);
+    int last = g.first;
+    for (int slot = g.first; slot < ReadPlan::MaxSlots; ++slot)
+        if (g.members >> slot & 1) last = slot;
+    out.assign(table_.Registers[size_t(g.first)].Name);
+    out.append("..");
+    out.append(table_.Registers[size_t(last)].Name);
+}
+
+void PollCycle::AskGroup(int group) {
+    const ReadGroup& g = merged_.Group(group);
+    int32_t timeoutMs = 0;
+    for (int slot = g.first; slot < ReadPlan::MaxSlots; ++slot)
+        if (g.members >> slot & 1) timeoutMs = std::max(timeoutMs, table_.Registers[size_t(slot)].Timeout);
+    request_.slot = Position;
+    request_.slave = g.slave;
+    request_.function = g.function;
+    request_.address = g.address;
+    request_.wordCount = g.wordCount;
+    request_.group = group;
+    const uint32_t extraMs = PollRateAt(MaxReadFreq.load(std::memory_order_relaxed)).ExtraTimeoutMs;
+    // The longest of its registers' time-outs, and the time its longer reply takes on the wire.
+    request_.readTimeoutUs = (BaseReadTimeoutMs + extraMs + static_cast<uint32_t>(timeoutMs)) * 1000 +
+                             WireTimeUs(5u + 2u * g.wordCount, link_.BaudRate);
+    GroupName(group, request_.name);
+}
+
+// Checks a merged reply in the link's RxBuffer (longer than the codec keeps)
+// and keeps its data for the members.
+int PollCycle::HandleMergedReply() {
+    const uint8_t* frame = link_.RxBuffer;
+    const uint32_t length = link_.BytesRead;
+    const size_t dataBytes = 2u * request_.wordCount;
+    int result = -1;
+    if (length >= 5 && HasValidCrc(frame, length)) {
+        result = 0;
+        if (frame[0] != static_cast<uint8_t>(request_.slave) || frame[1] != request_.function ||
+            frame[2] != dataBytes || length != dataBytes + 5)
+            result = MismatchedReply;
+    }
+    if (result == 0) std::memcpy(replyData_, frame + 3, dataBytes);
+    if (preview_ && preview_->PreviewActive()) {
+        BuildRxLine(line_, request_.name, frame, length, result != 0);
+        preview_->AddPreviewLine(result == 0 ? PreviewLineKind::RxValid : PreviewLineKind::RxBad,
+                                 line_);
+    }
+    return result;
+}
+
+// Charges the outcome of a merged read to each member that still asks what
+// it asked when the group was planned; each takes its own words of the reply.
+void PollCycle::StoreGroupOutcome(bool complete, int result, bool slaveSilent) {
+    int count = 0;
+    {
+        std::lock_guard guard(table_.Lock);
+        count = table_.Count;
+        const ReadGroup& g = merged_.Group(request_.group);
+        const int limit = std::min(std::max(count, 0), ReadPlan::MaxSlots);
+        const int64_t nowUs = time_.MonotonicUs();
+        for (int slot = 0; slot < limit; ++slot) {
+            if (!(g.members >> slot & 1)) continue;
+            RegisterDefinition& reg = table_.Registers[size_t(slot)];
+            const ReadSlot& asked = merged_.PlannedSlot(uint32_t(slot));
+            if (reg.NotPolled ||
+                !AsksSame(reg, asked.slave, asked.function, asked.address, asked.wordCount))
+                continue;
+            if (!complete || result != 0) {
+                if (!complete)
+                    ++reg.TimeoutCount;
+                else
+                    reg.TimeoutCount = 0;
+                NoteFailedRead(table_, slot, slaveSilent);
+                continue;
+            }
+            reg.TimeoutCount = 0;
+            // As a read of this register alone leaves them.
+            const size_t offset = 2u * size_t(asked.address - g.address);
+            std::copy_n(replyData_ + offset, reg.RawData.size(), reg.RawData.begin());
+            DecodeValue(reg, DecimalSeparator);
+            JudgeAlarm(table_, slot);
+            reg.LateReplyMs = 0;
+            reg.LateTimeoutMs = 0;
+            NoteGoodRead(reg, nowUs);
+        }
+    }
+    EndPassIfLast(count);
+}
+
+// A late reply to a merged request: its members learn how late their slave
+// is, and a group on trial is merged again, since the slave does answer it.
+// The group, -1 when the reply answers no merged request of the plan.
+int PollCycle::LateGroupReply(const LateReplyGuard::LateReply& late, uint8_t slave) {
+    const LateReplyGuard::Request& r = late.answers;
+    if (!merged_.Planned() || r.slot >= uint32_t(ReadPlan::MaxSlots)) return -1;
+    const int group = merged_.GroupAt(r.slot);
+    if (group < 0) return -1;
+    const ReadGroup& g = merged_.Group(group);
+    if (static_cast<uint8_t>(g.slave) != slave || g.function != r.function || g.address != r.address ||
+        g.wordCount != r.wordCount)
+        return -1;
+    merged_.MergedAnsweredLate(group);
+    if (late.afterUs <= int64_t(r.readTimeoutUs)) return group;
+    const auto afterMs = static_cast<uint32_t>((late.afterUs + 999) / 1000);
+    const int limit = std::min(std::max(table_.Count, 0), ReadPlan::MaxSlots);
+    for (int slot = 0; slot < limit; ++slot) {
+        if (!(g.members >> slot & 1)) continue;
+        RegisterDefinition& reg = table_.Registers[size_t(slot)];
+        const ReadSlot& asked = merged_.PlannedSlot(uint32_t(slot));
+        if (reg.NotPolled || !AsksSame(reg, asked.slave, asked.function, asked.address, asked.wordCount))
+            continue;
+        reg.LateReplyMs = afterMs;
+        reg.LateTimeoutMs = r.readTimeoutUs / 1000;
+    }
+    return group;
+}
+
+// The notes of groups now read singly, once the frame monitor shows them.
+void PollCycle::ShowNotes() {
+    if (!preview_ || !preview_->PreviewActive()) return;
+    MergedReads::Note note;
+    while (merged_.TakeNote(note)) {
+        BuildMergedReadNote(line_, note,
+                            EnglishNotes.load(std::memory_order_relaxed) ? Language::English
+                                                                         : Language::Polish);
+        preview_->AddPreviewLine(PreviewLineKind::Note, line_);
+    }
 }

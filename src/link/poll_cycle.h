@@ -39,6 +39,18 @@
 // any other outcome makes it stale, and one that holds the slave makes every
 // register of that slave stale; a link found gone makes every value stale.
 //
+// Merged reads (MergeReads on): the registers of a group (merged_reads.h)
+// are read by one request, sent when the pass reaches the group's first
+// member; its other members conclude with that read and are passed over like
+// a held slave's. Each member takes its own words of the reply, decoded as
+// if read alone, and is charged the read's outcome. The group's time-out is
+// its members' longest plus the wire time of its reply. Holds, turns and late
+// replies work on the group's request as on a single one: a late merged reply
+// is known by its slave, function and byte count and is never decoded. A
+// merged request refused with exception 2 or 3 is asked again at once,
+// singly; the frame monitor notes (Note) each group that is read singly from
+// then on.
+//
 // One-off requests (one_off_requests.h) queued from the GUI thread go out
 // between two reads, before the next read and whether a pass is due or not,
 // one a call, under the same gap and holds; their outcome goes to the
@@ -53,6 +65,7 @@
 // GUI thread, and how, is written down in docs/threads.md.
 
 #include "link/late_replies.h"
+#include "link/merged_reads.h"
 #include "link/one_off_requests.h"
 #include "link/poll_clock.h"
 #include "link/preview_lines.h"
@@ -90,6 +103,8 @@ public:
     std::atomic<bool> ChartRunning{false};
     std::atomic<uint32_t> ChartLastTick{0};
     char DecimalSeparator = 0; // for ValueText; 0 = the user's locale
+    std::atomic<bool> MergeReads{false};                 // read neighbouring registers together
+    std::atomic<bool> EnglishNotes{false};               // the frame monitor's notes in English
 
     using PassStep = std::function<void(const PollClock&)>;
 
@@ -131,6 +146,7 @@ private:
         uint16_t wordCount = 1;
         uint32_t readTimeoutUs = 0;
         std::string name;
+        int group = -1; // the merged group read, -1: one register
     };
 
     enum class ReadEnd { Reply, Short, Exception };
@@ -151,6 +167,14 @@ private:
     void StoreOutcome(bool complete, int result, bool slaveSilent);
     void EndPassIfLast(int count);
     void Preview(PreviewLineKind kind);
+    // Merged reads (under the table's lock where they touch it).
+    void FollowMergeSetting();
+    void AskGroup(int group);
+    void GroupName(int group, std::string& out) const;
+    int LateGroupReply(const LateReplyGuard::LateReply& late, uint8_t slave);
+    int HandleMergedReply();
+    void StoreGroupOutcome(bool complete, int result, bool slaveSilent);
+    void ShowNotes();
 
     RegisterTable& table_;
     CModbus& codec_;
@@ -168,7 +192,8 @@ private:
     LateReplyGuard late_;
     ReplyFrameScanner drained_; // bytes taken off the line outside a read
     std::string lateName_;      // name for a late reply's preview line, reused
-    uint8_t replyData_[64] = {};
+    MergedReads merged_;
+    uint8_t replyData_[2 * MaxGroupWords + 4] = {};
     std::string line_; // preview line being built, reused
     std::chrono::microseconds nextCallDelay_{0};
     bool linkUpSeen_ = false; // the link's state at the last call

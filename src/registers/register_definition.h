@@ -82,6 +82,8 @@ struct RegisterTable {
     mutable std::mutex Lock;
     // Changes of the slots' alarm states not yet taken by the GUI (alarm_table.h).
     std::vector<AlarmEvent> AlarmEvents;
+    // Counts the rebuilds, so the poll cycle knows when to plan its reads anew.
+    uint32_t Generation = 0;
 };
 
 // Text tables: the INI and list texts of the enumerations, in code order.

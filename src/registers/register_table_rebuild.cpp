@@ -62,6 +62,7 @@ RebuildResult RebuildRegisterTable(const RegisterList& list, RegisterTable& tabl
         reg.NotPolled = parsed[slot].NotPolled;
     }
     table.Count = result.Count;
+    ++table.Generation;
     return result;
 }
 

@@ -21,6 +21,12 @@ const char* const BusSimUsage =
     "  --late-slaves LIST   ... only for these slave ids (default: all)\n"
     "  --close-after T      close the device after T seconds (an unplugged converter)\n"
     "  --duration T         stop after T seconds\n"
+    "  --own-values         every register n holds 1000 + n (addresses 0 to 999)\n"
+    "                       in place of the fixed map\n"
+    "  --holes LIST         addresses that cannot be read: a read that includes\n"
+    "                       one answers exception 2, e.g. 105,110-112\n"
+    "  --max-words N        reads of more than N registers answer exception 3\n"
+    "  --silent-over N      reads of more than N registers get no answer\n"
     "  --verbose            print each frame on stderr\n"
     "  -h, --help           show these options and exit\n";
 
@@ -31,7 +37,7 @@ template <typename T> bool ParseNumber(std::string_view text, T& value) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-bool ParseIdList(std::string_view text, std::set<int>& ids) {
+bool ParseNumberList(std::string_view text, std::set<int>& ids, int largest) {
     ids.clear();
     while (!text.empty()) {
         const size_t comma = text.find(',');
@@ -46,12 +52,16 @@ bool ParseIdList(std::string_view text, std::set<int>& ids) {
                    !ParseNumber(item.substr(dash + 1), last)) {
             return false;
         }
-        if (first < 0 || last > 255 || first > last) return false;
+        if (first < 0 || last > largest || first > last) return false;
         for (int id = first; id <= last; ++id)
             ids.insert(id);
         text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
     }
     return true;
+}
+
+bool ParseIdList(std::string_view text, std::set<int>& ids) {
+    return ParseNumberList(text, ids, 255);
 }
 
 } // namespace
@@ -61,6 +71,10 @@ bool ParseBusSimOptions(int argc, char** argv, BusSimOptions& options, std::stri
         const std::string_view name = argv[i];
         if (name == "--verbose") {
             options.verbose = true;
+            continue;
+        }
+        if (name == "--own-values") {
+            options.ownValues = true;
             continue;
         }
         if (name == "--help" || name == "-h") {
@@ -95,6 +109,12 @@ bool ParseBusSimOptions(int argc, char** argv, BusSimOptions& options, std::stri
             ok = ParseIdList(value, options.lateSlaves);
         else if (name == "--close-after")
             ok = ParseNumber(value, options.closeAfterS) && options.closeAfterS >= 0;
+        else if (name == "--holes")
+            ok = ParseNumberList(value, options.holes, 65535);
+        else if (name == "--max-words")
+            ok = ParseNumber(value, options.maxWords);
+        else if (name == "--silent-over")
+            ok = ParseNumber(value, options.silentOver);
         else if (name == "--duration")
             ok = ParseNumber(value, options.durationS) && options.durationS >= 0;
         else {

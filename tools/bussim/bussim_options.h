@@ -19,6 +19,10 @@ struct BusSimOptions {
     std::set<int> lateSlaves;      // --late-slaves: ids the late replies apply to (empty: all)
     double closeAfterS = 0;        // --close-after T (0: never)
     double durationS = 0;          // --duration T (0: until a signal)
+    bool ownValues = false;        // --own-values: register n holds 1000 + n, addresses 0..999
+    std::set<int> holes;           // --holes: addresses whose reads answer exception 2
+    uint32_t maxWords = 0;         // --max-words N: longer reads answer exception 3 (0: no limit)
+    uint32_t silentOver = 0;       // --silent-over N: longer reads get no answer (0: no limit)
     bool verbose = false;          // --verbose: one line per frame on stderr
     bool help = false;             // --help: print BusSimUsage and exit
 };

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -85,6 +86,16 @@ uint32_t TerminalBaudRate(int fd) {
 
 // Length of the request at the start of `buf` once enough of it is there; 0 if
 // more bytes are needed.
+// The registers a read request (function 3 or 4) asks for.
+struct RegisterRead {
+    uint32_t address;
+    uint32_t count;
+};
+std::optional<RegisterRead> ReadOf(const std::vector<uint8_t>& frame) {
+    if (frame.size() < 8 || (frame[1] != 3 && frame[1] != 4)) return std::nullopt;
+    return RegisterRead{uint32_t(frame[2]) << 8 | frame[3], uint32_t(frame[4]) << 8 | frame[5]};
+}
+
 size_t RequestLength(const std::vector<uint8_t>& buf) {
     if (buf.size() < 2) return 0;
     const uint8_t function = buf[1];
@@ -106,6 +117,7 @@ private:
     void Shutdown();
     void OnRequest(const std::vector<uint8_t>& frame, int64_t arrivedNs);
     bool BuildReply(const std::vector<uint8_t>& frame, std::vector<uint8_t>& reply);
+    int RefusedRead(const std::vector<uint8_t>& frame) const;
     void SendDueReplies(int64_t now);
     int64_t FirstDueNs() const;
     uint32_t WireBaudRate() const;
@@ -148,14 +160,20 @@ bool BusSimulator::Start() {
         return false;
     }
     ctx_ = modbus_new_rtu(devicePath_.c_str(), 9600, 'N', 8, 1);
-    map_ = modbus_mapping_new(0, 0, bussim::MapSize, bussim::MapSize);
+    const int mapSize = options_.ownValues ? bussim::OwnValuesMapSize : bussim::MapSize;
+    map_ = modbus_mapping_new(0, 0, mapSize, mapSize);
     if (!ctx_ || !map_) {
         std::fprintf(stderr, "telmaro-bussim: libmodbus: %s\n", modbus_strerror(errno));
         return false;
     }
     modbus_set_socket(ctx_, pipe_[1]);
-    bussim::FillFixedValues(map_->tab_registers);
-    bussim::FillFixedValues(map_->tab_input_registers);
+    if (options_.ownValues) {
+        bussim::FillOwnValues(map_->tab_registers);
+        bussim::FillOwnValues(map_->tab_input_registers);
+    } else {
+        bussim::FillFixedValues(map_->tab_registers);
+        bussim::FillFixedValues(map_->tab_input_registers);
+    }
 
     if (!options_.linkPath.empty()) {
         struct stat st {};
@@ -196,9 +214,11 @@ void BusSimulator::Shutdown() {
 bool BusSimulator::BuildReply(const std::vector<uint8_t>& frame, std::vector<uint8_t>& reply) {
     const int slave = frame[0];
     modbus_set_slave(ctx_, slave);
-    const double t = double(NowNs() - startNs_) / 1e9;
-    bussim::UpdateChangingValues(map_->tab_registers, t, stats_);
-    bussim::UpdateChangingValues(map_->tab_input_registers, t, stats_);
+    if (!options_.ownValues) {
+        const double t = double(NowNs() - startNs_) / 1e9;
+        bussim::UpdateChangingValues(map_->tab_registers, t, stats_);
+        bussim::UpdateChangingValues(map_->tab_input_registers, t, stats_);
+    }
     // A register that ignores writes: confirmed as any other, then put back.
     std::vector<std::pair<int, uint16_t>> kept;
     if ((frame[1] == 6 || frame[1] == 16) && frame.size() >= 8) {
@@ -207,15 +227,28 @@ bool BusSimulator::BuildReply(const std::vector<uint8_t>& frame, std::vector<uin
         for (int a = first; a < first + count && a < bussim::MapSize; ++a)
             if (options_.ignoredWrites.count(a)) kept.emplace_back(a, map_->tab_registers[a]);
     }
-    const int sent =
-        options_.exceptionSlaves.count(slave)
-            ? modbus_reply_exception(ctx_, frame.data(), MODBUS_EXCEPTION_SLAVE_OR_SERVER_FAILURE)
-            : modbus_reply(ctx_, frame.data(), int(frame.size()), map_);
+    const int refusal = options_.exceptionSlaves.count(slave)
+                            ? MODBUS_EXCEPTION_SLAVE_OR_SERVER_FAILURE
+                            : RefusedRead(frame);
+    const int sent = refusal != 0 ? modbus_reply_exception(ctx_, frame.data(), unsigned(refusal))
+                                  : modbus_reply(ctx_, frame.data(), int(frame.size()), map_);
     for (const auto& [address, value] : kept) map_->tab_registers[address] = value;
     reply.resize(MODBUS_RTU_MAX_ADU_LENGTH);
     const ssize_t n = read(pipe_[0], reply.data(), reply.size());
     reply.resize(n > 0 ? size_t(n) : 0);
     return sent > 0 && !reply.empty();
+}
+
+// The exception a register read gets from --max-words or --holes, 0 for none.
+int BusSimulator::RefusedRead(const std::vector<uint8_t>& frame) const {
+    const auto read = ReadOf(frame);
+    if (!read) return 0;
+    if (options_.maxWords > 0 && read->count > options_.maxWords)
+        return MODBUS_EXCEPTION_ILLEGAL_DATA_VALUE;
+    const auto hole = options_.holes.lower_bound(read->address);
+    if (hole != options_.holes.end() && uint32_t(*hole) < read->address + read->count)
+        return MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS;
+    return 0;
 }
 
 uint32_t BusSimulator::WireBaudRate() const {
@@ -247,6 +280,8 @@ void BusSimulator::OnRequest(const std::vector<uint8_t>& frame, int64_t arrivedN
         std::fprintf(stderr, "\n");
     }
     if (!crcOk || !options_.slaves.count(slave) || options_.silent.count(slave)) return;
+    if (const auto read = ReadOf(frame); read && options_.silentOver > 0 && read->count > options_.silentOver)
+        return;
 
     std::vector<uint8_t> reply;
     if (!BuildReply(frame, reply)) return;

@@ -42,6 +42,11 @@ void FillFixedValues(uint16_t* registers) {
     registers[IntMin] = 0x8000;
 }
 
+void FillOwnValues(uint16_t* registers) {
+    for (int n = 0; n < OwnValuesMapSize; ++n)
+        registers[n] = static_cast<uint16_t>(OwnValueBase + n);
+}
+
 void UpdateChangingValues(uint16_t* registers, double t, const Statistics& stats) {
     registers[Ramp] = static_cast<uint16_t>(static_cast<uint64_t>(t * 10) % 1000);
     const double phase = std::sin(2 * std::numbers::pi * t / 10.0);

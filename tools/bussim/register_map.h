@@ -8,6 +8,9 @@
 namespace bussim {
 
 constexpr int MapSize = 104;
+// With --own-values: register n holds OwnValueBase + n.
+constexpr int OwnValuesMapSize = 1000;
+constexpr int OwnValueBase = 1000;
 
 // Fixed test values: every value type in every byte and word order.
 enum FixedAddress : int {
@@ -38,6 +41,7 @@ struct Statistics {
 };
 
 void FillFixedValues(uint16_t* registers);
+void FillOwnValues(uint16_t* registers);
 void UpdateChangingValues(uint16_t* registers, double secondsSinceStart, const Statistics& stats);
 
 } // namespace bussim
