@@ -19,6 +19,7 @@
 // configuration written by its owner.
 
 #include "app/config_lock.h"
+#include "app/converter_return_watch.h"
 #include "app/list_file.h"
 #include "app/program_settings.h"
 #include "link/converter_link.h"
@@ -105,6 +106,11 @@ public:
     void SetFramePreview(FramePreviewSink* sink);
     // Passes started since the last call.
     uint32_t TakePassCount() { return poll_.PassCount.exchange(0); }
+    // With ReconnectOnReturn on, a link broken because its converter went away
+    // stops polling and waits for the converter under the name it was
+    // connected by; "Połącz" and "Rozłącz" end the wait, and so does turning
+    // the setting off.
+    bool WaitingForConverter() const { return returnWatch_.Waiting(); }
 
     // ---- The register list: 14 lines per register, the master copy the
     // table is rebuilt from. Change it, then ApplyRegisterList.
@@ -167,6 +173,11 @@ signals:
     void linkDisconnected();
     void linkNotFound();
     void linkFailureReason(const LinkReasonText& reason);
+    // The wait for a converter that went away began or ended.
+    void converterWaitChanged(bool waiting);
+    // Connected again after a wait: when the link was lost, when the
+    // converter was seen back, and when polling resumed.
+    void linkResumed(const QDateTime& lostAt, const QDateTime& seenAt, const QDateTime& backAt);
 
 private:
     void ShowLinkConnected() override;
@@ -183,6 +194,15 @@ private:
     // parts that differ from `before`.
     void ApplySettings(const ProgramSettings* before);
     std::string RecordingFilePath() const;
+    // Opens `description` at the chosen baud rate with no poll call running;
+    // true when the link works.
+    bool OpenLink(const std::string& description);
+    // The reconnection: on the GUI thread after a break, and when back.
+    void WaitForConverter(const OpenFailure& reason, const QDateTime& lostAt);
+    void ConverterReturned(const QDateTime& lostAt, const QDateTime& seenAt,
+                           const QDateTime& backAt);
+    void StopWaitingForConverter();
+    void NoteInFrameMonitor(const QString& line);
 
     const QString configPath_;
     ConfigLock lock_;
@@ -198,5 +218,8 @@ private:
     PollCycle poll_;
     ChartState chart_;
     Recorder recorder_;
+    FramePreviewSink* preview_ = nullptr; // the frame monitor, for the link's notes
+    QString connectedName_;               // what the last Connect opened
+    ConverterReturnWatch returnWatch_;
     MainTimer timer_; // last: it stops before anything it calls goes
 };

@@ -74,6 +74,7 @@ void UseDemoBus(ProgramSettings& settings, const QString& devicePath) {
     settings.MaxReadFreq = DemoMaxReadFreqIndex;
     settings.ChartTitle = QStringLiteral("Symulator magistrali");
     settings.AutoStartVisualisation = true;
+    settings.ReconnectOnReturn = true;
 }
 
 int UserLanguage(const QString& userConfigPath) {

@@ -116,6 +116,17 @@ std::vector<TranslatedText> BuildTexts() {
         {"CB_SaveRegName", P::Caption, "Nazwa rejestru", "Register name"},
     };
     t.insert(t.end(), added.begin(), added.end());
+    // Reconnecting when the converter comes back.
+    const std::vector<TranslatedText> reconnect = {
+        {"CheckB_ReconnectOnReturn", P::Caption, "Łącz ponownie po powrocie konwertera",
+         "Reconnect when the converter returns"},
+        {"CheckB_ReconnectOnReturn", P::Hint,
+         "Gdy konwerter zniknie (odłączony, reset koncentratora USB), program czeka na niego i "
+         "łączy się ponownie, gdy wróci pod tą samą nazwą",
+         "When the converter goes away (unplugged, USB hub reset), the program waits for it and "
+         "connects again when it is back under the same name"},
+    };
+    t.insert(t.end(), reconnect.begin(), reconnect.end());
     return t;
 }
 

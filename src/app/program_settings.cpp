@@ -3,6 +3,8 @@
 
 #include "app/settings_keys.h"
 
+#include <QFileInfo>
+
 void ReadProgramSettings(const IniFile& ini, ProgramSettings& settings) {
     using namespace SettingsKeys;
     settings.SaveFileName = ini.ReadString(DataAcquisition, u"SaveFileName", DefaultRecordingFileName);
@@ -15,6 +17,7 @@ void ReadProgramSettings(const IniFile& ini, ProgramSettings& settings) {
     settings.ChartPeriod = ItemIndex(ini.ReadInteger(Chart, u"Period", 0), ChartPeriodItemCount);
     settings.ChartTitle = ini.ReadString(Chart, u"Title", QString());
     settings.Language = ItemIndex(ini.ReadInteger(Options, u"Language", 0), LanguageItemCount);
+    settings.ReconnectOnReturn = ini.ReadBool(Options, ReconnectOnReturnKey, false);
 }
 
 void WriteProgramSettings(IniFile& ini, const ProgramSettings& settings) {
@@ -27,6 +30,9 @@ void WriteProgramSettings(IniFile& ini, const ProgramSettings& settings) {
     ini.WriteBool(Options, u"AutoStartVisualisation", settings.AutoStartVisualisation);
     ini.WriteBool(Options, u"AutoConnect", settings.AutoConnect);
     ini.WriteBool(DisplayHex, u"Enable", settings.DisplayHEX);
+    // Only once set: a file that never had it is written as before.
+    if (settings.ReconnectOnReturn || ini.HasKey(Options, ReconnectOnReturnKey))
+        ini.WriteBool(Options, ReconnectOnReturnKey, settings.ReconnectOnReturn);
 }
 
 FileResult ReadProgramSettings(const QString& path, ProgramSettings& settings) {
@@ -34,6 +40,8 @@ FileResult ReadProgramSettings(const QString& path, ProgramSettings& settings) {
     const FileResult result = IniFile::Load(path, ini);
     if (result.Ok)
         ReadProgramSettings(ini, settings);
+    // The first start: a new configuration reconnects by default.
+    if (result.Ok && !QFileInfo::exists(path)) settings.ReconnectOnReturn = true;
     return result;
 }
 

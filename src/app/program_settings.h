@@ -4,7 +4,8 @@
 // to its controls: check box states, combo box item indexes (-1 = no item
 // selected) and texts. LoadListFile/SaveListFile (list_file.h) carry the list
 // part; ReadProgramSettings/WriteProgramSettings the further config.ini keys.
-// A default-constructed record holds what a missing file reads as.
+// A default-constructed record holds what a missing file reads as, but for
+// ReconnectOnReturn (see there).
 
 #include "files/ini_file.h"
 #include "registers/register_list.h"
@@ -61,6 +62,11 @@ struct ProgramSettings {
     // start-up too: a choice written at every exit and then ignored would make
     // the user pick the language again at every start.
     int Language = 0;
+    // CheckB_ReconnectOnReturn ([Options] ReconnectOnReturn): wait for a
+    // converter that went away and connect again when it is back. Absent
+    // from a config.ini means off; a configuration not there yet (the first
+    // start) reads it as on.
+    bool ReconnectOnReturn = false;
 
     bool operator==(const ProgramSettings&) const = default;
 };

@@ -15,6 +15,7 @@ enum class PreviewLineKind {
     RxValid, // a complete reply that passed the checks
     RxBad,   // a complete reply that failed them
     RxLate,  // a whole frame answering an earlier request: a slave answering after its time-out
+    Note,    // no frame: what happened to the link (lost, back after a gap)
 };
 
 // Receives the lines of the poll cycle, on the poll thread, in order. Lines are

@@ -124,6 +124,8 @@ void TSettingsPage::BuildConnectionGroup() {
     form->addRow(MakeLabel("Label_Baudrate", group), baudRate_);
     form->addRow(MakeLabel("Label_MaxReadFreq", group), pollRate_);
     form->addRow(autoConnect_);
+    reconnectOnReturn_ = MakeCheck("CheckB_ReconnectOnReturn", group);
+    form->addRow(reconnectOnReturn_);
     form->addRow(preview, connection_);
     connect(preview, &QPushButton::clicked, this, &TSettingsPage::transmissionPreviewRequested);
 }
@@ -228,6 +230,7 @@ void TSettingsPage::ConnectToSession() {
     onIndex(baudRate_, &Settings::Baudrate);
     onIndex(pollRate_, &Settings::MaxReadFreq);
     onCheck(autoConnect_, &Settings::AutoConnect);
+    onCheck(reconnectOnReturn_, &Settings::ReconnectOnReturn);
     connect(language_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0) session_.SetLanguage(index == 1 ? Language::English : Language::Polish);
     });
@@ -265,6 +268,7 @@ void TSettingsPage::ShowSettings(const ProgramSettings& s) {
     ShowIndex(baudRate_, s.Baudrate);
     ShowIndex(pollRate_, s.MaxReadFreq);
     ShowChecked(autoConnect_, s.AutoConnect);
+    ShowChecked(reconnectOnReturn_, s.ReconnectOnReturn);
     ShowChecked(hexAddresses_, s.DisplayHEX);
     ShowChecked(autoShowVisualisation_, s.AutoStartVisualisation);
     ShowEditText(chartTitle_, s.ChartTitle);

@@ -77,6 +77,7 @@ private:
     QComboBox* baudRate_ = nullptr;
     QComboBox* pollRate_ = nullptr;
     QCheckBox* autoConnect_ = nullptr;
+    QCheckBox* reconnectOnReturn_ = nullptr;
     QLineEdit* connection_ = nullptr;
     QComboBox* language_ = nullptr;
     QCheckBox* hexAddresses_ = nullptr;

@@ -25,6 +25,8 @@ QColor LineColour(PreviewLineKind kind) {
         return {2, 123, 38};
     case PreviewLineKind::RxLate:
         return {176, 96, 0}; // neither good nor a fault of the line: a slave too slow
+    case PreviewLineKind::Note:
+        return {110, 110, 110};
     case PreviewLineKind::Timeout:
     case PreviewLineKind::RxBad:
         break;
