@@ -10,15 +10,24 @@
 #include "link/converter_loss.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 namespace {
+
+// Runs the event loop until `condition` holds or `ms` have passed.
+bool RunEventsUntil(const std::function<bool()>& condition, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return condition();
+}
 
 struct BreakCase {
     const char* name;
@@ -73,7 +82,11 @@ protected:
 };
 
 TEST_F(Watch, ReopensOnlyOnceTheConverterIsThereAndUntilItOpens) {
-    QSignalSpy returned(&watch, &ConverterReturnWatch::returned);
+    QList<QList<QDateTime>> returned;
+    QObject::connect(&watch, &ConverterReturnWatch::returned,
+                     [&](const QDateTime& l, const QDateTime& s, const QDateTime& b) {
+                         returned.append({l, s, b});
+                     });
     const QDateTime lost = QDateTime::currentDateTime().addSecs(-5);
     watch.Start("FT232R USB UART", lost);
     EXPECT_TRUE(watch.Waiting());
@@ -95,10 +108,10 @@ TEST_F(Watch, ReopensOnlyOnceTheConverterIsThereAndUntilItOpens) {
     watch.Check();
     EXPECT_FALSE(watch.Waiting());
     ASSERT_EQ(returned.count(), 1);
-    const QList<QVariant> args = returned.takeFirst();
-    EXPECT_EQ(args[0].toDateTime(), lost);
-    EXPECT_LE(args[1].toDateTime(), beforeOpen) << "seen back at the first look that found it";
-    EXPECT_GE(args[2].toDateTime(), beforeOpen);
+    const QList<QDateTime> times = returned.takeFirst();
+    EXPECT_EQ(times[0], lost);
+    EXPECT_LE(times[1], beforeOpen) << "seen back at the first look that found it";
+    EXPECT_GE(times[2], beforeOpen);
 
     watch.Check();
     EXPECT_EQ(reopened.size(), 3) << "no look once it is back";
@@ -115,9 +128,9 @@ TEST_F(Watch, StopEndsTheLooks) {
 
 TEST_F(Watch, LooksAtItsIntervalNotInALoop) {
     watch.Start("/dev/ttyUSB0", QDateTime::currentDateTime());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !looked.isEmpty(); }, 10000));
+    ASSERT_TRUE(RunEventsUntil([&] { return !looked.isEmpty(); }, 10000));
     const qsizetype first = looked.size();
-    QTest::qWait(int(ConverterReturnWatch::CheckInterval.count()) * 2);
+    RunEventsUntil([] { return false; }, int(ConverterReturnWatch::CheckInterval.count()) * 2);
     // A slow machine looks fewer times, never more.
     EXPECT_LE(looked.size() - first, 3);
 }
