@@ -132,10 +132,10 @@ TEST_F(ConverterReturns, WithTheSettingOnPollingRecordingAndTheMonitorGoOnByThem
     EXPECT_FALSE(Control<TLamp>(w, "JvLED_ComStatus")->Status());
     EXPECT_TRUE(Control<QPushButton>(w, "Btn_Disconnect")->isEnabled()) << "it ends the wait";
     EXPECT_FALSE(session.Timer().Enabled()) << "nothing is polled while the converter is away";
-    EXPECT_TRUE(Control<QLineEdit>(w, "StatusBar_ConnectionStatus")
-                    ->toolTip()
-                    .contains(QString::fromStdString(Link())));
-    EXPECT_EQ(MonitorLines(*program, "--- Połączenie przerwane ").size(), 1);
+    const QString why = Control<QLineEdit>(w, "StatusBar_ConnectionStatus")->toolTip();
+    EXPECT_TRUE(why.contains("gdy konwerter „" + QString::fromStdString(Link()) + "” wróci"))
+        << why.toStdString();
+    EXPECT_TRUE(WaitFor([&] { return MonitorLines(*program, "--- Połączenie przerwane ").size() == 1; }));
     // Still away a while later: still waiting, nothing recorded meanwhile.
     QTest::qWait(1200);
     EXPECT_EQ(Status(w), "Czekam na konwerter");
@@ -234,6 +234,19 @@ TEST_F(ConverterReturns, DisconnectEndsTheWait) {
     QTest::qWait(1500);
     EXPECT_EQ(session.Link().Online, 0u);
     EXPECT_EQ(Counter(session), before);
+}
+
+TEST(ReconnectCheckBox, IsOnTheConfigurationPageInBothLanguages) {
+    WindowOnSession program;
+    auto* box = Control<QCheckBox>(program.w, "CheckB_ReconnectOnReturn");
+    EXPECT_EQ(box->text(), "Łącz ponownie po powrocie konwertera");
+    EXPECT_FALSE(box->isChecked());
+    box->click();
+    EXPECT_TRUE(program.session.Settings().ReconnectOnReturn);
+    program.session.ChangeSettings([](ProgramSettings& s) { s.ReconnectOnReturn = false; });
+    EXPECT_FALSE(box->isChecked()) << "shows what the session holds";
+    program.session.SetLanguage(Language::English);
+    EXPECT_EQ(box->text(), "Reconnect when the converter returns");
 }
 
 } // namespace

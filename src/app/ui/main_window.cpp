@@ -133,8 +133,11 @@ void TFMain::ConnectSession() {
     connect(&session_, &CoreSession::error, this, &TFMain::ShowError);
     connect(&session_, &CoreSession::escapedError, this, &ShowEscapedError);
     connect(&session_, &CoreSession::languageChanged, this, &TFMain::ApplyLanguage);
-    connect(&session_, &CoreSession::converterWaitChanged, this,
-            [this] { ApplyLinkView(shownLinkView_); });
+    // The wait starts with the link down, maybe before its Disconnected
+    // reaction, still queued, is shown.
+    connect(&session_, &CoreSession::converterWaitChanged, this, [this](bool waiting) {
+        ApplyLinkView(waiting ? LinkShown::Disconnected : shownLinkView_);
+    });
 
     connect(connectionBar_, &TConnectionBar::connectRequested, this,
             [this] { session_.Connect(session_.Settings().SelectedConverterName); });
