@@ -114,6 +114,7 @@ TEST(DemoFolder, HoldsTheDemoListConnectedToTheSimulatorInTheUsersLanguage) {
     EXPECT_EQ(read.Baudrate, 4) << "115200, the simulator's wire";
     EXPECT_TRUE(read.AutoStartVisualisation);
     EXPECT_TRUE(read.MergeReads);
+    EXPECT_TRUE(read.ReconnectOnReturn) << "the simulator's link may come back";
     EXPECT_EQ(read.Language, 1);
     // A recording started in the demo stays in its folder.
     EXPECT_EQ(read.SaveFileName, scratch.filePath("data.csv"));

@@ -305,6 +305,7 @@ TEST_F(ListFileTest, MissingFileGivesTheFirstStartDefaults) {
     ASSERT_TRUE(ReadProgramSettings(Path("none.ini"), s).Ok);
     ProgramSettings expected;
     expected.SelectedConverterName = s.SelectedConverterName; // never read
+    expected.ReconnectOnReturn = true; // a new configuration reconnects
     EXPECT_EQ(s, expected);
     EXPECT_EQ(s.StoredConverterName, "FT232R USB UART");
     EXPECT_EQ(s.SaveFileName, "data.csv");

@@ -556,6 +556,8 @@ class LinkBreak : public Program, public ::testing::WithParamInterface<BreakCase
 TEST_P(LinkBreak, SaysWhyInTheTooltipInTheActiveLanguage) {
     const BreakCase& c = GetParam();
     auto program = Start();
+    // Without waiting for the converter: the break is told and nothing more.
+    program->Session().ChangeSettings([](ProgramSettings& s) { s.ReconnectOnReturn = false; });
     TFMain& w = program->Main();
     QTest::mouseClick(Control<QPushButton>(w, "BtnConnect"), Qt::LeftButton);
     ASSERT_TRUE(w.LinkShownConnected());

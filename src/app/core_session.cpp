@@ -2,6 +2,8 @@
 #include "app/core_session.h"
 
 #include "app/register_writer.h"
+#include "app/converter_return_texts.h"
+#include "link/converter_loss.h"
 #include "link/frame_preview_sink.h"
 #include "link/open_failure_text.h"
 #include "link/posix_serial_driver.h"
@@ -43,6 +45,13 @@ CoreSession::CoreSession(const QString& configPath, SessionParts parts)
                   this, [this] { emit recorderUpdated(); }, Qt::QueuedConnection);
           },
           OrSystemFiles(std::move(parts.RecordFiles))),
+      returnWatch_(
+          [this](const QString& name) {
+              // A path is there or not; a product text needs the listing.
+              const bool path = name.startsWith(QLatin1Char('/'));
+              return ConverterAttached(name, path ? QStringList() : ListConverters());
+          },
+          [this](const QString& name) { return OpenLink(name.toStdString()); }),
       timer_([this] {
           poll_.MainTimerTimer();
           return poll_.NextCallDelay();
@@ -54,6 +63,8 @@ CoreSession::CoreSession(const QString& configPath, SessionParts parts)
     chart_.UseRunFlags(poll_.ChartRunning, poll_.ChartLastTick);
     poll_.SetEndOfPassSteps([this](const PollClock& clock) { recorder_.RecordStep(clock); },
                             [this](const PollClock& clock) { chart_.ChartStep(clock); });
+    connect(&returnWatch_, &ConverterReturnWatch::returned, this,
+            &CoreSession::ConverterReturned);
     ApplySettings(nullptr);
     writer_ = std::make_unique<RegisterWriter>(*this);
 }
@@ -146,6 +157,7 @@ void CoreSession::Close() {
 }
 
 void CoreSession::StopPolling() {
+    StopWaitingForConverter();
     // The timer first: the port is never closed under a running poll call.
     timer_.SetEnabled(false);
     link_.Close();
@@ -174,14 +186,19 @@ void CoreSession::SendOneOff(OneOffRequest request, QObject* receiver, OneOffDon
 
 // ---- Connection -------------------------------------------------------------
 
+bool CoreSession::OpenLink(const std::string& description) {
+    // The timer may be running after a failed or broken connection.
+    MainTimer::Pause pause(timer_);
+    link_.SelectBaudRate(settings_.Baudrate);
+    link_.Open(description);
+    return link_.Online == 1;
+}
+
 void CoreSession::Connect(const QString& converterName) {
+    StopWaitingForConverter();
+    connectedName_ = converterName;
     const std::string description = converterName.toStdString();
-    {
-        // The timer may be running after a failed or broken connection.
-        MainTimer::Pause pause(timer_);
-        link_.SelectBaudRate(settings_.Baudrate);
-        link_.Open(description);
-    }
+    OpenLink(description);
     timer_.SetEnabled(true); // whatever the outcome: it keeps showing the state
     const OpenFailure failure = link_.LastOpenFailure();
     if (failure.reason == OpenFailure::Reason::None) {
@@ -210,6 +227,7 @@ void CoreSession::SetFramePreview(FramePreviewSink* sink) {
     MainTimer::Pause pause(timer_); // the poll thread reads the pointer
     poll_.SetPreviewSink(sink);
     writer_->SetFramePreview(sink);
+    preview_ = sink;
 }
 
 void CoreSession::ShowLinkConnected() {
@@ -224,6 +242,51 @@ void CoreSession::ShowLinkNotFound() {
 void CoreSession::ShowLinkBroken(const OpenFailure& reason) {
     // On the poll thread: the receiver takes the text over to its own.
     emit linkFailureReason([reason](Language language) { return LinkBreakText(reason, language); });
+    // Whether to wait for the converter is the GUI thread's to decide: it
+    // owns the settings and stops the timer this call runs in.
+    const QDateTime lostAt = QDateTime::currentDateTime();
+    QMetaObject::invokeMethod(
+        this, [this, reason, lostAt] { WaitForConverter(reason, lostAt); }, Qt::QueuedConnection);
+}
+
+// ---- Waiting for a converter that went away ----------------------------------
+
+void CoreSession::WaitForConverter(const OpenFailure& reason, const QDateTime& lostAt) {
+    // A Disconnect since the break stopped the timer; a Connect since may have
+    // opened the link again: neither waits.
+    if (!settings_.ReconnectOnReturn || !ConverterWentAway(reason) || !timer_.Enabled() ||
+        link_.Online == 1 || connectedName_.isEmpty())
+        return;
+    // Nothing to poll until it is back; the dead device is let go, so that it
+    // can come back under its name.
+    timer_.SetEnabled(false);
+    link_.Close();
+    poll_.OneOffs().FailAll(OneOffResult::LinkGone); // none is sent to a converter that came back
+    returnWatch_.Start(connectedName_, lostAt);
+    const QString name = connectedName_;
+    emit linkFailureReason([reason, name](Language language) {
+        return WaitingForConverterReason(reason, name, language);
+    });
+    NoteInFrameMonitor(LinkLostNote(lostAt, ActiveLanguage()));
+    emit converterWaitChanged(true);
+}
+
+void CoreSession::ConverterReturned(const QDateTime& lostAt, const QDateTime& seenAt,
+                                    const QDateTime& backAt) {
+    timer_.SetEnabled(true);
+    emit linkFailureReason({});
+    NoteInFrameMonitor(QStringLiteral("--- ") + LinkGapText(lostAt, backAt, ActiveLanguage()));
+    emit converterWaitChanged(false);
+    emit linkResumed(lostAt, seenAt, backAt);
+}
+
+void CoreSession::StopWaitingForConverter() {
+    if (returnWatch_.Stop()) emit converterWaitChanged(false);
+}
+
+void CoreSession::NoteInFrameMonitor(const QString& line) {
+    if (preview_ && preview_->IsActive())
+        preview_->AddLine(PreviewLineKind::Note, line.toStdString());
 }
 
 // ---- Recording ----------------------------------------------------------------
@@ -319,6 +382,7 @@ void CoreSession::ApplySettings(const ProgramSettings* before) {
     // Another time window starts the chart afresh.
     if (!before || before->ChartPeriod != settings_.ChartPeriod)
         chart_.SetWindowItem(settings_.ChartPeriod);
+    if (!settings_.ReconnectOnReturn) StopWaitingForConverter();
 }
 
 void CoreSession::ChangeSettings(const std::function<void(ProgramSettings&)>& change) {

@@ -20,6 +20,7 @@
 
 #include "app/alarm_book.h"
 #include "app/config_lock.h"
+#include "app/converter_return_watch.h"
 #include "app/list_file.h"
 #include "app/program_settings.h"
 #include "link/converter_link.h"
@@ -107,6 +108,11 @@ public:
     void SetFramePreview(FramePreviewSink* sink);
     // Passes started since the last call.
     uint32_t TakePassCount() { return poll_.PassCount.exchange(0); }
+    // With ReconnectOnReturn on, a link broken because its converter went away
+    // stops polling and waits for the converter under the name it was
+    // connected by; "Połącz" and "Rozłącz" end the wait, and so does turning
+    // the setting off.
+    bool WaitingForConverter() const { return returnWatch_.Waiting(); }
     // Now on the poll cycle's monotonic clock: what the age of a stale value
     // is counted against. Safe on any thread.
     int64_t MonotonicUs() const { return time_.MonotonicUs(); }
@@ -186,6 +192,11 @@ signals:
     void linkDisconnected();
     void linkNotFound();
     void linkFailureReason(const LinkReasonText& reason);
+    // The wait for a converter that went away began or ended.
+    void converterWaitChanged(bool waiting);
+    // Connected again after a wait: when the link was lost, when the
+    // converter was seen back, and when polling resumed.
+    void linkResumed(const QDateTime& lostAt, const QDateTime& seenAt, const QDateTime& backAt);
 
 private:
     void ShowLinkConnected() override;
@@ -202,6 +213,15 @@ private:
     // parts that differ from `before`.
     void ApplySettings(const ProgramSettings* before);
     std::string RecordingFilePath() const;
+    // Opens `description` at the chosen baud rate with no poll call running;
+    // true when the link works.
+    bool OpenLink(const std::string& description);
+    // The reconnection: on the GUI thread after a break, and when back.
+    void WaitForConverter(const OpenFailure& reason, const QDateTime& lostAt);
+    void ConverterReturned(const QDateTime& lostAt, const QDateTime& seenAt,
+                           const QDateTime& backAt);
+    void StopWaitingForConverter();
+    void NoteInFrameMonitor(const QString& line);
 
     const QString configPath_;
     ConfigLock lock_;
@@ -219,5 +239,8 @@ private:
     Recorder recorder_;
     AlarmBook alarms_;
     std::unique_ptr<RegisterWriter> writer_;
+    FramePreviewSink* preview_ = nullptr; // the frame monitor, for the link's notes
+    QString connectedName_;               // what the last Connect opened
+    ConverterReturnWatch returnWatch_;
     MainTimer timer_; // last: it stops before anything it calls goes
 };

@@ -75,6 +75,7 @@ void UseDemoBus(ProgramSettings& settings, const QString& devicePath) {
     settings.ChartTitle = QStringLiteral("Symulator magistrali");
     settings.AutoStartVisualisation = true;
     settings.MergeReads = true;
+    settings.ReconnectOnReturn = true;
 }
 
 int UserLanguage(const QString& userConfigPath) {

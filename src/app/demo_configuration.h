@@ -45,7 +45,8 @@ QStringList BusSimulatorArguments(const QString& linkPath);
 
 // The demo's connection and start-up settings over a register list: connect
 // at start to `devicePath` at 115200 baud, poll at "10 / sek", title the
-// chart, show the visualisation window at start.
+// chart, show the visualisation window at start, reconnect when the
+// simulator's link comes back.
 void UseDemoBus(ProgramSettings& settings, const QString& devicePath);
 
 // The language (ProgramSettings::Language) of the user's config.ini at

@@ -127,6 +127,17 @@ std::vector<TranslatedText> BuildTexts() {
     // Writing a value: the register tree's and the live values' menus.
     t.push_back({"ZapiszWartosc1", P::Caption, "Zapisz wartość...", "Write value..."});
     t.push_back({"ZapiszWartosc2", P::Caption, "Zapisz wartość...", "Write value..."});
+    // Reconnecting when the converter comes back.
+    const std::vector<TranslatedText> reconnect = {
+        {"CheckB_ReconnectOnReturn", P::Caption, "Łącz ponownie po powrocie konwertera",
+         "Reconnect when the converter returns"},
+        {"CheckB_ReconnectOnReturn", P::Hint,
+         "Gdy konwerter zniknie (odłączony, reset koncentratora USB), program czeka na niego i "
+         "łączy się ponownie, gdy wróci pod tą samą nazwą",
+         "When the converter goes away (unplugged, USB hub reset), the program waits for it and "
+         "connects again when it is back under the same name"},
+    };
+    t.insert(t.end(), reconnect.begin(), reconnect.end());
     return t;
 }
 

@@ -3,6 +3,8 @@
 
 #include "app/settings_keys.h"
 
+#include <QFileInfo>
+
 void ReadProgramSettings(const IniFile& ini, ProgramSettings& settings) {
     using namespace SettingsKeys;
     settings.SaveFileName = ini.ReadString(DataAcquisition, u"SaveFileName", DefaultRecordingFileName);
@@ -16,6 +18,7 @@ void ReadProgramSettings(const IniFile& ini, ProgramSettings& settings) {
     settings.ChartTitle = ini.ReadString(Chart, u"Title", QString());
     settings.Language = ItemIndex(ini.ReadInteger(Options, u"Language", 0), LanguageItemCount);
     settings.MergeReads = ini.ReadBool(Options, u"MergeReads", false);
+    settings.ReconnectOnReturn = ini.ReadBool(Options, ReconnectOnReturnKey, false);
 }
 
 void WriteProgramSettings(IniFile& ini, const ProgramSettings& settings) {
@@ -31,6 +34,9 @@ void WriteProgramSettings(IniFile& ini, const ProgramSettings& settings) {
     // A file without the key reads as off: it stays as it was until turned on.
     if (settings.MergeReads || ini.HasKey(Options, u"MergeReads"))
         ini.WriteBool(Options, u"MergeReads", settings.MergeReads);
+    // Only once set: a file that never had it is written as before.
+    if (settings.ReconnectOnReturn || ini.HasKey(Options, ReconnectOnReturnKey))
+        ini.WriteBool(Options, ReconnectOnReturnKey, settings.ReconnectOnReturn);
 }
 
 FileResult ReadProgramSettings(const QString& path, ProgramSettings& settings) {
@@ -38,6 +44,8 @@ FileResult ReadProgramSettings(const QString& path, ProgramSettings& settings) {
     const FileResult result = IniFile::Load(path, ini);
     if (result.Ok)
         ReadProgramSettings(ini, settings);
+    // The first start: a new configuration reconnects by default.
+    if (result.Ok && !QFileInfo::exists(path)) settings.ReconnectOnReturn = true;
     return result;
 }
 

@@ -4,7 +4,8 @@
 // to its controls: check box states, combo box item indexes (-1 = no item
 // selected) and texts. LoadListFile/SaveListFile (list_file.h) carry the list
 // part; ReadProgramSettings/WriteProgramSettings the further config.ini keys.
-// A default-constructed record holds what a missing file reads as.
+// A default-constructed record holds what a missing file reads as, but for
+// ReconnectOnReturn (see there).
 
 #include "files/ini_file.h"
 #include "registers/register_list.h"
@@ -64,6 +65,11 @@ struct ProgramSettings {
     // CheckB_MergeReads ([Options] MergeReads): one request for neighbouring
     // registers of a slave. Written only when on or already in the file.
     bool MergeReads = false;
+    // CheckB_ReconnectOnReturn ([Options] ReconnectOnReturn): wait for a
+    // converter that went away and connect again when it is back. Absent
+    // from a config.ini means off; a configuration not there yet (the first
+    // start) reads it as on.
+    bool ReconnectOnReturn = false;
 
     bool operator==(const ProgramSettings&) const = default;
 };

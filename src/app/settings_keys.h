@@ -11,6 +11,9 @@ inline constexpr QStringView Options = u"Options";
 inline constexpr QStringView Chart = u"Chart";
 inline constexpr QStringView DisplayHex = u"Display_HEX";
 
+// [Options] key of ProgramSettings::ReconnectOnReturn.
+inline constexpr QStringView ReconnectOnReturnKey = u"ReconnectOnReturn";
+
 // A combo box item index as read from a file: -1 (no item) when outside the list.
 inline int ItemIndex(int index, int itemCount) {
     return index >= 0 && index < itemCount ? index : -1;

@@ -15,7 +15,7 @@ enum class PreviewLineKind {
     RxValid, // a complete reply that passed the checks
     RxBad,   // a complete reply that failed them
     RxLate,  // a whole frame answering an earlier request: a slave answering after its time-out
-    Note,    // why the cycle changed how it reads a slave (no frame of its own)
+    Note,    // no frame: why the cycle changed how it reads a slave, or what happened to the link
 };
 
 // Receives the lines of the poll cycle, on the poll thread, in order. Lines are

@@ -13,7 +13,8 @@ class TConnectionBar : public QWidget {
 public:
     explicit TConnectionBar(QWidget* parent = nullptr);
 
-    // Connect while not connected, disconnect while connected.
+    // Connect while not connected, disconnect while connected (or waiting
+    // for the converter to come back).
     void ShowConnected(bool connected);
 
 signals:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/main_window.h"
 
+#include "app/converter_return_texts.h"
 #include "app/help_file.h"
 #include "app/main_window_texts.h"
 #include "app/ui/alarm_strip.h"
@@ -37,6 +38,7 @@
 namespace {
 
 const QColor ConnectedColour(175, 216, 135);
+const QColor WaitingColour(250, 214, 140); // not connected, but it will be
 
 } // namespace
 
@@ -141,6 +143,11 @@ void TFMain::ConnectSession() {
     connect(&session_, &CoreSession::error, this, &TFMain::ShowError);
     connect(&session_, &CoreSession::escapedError, this, &ShowEscapedError);
     connect(&session_, &CoreSession::languageChanged, this, &TFMain::ApplyLanguage);
+    // The wait starts with the link down, maybe before its Disconnected
+    // reaction, still queued, is shown.
+    connect(&session_, &CoreSession::converterWaitChanged, this, [this](bool waiting) {
+        ApplyLinkView(waiting ? LinkShown::Disconnected : shownLinkView_);
+    });
 
     connect(connectionBar_, &TConnectionBar::connectRequested, this,
             [this] { session_.Connect(session_.Settings().SelectedConverterName); });
@@ -237,13 +244,19 @@ void TFMain::ApplyLinkView(LinkShown view) {
     const int key = connected                         ? MainMessages::IDS_27
                     : view == LinkShown::Disconnected ? MainMessages::IDS_21
                                                       : MainMessages::IDS_24;
-    const QString text = session_.Messages().Text(key);
-    const QColor colour = connected ? ConnectedColour : InactiveBorderColour();
+    QString text = session_.Messages().Text(key);
+    QColor colour = connected ? ConnectedColour : InactiveBorderColour();
+    // Waiting for the converter to come back: "Rozłącz" ends the wait.
+    const bool waiting = !connected && session_.WaitingForConverter();
+    if (waiting) {
+        text = WaitingForConverterStatus(ActiveLanguage());
+        colour = WaitingColour;
+    }
 
     settingsPage_->ShowConnection(text, colour, connected);
     statusBar_->ShowConnection(text, colour, connected);
     recordingPage_->ShowLinkState(connected);
-    connectionBar_->ShowConnected(connected);
+    connectionBar_->ShowConnected(connected || waiting);
     if (connected) { // an old failure reason no longer applies
         linkFailureReason_ = {};
         statusBar_->ShowConnectionReason({});

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/recording_page.h"
 
+#include "app/converter_return_texts.h"
 #include "app/core_session.h"
 #include "files/file_io.h"
 #include "numbers/number_format.h"
@@ -61,6 +62,14 @@ TRecordingPage::TRecordingPage(CoreSession& session, QWidget* parent)
         const QString& file = session_.Settings().SaveFileName;
         if (filePath_->text() != file) filePath_->setText(file);
     });
+    connect(&session_, &CoreSession::linkResumed, this,
+            [this](const QDateTime& lostAt, const QDateTime&, const QDateTime& backAt) {
+                if (!session_.RecordingActive()) return;
+                if (gaps_.size() == ShownGaps) gaps_.erase(gaps_.begin());
+                gaps_.emplace_back(lostAt, backAt);
+                ++gapCount_;
+                ShowHealth(shownHealth_);
+            });
 }
 
 void TRecordingPage::BuildPage() {
@@ -252,6 +261,11 @@ void TRecordingPage::ShowRecorderUpdates() {
     if (updates.Emptied && updates.Emptied->Ok) {
         previewRow_ = 0;
         model_->ClearRows();
+        if (gapCount_ > 0) {
+            gaps_.clear();
+            gapCount_ = 0;
+            ShowHealth(shownHealth_);
+        }
     }
     if (!updates.Rows.empty()) ShowPreviewRows(updates.Rows);
     if (updates.Health != shownHealth_) ShowHealth(updates.Health);
@@ -297,6 +311,12 @@ void TRecordingPage::ShowHealth(const RecordWriterHealth& health) {
         tip << InLanguage(language, "Wiersze niezapisane z powodu błędu: %1",
                           "Lines not written because of an error: %1")
                    .arg(health.FailedLines);
+    if (gapCount_ > gaps_.size())
+        tip << InLanguage(language, "Przerwy w połączeniu: %1, ostatnie:",
+                          "Connection gaps: %1, the latest:")
+                   .arg(gapCount_);
+    for (const auto& [lostAt, backAt] : gaps_)
+        tip << LinkGapText(lostAt, backAt, language);
     emit recordingHealthShown(health.Troubled() ? RefusedFieldColour() : NormalFieldColour(),
                               tip.join('\n'));
 }

@@ -11,12 +11,15 @@
 // light red with the path and the system's reason in its tooltip until a write
 // succeeds again. Lines dropped because the disk did not keep up are counted
 // in the same tooltip (red while it happens); the counts restart with "Wyczysc".
+// So are the gaps of a link that was lost and came back while recording: the
+// file goes on after each, and the tooltip gives their times.
 // A "Wyczysc" that cannot empty the file says so in an error box and leaves
 // the grid and the numbering as they were.
 
 #include "recording/record_writer.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QString>
 #include <QWidget>
 
@@ -93,4 +96,9 @@ private:
     int numberAdvance_ = 0; // the widest character of a number or a time
     int flushTicks_ = 0;
     RecordWriterHealth shownHealth_;
+    // Gaps of the link while recording (lost, back), the latest few, and how
+    // many since the start or the last "Wyczysc": in the status tooltip.
+    static constexpr size_t ShownGaps = 5;
+    std::vector<std::pair<QDateTime, QDateTime>> gaps_;
+    size_t gapCount_ = 0;
 };

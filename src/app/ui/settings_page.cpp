@@ -126,6 +126,8 @@ void TSettingsPage::BuildConnectionGroup() {
     form->addRow(autoConnect_);
     mergeReads_ = MakeCheck("CheckB_MergeReads", group);
     form->addRow(mergeReads_);
+    reconnectOnReturn_ = MakeCheck("CheckB_ReconnectOnReturn", group);
+    form->addRow(reconnectOnReturn_);
     form->addRow(preview, connection_);
     connect(preview, &QPushButton::clicked, this, &TSettingsPage::transmissionPreviewRequested);
 }
@@ -231,6 +233,7 @@ void TSettingsPage::ConnectToSession() {
     onIndex(pollRate_, &Settings::MaxReadFreq);
     onCheck(autoConnect_, &Settings::AutoConnect);
     onCheck(mergeReads_, &Settings::MergeReads);
+    onCheck(reconnectOnReturn_, &Settings::ReconnectOnReturn);
     connect(language_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0) session_.SetLanguage(index == 1 ? Language::English : Language::Polish);
     });
@@ -269,6 +272,7 @@ void TSettingsPage::ShowSettings(const ProgramSettings& s) {
     ShowIndex(pollRate_, s.MaxReadFreq);
     ShowChecked(autoConnect_, s.AutoConnect);
     ShowChecked(mergeReads_, s.MergeReads);
+    ShowChecked(reconnectOnReturn_, s.ReconnectOnReturn);
     ShowChecked(hexAddresses_, s.DisplayHEX);
     ShowChecked(autoShowVisualisation_, s.AutoStartVisualisation);
     ShowEditText(chartTitle_, s.ChartTitle);

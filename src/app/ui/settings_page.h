@@ -78,6 +78,7 @@ private:
     QComboBox* pollRate_ = nullptr;
     QCheckBox* autoConnect_ = nullptr;
     QCheckBox* mergeReads_ = nullptr;
+    QCheckBox* reconnectOnReturn_ = nullptr;
     QLineEdit* connection_ = nullptr;
     QComboBox* language_ = nullptr;
     QCheckBox* hexAddresses_ = nullptr;
