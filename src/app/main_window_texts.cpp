@@ -114,6 +114,7 @@ std::vector<TranslatedText> BuildTexts() {
         {"CB_SaveDate", P::Caption, "Data", "Date"},
         {"CB_SaveTime", P::Caption, "Godzina", "Time"},
         {"CB_SaveRegName", P::Caption, "Nazwa rejestru", "Register name"},
+        {"Btn_BusStatistics", P::Caption, "Statystyka magistrali", "Bus statistics"},
     };
     t.insert(t.end(), added.begin(), added.end());
     return t;

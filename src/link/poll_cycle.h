@@ -43,6 +43,7 @@
 // Threads: MainTimer's worker calls MainTimerTimer; what it shares with the
 // GUI thread, and how, is written down in docs/threads.md.
 
+#include "link/bus_statistics.h"
 #include "link/late_replies.h"
 #include "link/poll_clock.h"
 #include "link/preview_lines.h"
@@ -106,6 +107,8 @@ public:
     int HandleReply();
     // What is known of slaves answering after their time-out.
     const LateReplyGuard& LateReplies() const { return late_; }
+    // Counts of each request's outcome, per slave and for the bus.
+    BusStatistics& Statistics() { return stats_; }
     // "data/sec: " + passes started per second over the timer interval; restarts the count.
     std::string FreqMesTimerTimer(uint32_t intervalMs = 1000);
 
@@ -135,6 +138,7 @@ private:
     void StoreOutcome(bool complete, int result);
     void EndPassIfLast(int count);
     void Preview(PreviewLineKind kind);
+    void CountRead(ReadOutcomeKind kind);
 
     RegisterTable& table_;
     CModbus& codec_;
@@ -155,4 +159,5 @@ private:
     uint8_t replyData_[64] = {};
     std::string line_; // preview line being built, reused
     std::chrono::microseconds nextCallDelay_{0};
+    BusStatistics stats_;
 };

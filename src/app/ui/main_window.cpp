@@ -142,6 +142,8 @@ void TFMain::ConnectSession() {
             &TFMain::visualisationRequested);
     connect(settingsPage_, &TSettingsPage::transmissionPreviewRequested, this,
             &TFMain::transmissionPreviewRequested);
+    connect(settingsPage_, &TSettingsPage::busStatisticsRequested, this,
+            &TFMain::busStatisticsRequested);
     // The recording's lamp and status field in the status bar.
     connect(recordingPage_, &TRecordingPage::recordingLampShown, statusBar_,
             &TStatusBar::ShowRecordingLamp);
