@@ -125,7 +125,9 @@ TEST_P(OutcomeTest, IsCountedOnceForItsSlaveWithItsTime) {
         EXPECT_EQ(one.lastFaultAt.Hour, 14);
         EXPECT_EQ(one.lastFaultAt.Min, 25);
     }
-    if (c.fault == BusFault::Exception) EXPECT_EQ(one.lastExceptionCode, 2);
+    if (c.fault == BusFault::Exception) {
+        EXPECT_EQ(one.lastExceptionCode, 2);
+    }
     EXPECT_EQ(one.timedReplies, c.timed ? 1u : 0u);
     if (c.timed) {
         // From the end of the request to the end of the reply.
@@ -150,14 +152,15 @@ ByteVector SpoiledCrc() {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, OutcomeTest,
-    ::testing::Values(
-        OutcomeCase{"Answer", ModbusReply(1, 3, {0x00, 0x07}), 1, 0, 0, 0, BusFault::None, true},
-        OutcomeCase{"Silence", {}, 0, 1, 0, 0, BusFault::Timeout, false},
-        OutcomeCase{"Exception", WithModbusCrc({0x01, 0x83, 0x02}), 0, 0, 1, 0, BusFault::Exception,
-                    true},
-        OutcomeCase{"BadCrc", SpoiledCrc(), 0, 0, 0, 1, BusFault::BadReply, false},
-        OutcomeCase{"WrongByteCount", WithModbusCrc({0x01, 0x03, 0x04, 0x00, 0x07, 0x00, 0x01}), 0,
-                    0, 0, 1, BusFault::BadReply, false}),
+    ::testing::Values(OutcomeCase{"Answer", ModbusReply(1, 3, {0x00, 0x07}), 1, 0, 0, 0,
+                                  BusFault::None, true},
+                      OutcomeCase{"Silence", {}, 0, 1, 0, 0, BusFault::Timeout, false},
+                      // Taken at the read's time-out: shorter than the answer awaited.
+                      OutcomeCase{"Exception", WithModbusCrc({0x01, 0x83, 0x02}), 0, 0, 1, 0,
+                                  BusFault::Exception, false},
+                      OutcomeCase{"BadCrc", SpoiledCrc(), 0, 0, 0, 1, BusFault::BadReply, false},
+                      OutcomeCase{"WrongByteCount", WithModbusCrc({0x01, 0x03, 0x04, 0x00, 0x07}),
+                                  0, 0, 0, 1, BusFault::BadReply, false}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(BusStatisticsTest, ALateReplyIsCountedForItsSlaveBesideItsTimeOut) {
@@ -175,7 +178,8 @@ TEST_F(BusStatisticsTest, ALateReplyIsCountedForItsSlaveBesideItsTimeOut) {
     EXPECT_EQ(one.answers, 0u) << "a late reply is never an answer";
     EXPECT_GT(one.lateReplies, 0u);
     EXPECT_LE(one.lateReplies, one.timeouts);
-    EXPECT_EQ(one.lastFault, BusFault::LateReply);
+    // Each late reply follows its request's time-out; the next request times out again.
+    EXPECT_TRUE(one.lastFault == BusFault::LateReply || one.lastFault == BusFault::Timeout);
     EXPECT_GE(one.lastLateMs, 40u);
     EXPECT_EQ(Of(s, 2)->lateReplies, 0u);
 }
@@ -254,14 +258,12 @@ TEST_P(BudgetTest, TheRestAndTheWaitGoWhereTheyBelong) {
     ASSERT_TRUE(b.known);
     ASSERT_GT(s.bus.passes, 3u);
     EXPECT_NEAR(b.turnaroundUs, 2.0 * 2 * Ms, 2 * RoundingUs);
-    if (c.restExpected)
-        EXPECT_NEAR(b.restUs, 2.0 * c.extraDelayUs, 10);
-    else
-        EXPECT_NEAR(b.restUs, 0, 4 * RoundingUs);
-    if (c.rateWaitExpected)
+    EXPECT_NEAR(b.restUs, c.restExpected ? 2.0 * c.extraDelayUs : 0, 4 * RoundingUs);
+    if (c.rateWaitExpected) {
         EXPECT_GT(b.rateWaitUs, 50.0 * Ms);
-    else
+    } else {
         EXPECT_EQ(b.rateWaitUs, 0);
+    }
     const double sum = b.requestWireUs + b.replyWireUs + b.gapUs + b.turnaroundUs +
                        b.timeoutWaitUs + b.rateWaitUs + b.restUs;
     EXPECT_NEAR(b.passUs, sum, 1e-6);

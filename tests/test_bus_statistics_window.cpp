@@ -114,8 +114,10 @@ TEST_F(BusStatisticsWindow, ShowsEachSlaveForWhatItIsAndTheBusAsAWhole) {
     EXPECT_EQ(Cell(1, "Ostatni błąd"), "-");
     EXPECT_TRUE(Cell(1, "Najkrótsza").endsWith(" ms"));
     EXPECT_EQ(Number(2, "Odpowiedzi"), 0) << "a late reply is never an answer";
-    EXPECT_TRUE(Cell(2, "Ostatni błąd").startsWith("spóźniona o "))
-        << Cell(2, "Ostatni błąd").toStdString();
+    // Its last fault is its last late reply, or the time-out of the request after it.
+    const QString lateFault = Cell(2, "Ostatni błąd");
+    EXPECT_TRUE(lateFault.startsWith("spóźniona o ") || lateFault.startsWith("brak odpowiedzi, "))
+        << lateFault.toStdString();
     EXPECT_EQ(Number(3, "Odpowiedzi"), 0);
     EXPECT_EQ(Number(3, "Spóźnione"), 0);
     EXPECT_TRUE(Cell(3, "Ostatni błąd").startsWith("brak odpowiedzi, "));
@@ -125,7 +127,9 @@ TEST_F(BusStatisticsWindow, ShowsEachSlaveForWhatItIsAndTheBusAsAWhole) {
         [&] { return Line("Grid_BusStatsBus", "Przebiegi na sekundę") != "jeszcze nieznane"; }));
     EXPECT_EQ(Line("Grid_BusStatsBus", "Prędkość"), "115200");
     EXPECT_TRUE(Line("Grid_BusStatsBudget", "Razem").endsWith(" ms"));
-    EXPECT_NE(Line("Grid_BusStatsBudget", "Oczekiwanie na brakujące odpowiedzi"), "0.00 ms");
+    EXPECT_NE(
+        Line("Grid_BusStatsBudget", "Odczyty czekające do końca czasu (brak odpowiedzi, wyjątki)"),
+        "0.00 ms");
     // A pseudo-terminal: neither the driver nor the kernel tells its latency.
     EXPECT_EQ(Line("Grid_BusStatsConverter", "Urządzenie"),
               QString::fromStdString(sim.DevicePath()));

@@ -20,7 +20,11 @@ void BusStatistics::CountRead(const ReadOutcome& o, const PollClock& at) {
     const int64_t afterRequest = std::max<int64_t>(o.endUs - (o.sentUs + requestWire), 0);
     const bool replied = o.kind != ReadOutcomeKind::Timeout;
     const int64_t replyWire = replied ? WireTimeUs(o.replyBytes, o.baudRate) : 0;
-    const bool timed = o.kind == ReadOutcomeKind::Answer || o.kind == ReadOutcomeKind::Exception;
+    const bool timed = o.kind == ReadOutcomeKind::Answer;
+    // A read ends early only once its whole answer is in: a shorter
+    // exception reply is taken at the read's time-out, like none.
+    const bool waitedOut =
+        o.kind == ReadOutcomeKind::Timeout || o.kind == ReadOutcomeKind::Exception;
 
     std::lock_guard guard(mutex_);
     SlaveStatistics& s = Slave(o.slave);
@@ -57,6 +61,7 @@ void BusStatistics::CountRead(const ReadOutcome& o, const PollClock& at) {
         ++s.timedReplies;
         s.totalReplyUs += afterRequest;
     }
+    baudRate_ = o.baudRate;
     if (!passStarted_) return;
     if (timed) ++s.openReplies;
     BusTotals& b = open_;
@@ -64,7 +69,7 @@ void BusStatistics::CountRead(const ReadOutcome& o, const PollClock& at) {
     b.requestWireUs += requestWire;
     b.replyWireUs += replyWire;
     b.gapUs += InterFrameGapUs(o.baudRate);
-    if (o.kind == ReadOutcomeKind::Timeout) b.timeoutWaitUs += afterRequest;
+    if (waitedOut) b.timeoutWaitUs += std::max<int64_t>(afterRequest - replyWire, 0);
     b.baudRate = o.baudRate;
 }
 
@@ -99,7 +104,7 @@ void BusStatistics::CountPassDue(int64_t atUs) {
     passWaiting_ = false;
     // The next request keeps its gap after the last reply anyway: only the
     // wait beyond it is the poll rate's.
-    const int64_t gap = InterFrameGapUs(open_.baudRate);
+    const int64_t gap = InterFrameGapUs(baudRate_);
     open_.rateWaitUs += std::max<int64_t>(atUs - open_.endUs - gap, 0);
 }
 

@@ -41,8 +41,8 @@ struct SlaveStatistics {
     uint64_t exceptions = 0;
     uint64_t badReplies = 0;
     uint64_t lateReplies = 0;
-    // Reply times, from the end of the request on the wire to the end of the
-    // reply, of answers and exception replies.
+    // Reply times of the answers, from the end of the request on the wire to
+    // the end of the reply.
     uint64_t timedReplies = 0;
     int64_t shortestReplyUs = 0;
     int64_t longestReplyUs = 0;
@@ -70,7 +70,7 @@ struct BusTotals {
     int64_t requestWireUs = 0; // requests on the wire at the baud rate
     int64_t replyWireUs = 0;   // replies (answers, exceptions, bad replies) on the wire
     int64_t gapUs = 0;         // the inter-frame gap kept before each request
-    int64_t timeoutWaitUs = 0; // from the end of an unanswered request to its time-out
+    int64_t timeoutWaitUs = 0; // reads waited out to their time-out (none or an exception)
     int64_t rateWaitUs = 0;    // beyond the gap, until the poll rate let a pass start
     int64_t startUs = 0;       // the first pass end
     int64_t endUs = 0;         // the last pass end
@@ -113,6 +113,7 @@ private:
     BusTotals open_;           // counted on in the pass under way
     BusTotals passes_;         // as at the last pass end
     bool passWaiting_ = false; // a pass ended and the next did not fall due yet
+    uint32_t baudRate_ = 0;    // of the last read counted, kept across resets
 };
 
 // The timing of an average pass, worked out from a snapshot: where the time
