@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QTableWidget* MakeGrid(const char* name, QWidget* parent) {
@@ -63,9 +65,16 @@ void ShowLines(QTableWidget* grid, const std::vector<BusStatisticsLine>& lines) 
         SetCell(grid, int(i), 0, lines[i].label);
         SetCell(grid, int(i), 1, lines[i].value, Qt::AlignRight | Qt::AlignVCenter);
     }
-    // Tall enough for every line: the sections do not scroll.
+    // Big enough for every line in full: the sections do not scroll.
     grid->setFixedHeight(grid->verticalHeader()->defaultSectionSize() * int(lines.size()) +
                          2 * grid->frameWidth());
+    int labels = 0;
+    int values = 0;
+    for (const BusStatisticsLine& line : lines) {
+        labels = std::max(labels, grid->fontMetrics().horizontalAdvance(line.label));
+        values = std::max(values, grid->fontMetrics().horizontalAdvance(line.value));
+    }
+    grid->setMinimumWidth(labels + values + 2 * grid->frameWidth() + 24); // the cells' margins
 }
 
 } // namespace
@@ -75,7 +84,7 @@ TFBusStatistics::TFBusStatistics(BusStatistics& statistics, LatencySource latenc
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       statistics_(statistics), latency_(std::move(latency)) {
     setObjectName("TFBusStatistics");
-    resize(860, 620);
+    resize(1040, 640);
     // Closing only hides it; it must not keep the program alive after the main window.
     setAttribute(Qt::WA_QuitOnClose, false);
 
