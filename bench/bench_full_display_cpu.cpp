@@ -23,7 +23,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTest>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -42,6 +43,14 @@ struct Share {
     uint32_t PassesPerSecond = 0;
 };
 
+// Runs the GUI thread's event loop for `ms`, as the program's own loop runs
+// it: blocked until an event is due (QTest::qWait would wake it every 10 ms).
+void RunFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 Share MeasureOnce(FullDisplay& display, int ms) {
     // Recording at "Max " writes a line per pass.
     const uint32_t lines0 = display.Program().Session().Recording().LineNumber();
@@ -49,7 +58,7 @@ Share MeasureOnce(FullDisplay& display, int ms) {
     const double gui0 = FullDisplay::GuiThreadCpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    QTest::qWait(ms);
+    RunFor(ms);
     const double cpu = FullDisplay::ProcessCpuSeconds() - cpu0;
     const double gui = FullDisplay::GuiThreadCpuSeconds() - gui0;
     const double seconds = static_cast<double>(wall.nsecsElapsed()) * 1e-9;
@@ -61,7 +70,7 @@ Share MeasureOnce(FullDisplay& display, int ms) {
 // The median of three windows of `ms`: a burst of other work on the machine
 // in one of them does not count.
 Share Measure(FullDisplay& display, int ms) {
-    QTest::qWait(SettleMs);
+    RunFor(SettleMs);
     std::array<Share, 3> windows;
     for (Share& w : windows)
         w = MeasureOnce(display, ms);
@@ -71,8 +80,9 @@ Share Measure(FullDisplay& display, int ms) {
 }
 
 void Print(const char* name, const Share& share, double limit) {
-    std::printf("%s %6.2f %% of a core / %.0f %% = %.3f  (GUI thread %.2f %%, %u passes/s)\n", name,
-                share.Process, limit, share.Process / limit, share.Gui, share.PassesPerSecond);
+    std::printf("%s %6.2f %% of a core / %.0f %% = %.3f  (GUI thread %.2f %%, other threads %.2f %%, %u passes/s)\n",
+                name, share.Process, limit, share.Process / limit, share.Gui, share.Process - share.Gui,
+                share.PassesPerSecond);
     std::fflush(stdout);
 }
 

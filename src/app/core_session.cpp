@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
 #include <exception>
 #include <string>
@@ -136,6 +137,26 @@ void CoreSession::StopPolling() {
     // The timer first: the port is never closed under a running poll call.
     timer_.SetEnabled(false);
     link_.Close();
+    poll_.OneOffs().FailAll(OneOffResult::LinkGone);
+}
+
+void CoreSession::SendOneOff(OneOffRequest request, QObject* receiver, OneOffDone done) {
+    // From the poll thread or from here: always handed over through the
+    // event queue, to a receiver checked on this thread.
+    OneOffQueue::Done handOver = [this, receiver = QPointer<QObject>(receiver),
+                                  done = std::move(done)](const OneOffOutcome& outcome) {
+        QMetaObject::invokeMethod(
+            this,
+            [receiver, done, outcome] {
+                if (receiver && done) done(outcome);
+            },
+            Qt::QueuedConnection);
+    };
+    if (link_.Online.load() == 0 || !timer_.Enabled()) {
+        handOver(OneOffOutcome{});
+        return;
+    }
+    poll_.OneOffs().Add(std::move(request), std::move(handOver));
 }
 
 // ---- Connection -------------------------------------------------------------

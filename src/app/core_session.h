@@ -105,6 +105,12 @@ public:
     void SetFramePreview(FramePreviewSink* sink);
     // Passes started since the last call.
     uint32_t TakePassCount() { return poll_.PassCount.exchange(0); }
+    // Sends `request` once, between two reads of the poll cycle, and calls
+    // `done` with its outcome on this session's thread, later, never from
+    // within this call, and not at all once `receiver` is gone. Without a
+    // link the outcome is LinkGone; StopPolling ends the waiting ones so.
+    using OneOffDone = std::function<void(const OneOffOutcome&)>;
+    void SendOneOff(OneOffRequest request, QObject* receiver, OneOffDone done);
 
     // ---- The register list: 14 lines per register, the master copy the
     // table is rebuilt from. Change it, then ApplyRegisterList.

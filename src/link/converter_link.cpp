@@ -95,15 +95,17 @@ void CFtdi::AttachTo(CModbus& codec) {
 }
 
 bool CFtdi::SendFrame(void* link, CModbus& codec, uint8_t count) {
+    // The poll cycle checked the link at the start of this call: the write's
+    // own result tells whether it still works, without asking the port again.
     auto& self = *static_cast<CFtdi*>(link);
-    if (!self.CheckStatus())
-        return false;
+    if (self.Status != StatusOk)
+        return self.CheckStatus();
     self.Status = self.driver_.Write(self.Handle, codec.TxBuffer, count, self.BytesWritten);
-    return self.CheckStatus();
+    return self.CheckStatus(false);
 }
 
-bool CFtdi::CheckStatus() {
-    if (Status != StatusDeviceNotFound)
+bool CFtdi::CheckStatus(bool query) {
+    if (query && Status != StatusDeviceNotFound)
         Status = driver_.QueryStatus(Handle, RxQueue, TxQueue, EventStatus);
     if (Status == StatusDeviceNotFound && Online == 0) {
         if (observer_)

@@ -58,8 +58,9 @@ public:
     static bool SendFrame(void* link, CModbus& codec, uint8_t count);
     // Makes SendFrame the codec's SendCallback, with this link as CallbackData.
     void AttachTo(CModbus& codec);
-    // The connection state machine; true while the link works.
-    bool CheckStatus();
+    // The connection state machine; true while the link works. `query`: ask
+    // the port first; false judges the status the last driver call left.
+    bool CheckStatus(bool query = true);
 
     // Why the last Open failed (Reason::None after a good one), for a tooltip.
     const OpenFailure& LastOpenFailure() const { return lastOpenFailure_; }

@@ -55,6 +55,17 @@ bool CModbus::SendRequest(uint8_t slave, uint8_t function, uint16_t address, uin
     return SendCallback ? SendCallback(CallbackData, *this, TxLength) : false;
 }
 
+bool CModbus::SendPdu(uint8_t slave, const uint8_t* pdu, size_t length) {
+    if (length == 0 || length + 3 > BufferSize) return false;
+    TxBuffer[0] = slave;
+    std::memcpy(TxBuffer + 1, pdu, length);
+    const uint16_t crc = Crc16(TxBuffer, length + 1);
+    TxBuffer[length + 1] = static_cast<uint8_t>(crc >> 8);
+    TxBuffer[length + 2] = static_cast<uint8_t>(crc & 0xFF);
+    TxLength = static_cast<uint8_t>(length + 3);
+    return SendCallback ? SendCallback(CallbackData, *this, TxLength) : false;
+}
+
 void CModbus::StoreReply(const uint8_t* block, size_t length) {
     const size_t kept = length <= BufferSize ? length : BufferSize - 1;
     if (kept > 0)

@@ -26,6 +26,10 @@ public:
     // Returns the callback's result (false without a callback).
     bool SendRequest(uint8_t slave, uint8_t function, uint16_t address, uint8_t quantity);
 
+    // Builds slave + `pdu` (function code and data) + CRC in TxBuffer and hands
+    // it to SendCallback; false, and nothing sent, when it does not fit.
+    bool SendPdu(uint8_t slave, const uint8_t* pdu, size_t length);
+
     // Keeps a received block: up to 128 bytes whole, a longer one cut to 127.
     void StoreReply(const uint8_t* block, size_t length);
 

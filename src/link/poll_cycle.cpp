@@ -54,13 +54,17 @@ void PollCycle::MainTimerTimer() {
         std::lock_guard guard(table_.Lock);
         count = table_.Count;
     }
-    if (!link_.CheckStatus() || count <= 0) {
+    const bool linkUp = link_.CheckStatus();
+    if (!linkUp || count <= 0) {
         // A question left open here is lost (with the link, or with the whole
         // list): when polling resumes, ask again rather than read.
         if (!Answered && !TimedOut) resend_ = true;
+        if (!linkUp) oneOffs_.FailAll(OneOffResult::LinkGone);
+        else RunOneOff(); // the bus is free: no register to ask
         return;
     }
     const bool questionOpen = !Answered && !TimedOut && !resend_;
+    if (!questionOpen && RunOneOff()) return;
     if (!PassDue) {
         // Late replies arriving between passes are taken as they come, so
         // their lateness is known to within this interval.
@@ -163,7 +167,7 @@ bool PollCycle::SendNext() {
         }
     }
 
-    if (WaitForQuietLine() != StatusOk) {
+    if (WaitForQuietLine(request_.readTimeoutUs) != StatusOk) {
         resend_ = true; // cancelled or failed: ask this slot again next time
         return false;
     }
@@ -189,17 +193,24 @@ LateReplyGuard::Request PollCycle::SentRequest() const {
 // line has been silent for the inter-frame gap since the last reply, time-out
 // or stray byte (and, after a cancelled read, until its reply has had time to
 // come). Whole frames among what it takes are late replies.
-uint32_t PollCycle::WaitForQuietLine() {
+uint32_t PollCycle::WaitForQuietLine(uint32_t readTimeoutUs) {
     SerialDriver& driver = link_.Driver();
     const SerialHandle handle = link_.Handle;
     const int64_t gapUs = InterFrameGapUs(link_.BaudRate);
-    const int64_t giveUpUs = time_.MonotonicUs() + int64_t(request_.readTimeoutUs) * 2 + gapUs;
+    const int64_t giveUpUs = time_.MonotonicUs() + int64_t(readTimeoutUs) * 2 + gapUs;
     uint32_t timeoutUs = 0;
+    // The status query at the start of this call said whether bytes wait:
+    // with none, the first drain would find nothing.
+    bool drain = link_.RxQueue > 0;
     for (;;) {
         uint32_t got = 0;
-        DriverStatus status = driver.SetReadTimeout(handle, timeoutUs);
-        if (status == StatusOk) status = driver.Read(handle, link_.RxBuffer, DrainChunk, got);
-        if (status != StatusOk) return status;
+        DriverStatus status = StatusOk;
+        if (drain || timeoutUs > 0) {
+            status = driver.SetReadTimeout(handle, timeoutUs);
+            if (status == StatusOk) status = driver.Read(handle, link_.RxBuffer, DrainChunk, got);
+            if (status != StatusOk) return status;
+        }
+        drain = true;
         const int64_t now = time_.MonotonicUs();
         if (got > 0) {
             lineActiveUs_ = now; // a late or stray frame: it is over once the line is quiet

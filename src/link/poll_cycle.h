@@ -35,6 +35,11 @@
 // An exception reply of the slave asked ends the read as a time-out, without
 // a hold: the slave did answer.
 //
+// One-off requests (one_off_requests.h) queued from the GUI thread go out
+// between two reads, before the next read and whether a pass is due or not,
+// one a call, under the same gap and holds; their outcome goes to the
+// request's own callback, never to a register.
+//
 // Slots marked NotPolled (a register whose list line did not convert) are
 // passed over like a held slave's: nothing sent, nothing charged, and the
 // pass still ends at the last slot. With no slot polled, calls send nothing,
@@ -45,6 +50,7 @@
 
 #include "link/bus_statistics.h"
 #include "link/late_replies.h"
+#include "link/one_off_requests.h"
 #include "link/poll_clock.h"
 #include "link/preview_lines.h"
 #include "link/reply_frames.h"
@@ -105,6 +111,9 @@ public:
     // request sent, keeps its data for the store, adds the Rx preview line.
     // Returns 0 for a good reply, ParseReply's other results, or MismatchedReply.
     int HandleReply();
+    // The one-off requests waiting for the bus. The link going down (or
+    // StopPolling) ends those waiting as LinkGone.
+    OneOffQueue& OneOffs() { return oneOffs_; }
     // What is known of slaves answering after their time-out.
     const LateReplyGuard& LateReplies() const { return late_; }
     // Counts of each request's outcome, per slave and for the bus.
@@ -128,7 +137,9 @@ private:
     bool SendNext();
     bool MaySend(uint32_t slot, uint32_t count, int64_t nowUs) const;
     int64_t FirstReleaseUs(uint32_t count) const;
-    uint32_t WaitForQuietLine();
+    uint32_t WaitForQuietLine(uint32_t readTimeoutUs);
+    bool RunOneOff();
+    void ExchangeOneOff(OneOffQueue::Entry& entry);
     void TakeWaitingBytes();
     void ScanDrained(bool lineQuiet, int64_t atUs);
     void ReadReply();
@@ -159,5 +170,6 @@ private:
     uint8_t replyData_[64] = {};
     std::string line_; // preview line being built, reused
     std::chrono::microseconds nextCallDelay_{0};
+    OneOffQueue oneOffs_;
     BusStatistics stats_;
 };

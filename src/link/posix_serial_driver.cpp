@@ -228,12 +228,14 @@ DriverStatus PosixSerialDriver::QueryStatus(SerialHandle handle, uint32_t& rxQue
         return Failed(*port, errno);
     if (pfd.revents & (POLLHUP | POLLERR | POLLNVAL))
         return Failed(*port, ENODEV);
+    // This runs before every request: count the waiting bytes only when poll()
+    // says there are some, and leave the output queue alone (a request is
+    // written whole, so nothing is ever left in it to ask about).
     int rx = 0;
-    int tx = 0;
-    if (::ioctl(port->fd, FIONREAD, &rx) != 0 || ::ioctl(port->fd, TIOCOUTQ, &tx) != 0)
+    if ((pfd.revents & POLLIN) && ::ioctl(port->fd, FIONREAD, &rx) != 0)
         return Failed(*port, errno);
     rxQueue = static_cast<uint32_t>(rx);
-    txQueue = static_cast<uint32_t>(tx);
+    txQueue = 0;
     eventStatus = 0;
     return StatusOk;
 }
@@ -294,6 +296,14 @@ DriverStatus PosixSerialDriver::Read(SerialHandle handle, uint8_t* buffer, uint3
     if (cancelled_.load(std::memory_order_acquire))
         return StatusInterrupted;
     const int64_t deadline = MonotonicNs() + int64_t(port->readTimeoutUs) * 1000;
+    // A read with a time-out is mostly asked for bytes still on the wire (a
+    // reply just requested): wait for them first rather than try a read that
+    // would find nothing. Waiting returns at once when bytes are there.
+    if (port->readTimeoutUs > 0) {
+        const DriverStatus waited = WaitReadable(port->fd, deadline);
+        if (waited != StatusOk)
+            return waited;
+    }
     while (read < count) {
         const ssize_t n = ::read(port->fd, buffer + read, count - read);
         if (n > 0) {

@@ -37,6 +37,11 @@ ReplyShape ExamineReply(const uint8_t* bytes, size_t count, uint8_t slave, uint8
         return HasValidCrc(bytes, 5) ? ReplyShape{ReplyShape::Exception, 5}
                                      : ReplyShape{ReplyShape::Garbage, 0};
     }
+    // Any other function's reply (a write's echo or confirmation) is known by
+    // the length awaited alone.
+    if (ours && bytes[1] == function && !IsReadFunction(function))
+        return count < expectedLength ? ReplyShape{ReplyShape::Incomplete, expectedLength}
+                                      : ReplyShape{ReplyShape::Answer, expectedLength};
     if (count < 3 && !(bytes[1] & 0x80))
         return {ReplyShape::Incomplete, std::max<size_t>(expectedLength, 3)};
     const size_t length = ClaimedReplyLength(bytes, count);

@@ -16,7 +16,8 @@ size_t ClaimedReplyLength(const uint8_t* bytes, size_t count);
 bool HasValidCrc(const uint8_t* frame, size_t length);
 
 // What the bytes at the start of a reply read are, for the request (slave,
-// function) awaiting `expectedLength` bytes.
+// function) awaiting `expectedLength` bytes. A function other than a read's
+// is answered by a frame of that slave and function and that length.
 struct ReplyShape {
     enum Kind {
         Incomplete, // more bytes are needed to tell: `length` in all

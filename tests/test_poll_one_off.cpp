@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One-off requests in the poll cycle on the scripted line: a late reply to
+// one is never a register's, a held slave's request waits for the hold, and
+// a link gone ends those waiting.
+#include "link/converter_link.h"
+#include "link/modbus_codec.h"
+#include "link/poll_cycle.h"
+#include "registers/register_definition.h"
+#include "support/fake_serial_driver.h"
+#include "support/modbus_slave_model.h"
+#include "support/recording_link_observer.h"
+#include "support/recording_preview_sink.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr int64_t Ms = 1000;
+
+class PollOneOffTest : public ::testing::Test {
+protected:
+    FakeTimeSource clock;
+    FakeSerialDriver driver{clock};
+    RecordingLinkObserver observer;
+    CFtdi link{driver, &observer};
+    CModbus codec;
+    RegisterTable table;
+    PollCycle poll{table, codec, link, clock};
+    ModbusSlaveModel slaves;
+    RecordingPreviewSink preview;
+    std::optional<OneOffOutcome> outcome;
+
+    void SetUp() override {
+        link.AttachTo(codec);
+        poll.DecimalSeparator = '.';
+        poll.SetPreviewSink(&preview);
+        driver.SetResponder([this](const ByteVector& request) { return slaves(request); });
+        link.SelectBaudRate(4);
+        link.Open("FT232R USB UART");
+    }
+    // One DWORD of `slave` at address 0 in slot 0.
+    void PollOneRegister(int slave) {
+        std::lock_guard guard(table.Lock);
+        RegisterDefinition& reg = table.Registers[0];
+        reg.Slave = slave;
+        reg.Address = 0;
+        reg.WordCount = 2;
+        reg.ValType = static_cast<int32_t>(ValueType::DWord);
+        reg.Name = "R0";
+        table.Count = 1;
+    }
+    void Queue(const OneOffRequest& request) {
+        poll.OneOffs().Add(request, [this](const OneOffOutcome& o) { outcome = o; });
+    }
+    void Tick() {
+        clock.Advance(1 * Ms);
+        poll.MainTimerTimer();
+    }
+    RegisterDefinition Slot(int slot) {
+        std::lock_guard guard(table.Lock);
+        return table.Registers[size_t(slot)];
+    }
+    size_t WritesOf(uint8_t function) const {
+        const auto writes = driver.Writes();
+        return size_t(std::count_if(writes.begin(), writes.end(), [&](const auto& w) {
+            return w.bytes.size() > 1 && w.bytes[1] == function;
+        }));
+    }
+};
+
+TEST_F(PollOneOffTest, ALateReplyToAOneOffReadIsNeverARegistersValue) {
+    PollOneRegister(1);
+    Tick();
+    const std::array<uint8_t, 4> polled{0, 100, 0, 101}; // the model's registers 0 and 1
+    ASSERT_EQ(Slot(0).RawData, polled);
+    // The one-off asks the very question the register asks; its answer comes
+    // after its time-out, with data no register of the model holds.
+    bool lateOnce = true;
+    driver.SetResponder([&](const ByteVector& request) {
+        FakeSerialDriver::Reply reply = slaves(request);
+        if (lateOnce) {
+            lateOnce = false;
+            reply = {ModbusReply(1, 3, {0xDE, 0xAD, 0xBE, 0xEF}), 60 * Ms};
+        }
+        return reply;
+    });
+    Queue(OneOffRequest::Read(1, 3, 0, 2, 20 * Ms));
+    Tick();
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->Result, OneOffResult::Timeout);
+    EXPECT_FALSE(outcome->Sent.empty());
+
+    bool sawLate = false;
+    for (int i = 0; i < 400; ++i) {
+        Tick();
+        const RegisterDefinition reg = Slot(0);
+        ASSERT_NE(reg.RawData, (std::array<uint8_t, 4>{0xDE, 0xAD, 0xBE, 0xEF}))
+            << "after " << i << " calls";
+        EXPECT_EQ(reg.LateReplyMs, 0u) << "the late reply is the one-off's, not the register's";
+        for (const auto& [kind, text] : preview.Take()) {
+            if (kind != PreviewLineKind::RxLate) continue;
+            sawLate = true;
+            EXPECT_EQ(text.rfind("Slave 1 Rx:", 0), 0u) << "named for no register: " << text;
+        }
+    }
+    EXPECT_TRUE(sawLate) << "shown as a late reply";
+    EXPECT_EQ(Slot(0).RawData, polled) << "polling went on";
+    EXPECT_EQ(Slot(0).TimeoutCount, 0u);
+}
+
+TEST_F(PollOneOffTest, AHeldSlavesRequestWaitsForTheHoldToEnd) {
+    PollOneRegister(2);
+    slaves.silent = {2};
+    driver.RecordWrites(true);
+    Tick(); // the register's read times out: slave 2 is held
+    ASSERT_EQ(Slot(0).TimeoutCount, 1u);
+    const int64_t heldUntil = poll.LateReplies().HeldUntilUs(2);
+    ASSERT_GT(heldUntil, clock.MonotonicUs());
+
+    OneOffRequest write;
+    write.Slave = 2;
+    write.Pdu = {6, 0, 0, 0, 1};
+    write.Expect = OneOffRequest::ReplyKind::Echo;
+    write.TimeoutUs = 20 * Ms;
+    Queue(write);
+    while (!outcome && clock.MonotonicUs() < heldUntil + 100 * Ms) {
+        Tick();
+        if (clock.MonotonicUs() < heldUntil) {
+            ASSERT_EQ(WritesOf(6), 0u) << "sent while held";
+        }
+    }
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(WritesOf(6), 1u);
+    EXPECT_EQ(outcome->Result, OneOffResult::Timeout);
+}
+
+TEST_F(PollOneOffTest, TheLinkGoneEndsTheWaitingRequests) {
+    PollOneRegister(1);
+    Tick();
+    const size_t written = driver.WriteCount();
+    Queue(OneOffRequest::Read(1, 3, 0, 2, 20 * Ms));
+    driver.Unplug();
+    Tick();
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->Result, OneOffResult::LinkGone);
+    EXPECT_TRUE(outcome->Sent.empty());
+    EXPECT_EQ(driver.WriteCount(), written);
+}
+
+TEST_F(PollOneOffTest, AWrongEchoIsABadReply) {
+    PollOneRegister(1);
+    Tick();
+    driver.SetResponder([&](const ByteVector& request) -> FakeSerialDriver::Reply {
+        if (request[1] != 6) return slaves(request);
+        return {WithModbusCrc({request[0], 6, 0, 0, 0, 2}), 1 * Ms}; // 2, not the 1 asked
+    });
+    OneOffRequest write;
+    write.Slave = 1;
+    write.Pdu = {6, 0, 0, 0, 1};
+    write.Expect = OneOffRequest::ReplyKind::Echo;
+    write.TimeoutUs = 20 * Ms;
+    Queue(write);
+    Tick();
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->Result, OneOffResult::BadReply);
+    EXPECT_EQ(outcome->Reply, WithModbusCrc({1, 6, 0, 0, 0, 2}));
+}
+
+TEST_F(PollOneOffTest, GoesOutWithAnEmptyTableAndBetweenPasses) {
+    Queue(OneOffRequest::Read(1, 4, 7, 1, 20 * Ms));
+    Tick();
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->Result, OneOffResult::Reply);
+    EXPECT_EQ(outcome->ReadData(), (std::vector<uint8_t>{0, 107}));
+
+    // One pass a minute: the request does not wait for the next pass.
+    PollOneRegister(1);
+    poll.MaxReadFreq = 4;
+    Tick();
+    Tick();
+    outcome.reset();
+    Queue(OneOffRequest::Read(1, 3, 3, 1, 20 * Ms));
+    Tick();
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->Result, OneOffResult::Reply);
+}
+
+} // namespace
