@@ -40,6 +40,7 @@ TEST(DisplayWidgets, ConstructionDefaults) {
     EXPECT_EQ(bar.Maximum(), 255);
     EXPECT_EQ(bar.Minimum(), 0);
     EXPECT_EQ(bar.Position(), 0);
+    EXPECT_FALSE(bar.HasValue());
     EXPECT_EQ(bar.cursor().shape(), Qt::PointingHandCursor);
 
     TDisplayGAUGE gauge;
@@ -49,6 +50,9 @@ TEST(DisplayWidgets, ConstructionDefaults) {
     EXPECT_EQ(gauge.MaxValue(), 200);
     EXPECT_EQ(gauge.Progress(), 100);
     EXPECT_TRUE(gauge.CalcPercents());
+    EXPECT_FALSE(gauge.HasValue());
+    EXPECT_EQ(gauge.Text(), "---") << "no value given yet";
+    gauge.SetHasValue(true);
     EXPECT_EQ(gauge.Text(), "50%");
     EXPECT_EQ(gauge.cursor().shape(), Qt::PointingHandCursor);
 }
@@ -133,6 +137,7 @@ TEST(DisplayWidgets, TextSizesItself) {
 
 TEST(DisplayWidgets, GaugeRangeAcceptedWhateverItWasBefore) {
     TDisplayGAUGE gauge;
+    gauge.SetHasValue(true);  // its text tells the progress
     gauge.SetRange(300, 500); // above the old maximum
     EXPECT_EQ(gauge.MinValue(), 300);
     EXPECT_EQ(gauge.MaxValue(), 500);
@@ -169,7 +174,8 @@ TEST(DisplayWidgets, BargraphKeepsAnyPositionAndNoNegativeMaximum) {
     EXPECT_EQ(bar.Maximum(), 0);
 }
 
-// The filled part is drawn in ForeColor, the rest in BackColor, for every kind.
+// The filled part is drawn in ForeColor, the rest in BackColor, for every
+// kind; before any value, none is filled.
 TEST(DisplayWidgets, GaugeDrawsFilledAndEmptyParts) {
     const QColor fore(200, 0, 0), back(0, 0, 200);
     struct Case {
@@ -188,6 +194,8 @@ TEST(DisplayWidgets, GaugeDrawsFilledAndEmptyParts) {
         gauge.resize(c.size);
         gauge.SetForeColor(FromQColor(fore));
         gauge.SetBackColor(FromQColor(back));
+        EXPECT_EQ(gauge.grab().toImage().pixelColor(c.filled), back)
+            << "kind " << c.kind << ": without a value no part is reached";
         gauge.SetProgress(150);
         const QImage image = gauge.grab().toImage();
         EXPECT_EQ(image.pixelColor(c.filled), fore) << "kind " << c.kind;

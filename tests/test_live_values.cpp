@@ -131,6 +131,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, LivePageLate,
                                            LateCase{7, 100, "Late 100 ms", 90},
                                            LateCase{0, 45, "12.5", 40}));
 
+struct StaleCase {
+    const char* name;
+    bool connected;
+    bool stale;
+    int64_t readSecondsAgo; // -1: never read
+    uint32_t timeouts;
+    const char* field;
+    const char* status; // Polish; the English age is "N s old"
+    const char* age;
+};
+
+class LivePageStale : public ::testing::TestWithParam<StaleCase> {};
+
+TEST_P(LivePageStale, AStaleValueIsMarkedWithItsAgeInTheStatus) {
+    const StaleCase& c = GetParam();
+    constexpr int64_t Now = 5'000'000'000;
+    RegisterTable table;
+    Fill(table, 2);
+    RegisterDefinition& r = table.Registers[1];
+    r.Stale = c.stale;
+    r.LastGoodUs = c.readSecondsAgo < 0 ? 0 : Now - c.readSecondsAgo * 1'000'000 - 400'000;
+    r.TimeoutCount = c.timeouts;
+    const LiveSlotView v = ComputeLivePage(table, c.connected, Language::Polish, Now)[1];
+    EXPECT_EQ(v.Stale, c.stale || (!c.connected && c.readSecondsAgo >= 0));
+    EXPECT_EQ(v.Field, c.field);
+    EXPECT_EQ(v.Status, c.status);
+    EXPECT_EQ(v.Age, c.age);
+    const std::string english = ComputeLivePage(table, c.connected, Language::English, Now)[1].Age;
+    EXPECT_EQ(english, *c.age ? std::to_string(c.readSecondsAgo) + " s old" : "");
+    EXPECT_FALSE(ComputeLivePage(table, c.connected, Language::Polish, Now)[0].Stale)
+        << "its neighbour, fresh" << (c.connected ? "" : " and never read");
+    EXPECT_EQ(ComputeLivePage(table, c.connected)[1].Age, "") << "no clock, no age";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LivePageStale,
+    ::testing::Values(
+        StaleCase{"Fresh", true, false, 3, 0, "12.5 kW", "12.5", ""},
+        StaleCase{"FirstMiss", true, true, 12, 1, "12.5 kW", "Timeout, sprzed 12 s", "sprzed 12 s"},
+        StaleCase{"SlaveHeldWithoutAMissOfItsOwn", true, true, 0, 0, "12.5 kW", "12.5, sprzed 0 s",
+                  "sprzed 0 s"},
+        StaleCase{"FifthMissKeepsTheDashes", true, true, 75, 5, "-----------",
+                  "Timeout, sprzed 75 s", "sprzed 75 s"},
+        StaleCase{"NeverRead", true, true, -1, 1, "12.5 kW", "Timeout", ""},
+        StaleCase{"LinkClosed", false, true, 30, 0, "-----------", "---", "sprzed 30 s"},
+        StaleCase{"LinkClosedNeverRead", false, false, -1, 0, "-----------", "---", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(LivePage, SuggestedTimeoutCoversTheReplyWithAMarginUpToTheEditorsLimit) {
     EXPECT_EQ(SuggestedTimeout(5, 45, 20), 40u);
     EXPECT_EQ(SuggestedTimeout(0, 16, 15), 10u);

@@ -8,9 +8,11 @@
 #include "app/ui/settings_page.h"
 #include "numbers/number_format.h"
 #include "registers/ui/register_editor_panel.h"
+#include "support/fake_time_source.h"
 #include "support/main_window_controls.h"
 #include "support/message_box_recorder.h"
 #include "support/modal_answer.h"
+#include "widgets/dimmed.h"
 #include "widgets/field_colours.h"
 #include "widgets/lamp.h"
 #include "widgets/shrink_to_fit.h"
@@ -30,12 +32,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSystemTrayIcon>
 #include <QStyle>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
-#include <QTextBlock>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -488,6 +490,80 @@ TEST(LivePage, ASlaveAnsweringAfterItsTimeOutIsNamedWithAHintToRaiseIt) {
     EXPECT_TRUE(Control<QPlainTextEdit>(w, "RichEdit_RegStatus")->toolTip().isEmpty());
 }
 
+// Pixels of `field` drawn in the live values' full orange, as the window shows them.
+int FullOrangePixels(QLineEdit* field) {
+    const QImage image =
+        field->window()
+            ->grab(QRect(field->mapTo(field->window(), QPoint(0, 0)), field->size()))
+            .toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 120 && c.green() < 200 && c.blue() < 60) ++count;
+        }
+    return count;
+}
+
+TEST(LivePage, AStaleValueIsDimmedWithItsAgeInTheTooltipAndTheStatusLine) {
+    FakeTimeSource clock;
+    SessionParts parts;
+    parts.Time = &clock;
+    CoreSession session({}, std::move(parts));
+    TFMain w{session};
+    w.show();
+    SetRegisters(w, {{"Moc", "12.5", "kW"}, {"Temp", "21.0", "°C"}});
+    RegisterTable& table = w.Session().Table();
+    const auto setRead = [&](int slot, int64_t agoUs, bool stale, uint32_t timeouts) {
+        std::lock_guard guard(table.Lock);
+        RegisterDefinition& r = table.Registers[size_t(slot)];
+        r.LastGoodUs = clock.MonotonicUs() - agoUs;
+        r.Stale = stale;
+        r.TimeoutCount = timeouts;
+    };
+    setRead(0, 0, false, 0);
+    setRead(1, 12'300'000, true, 1);
+    w.ShowLinkConnected();
+    w.DisplayTimerTimer();
+    auto* fresh = Numbered<QLineEdit>(w, "Edit_Disp", 0);
+    auto* stale = Numbered<QLineEdit>(w, "Edit_Disp", 1);
+    EXPECT_FALSE(IsDimmed(fresh));
+    EXPECT_TRUE(IsDimmed(stale));
+    EXPECT_EQ(stale->text(), "21.0 °C") << "the text stays as it is";
+    EXPECT_GT(FullOrangePixels(fresh), 0);
+    EXPECT_EQ(FullOrangePixels(stale), 0);
+    EXPECT_EQ(stale->toolTip(), "<p>sprzed 12 s</p>");
+    EXPECT_TRUE(fresh->toolTip().isEmpty());
+    EXPECT_EQ(Part<TRegistersPage>(w).StatusLine(1), "Timeout, sprzed 12 s");
+    EXPECT_EQ(Part<TRegistersPage>(w).StatusLine(0), "12.5");
+
+    clock.Advance(3'000'000);
+    w.SetLanguage(Language::English);
+    w.DisplayTimerTimer();
+    EXPECT_EQ(stale->toolTip(), "<p>15 s old</p>");
+    EXPECT_EQ(Part<TRegistersPage>(w).StatusLine(1), "Timeout, 15 s old");
+
+    setRead(1, 0, false, 0); // read again
+    w.DisplayTimerTimer();
+    EXPECT_FALSE(IsDimmed(stale));
+    EXPECT_GT(FullOrangePixels(stale), 0);
+    EXPECT_TRUE(stale->toolTip().isEmpty());
+    EXPECT_EQ(Part<TRegistersPage>(w).StatusLine(1), "21.0");
+
+    // Disconnected: every value read so far is old.
+    clock.Advance(2'000'000);
+    w.Session().StopPolling();
+    w.ShowLinkDisconnected();
+    w.DisplayTimerTimer();
+    for (QLineEdit* field : {fresh, stale}) {
+        EXPECT_TRUE(IsDimmed(field));
+        EXPECT_EQ(field->text(), Dashes);
+    }
+    EXPECT_EQ(fresh->toolTip(), "<p>5 s old</p>");
+    EXPECT_EQ(stale->toolTip(), "<p>2 s old</p>");
+    EXPECT_EQ(Part<TRegistersPage>(w).StatusLine(1), "---");
+}
+
 TEST(LivePage, ARegisterLeavingTheTableKeepsItsTextsGreyed) {
     CoreSession session;
     TFMain w{session};
@@ -542,9 +618,7 @@ TEST(LivePage, AValueAndItsUnitAreNeverCut) {
     w.ShowLinkConnected();
     QLineEdit* field = Numbered<QLineEdit>(w, "Edit_Disp", 0);
     // Each page as it shows: a page behind another takes its texts when it shows.
-    const auto show = [&](const char* page) {
-        pages->setCurrentWidget(Control<QWidget>(w, page));
-    };
+    const auto show = [&](const char* page) { pages->setCurrentWidget(Control<QWidget>(w, page)); };
     for (int language : {0, 1}) {
         Control<QComboBox>(w, "siLangCombo1")->setCurrentIndex(language);
         const QFont designed = field->font();
@@ -607,7 +681,8 @@ TEST(LivePage, AFieldDrawnFromItsKeptPanelLooksAsDrawnAfresh) {
     QLineEdit* field = Numbered<QLineEdit>(w, "Edit_Disp", 0);
     const auto drawn = [&](QStyle* style) {
         field->setStyle(style);
-        return w.grab(field->geometry().translated(field->parentWidget()->mapTo(&w, QPoint()))).toImage();
+        return w.grab(field->geometry().translated(field->parentWidget()->mapTo(&w, QPoint())))
+            .toImage();
     };
     QStyle* kept = field->style();
     ASSERT_NE(kept, QApplication::style()) << "the field keeps its panel";
@@ -648,8 +723,8 @@ TEST(Window, PagesDrawnFromKeptFramesLookAsDrawnAfresh) {
         for (int y = 0; y < afresh.height(); ++y)
             for (int x = 0; x < afresh.width(); ++x) {
                 const QRgb a = fromPictures.pixel(x, y), b = afresh.pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                  std::abs(qBlue(a) - qBlue(b))});
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)),
+                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
             }
         EXPECT_LE(worst, 1) << "page " << page;
     }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <set>
 
@@ -892,6 +893,104 @@ TEST_F(PollCycleTest, RateDisplayCountsPassesPerSecondAndRestarts) {
     EXPECT_EQ(poll.FreqMesTimerTimer(), "data/sec: 0");
     poll.PassCount = 7;
     EXPECT_EQ(poll.FreqMesTimerTimer(2000), "data/sec: 3");
+}
+
+// ---- Stale values --------------------------------------------------------------------------
+
+TEST_F(PollCycleTest, AValueIsStaleFromItsFirstFailedReadUntilItsNextGoodOne) {
+    SetRegisters({1});
+    Connect();
+    Tick();
+    ASSERT_FALSE(Slot(0).Stale);
+    const int64_t readAt = clock.MonotonicUs();
+    EXPECT_EQ(Slot(0).LastGoodUs, readAt);
+
+    slaves.silent = {1};
+    Tick();
+    EXPECT_TRUE(Slot(0).Stale) << "at the first time-out, not the fifth";
+    EXPECT_EQ(Slot(0).TimeoutCount, 1u);
+    EXPECT_EQ(Slot(0).LastGoodUs, readAt) << "kept: its age is told from it";
+
+    slaves.silent.clear();
+    const size_t asked = driver.WriteCount();
+    while (driver.WriteCount() == asked) {
+        EXPECT_TRUE(Slot(0).Stale) << "while its slave is held";
+        Tick();
+    }
+    EXPECT_FALSE(Slot(0).Stale);
+    EXPECT_EQ(Slot(0).LastGoodUs, clock.MonotonicUs());
+}
+
+struct StaleCase {
+    const char* name;
+    std::function<FakeSerialDriver::Reply(const ByteVector&)> slave7; // its reply to a request
+    bool askedStale;  // the register whose read it was
+    bool othersStale; // the slave's other registers
+};
+
+class StaleAfterRead : public PollCycleTest, public ::testing::WithParamInterface<StaleCase> {};
+
+// Five registers of slave 7, then one of slave 1; slave 7 answers its next read so.
+TEST_P(StaleAfterRead, TheSlaveOfARequestWithoutAUsableReplyGoesStaleAtOnce) {
+    const StaleCase& c = GetParam();
+    SetRegisters({7, 7, 7, 7, 7, 1});
+    Connect();
+    Ticks(6);
+    for (int slot = 0; slot < 6; ++slot)
+        ASSERT_FALSE(Slot(slot).Stale) << slot;
+    driver.SetResponder([this, &c](const ByteVector& request) {
+        return request[0] == 7 ? c.slave7(request) : slaves(request);
+    });
+    Tick(); // slot 0
+    EXPECT_EQ(Slot(0).Stale, c.askedStale);
+    for (int slot = 1; slot < 5; ++slot) {
+        EXPECT_EQ(Slot(slot).Stale, c.othersStale) << slot;
+        EXPECT_EQ(Slot(slot).TimeoutCount, 0u) << "the misses stay counted per read";
+    }
+    EXPECT_FALSE(Slot(5).Stale) << "another slave";
+}
+
+FakeSerialDriver::Reply Silent(const ByteVector&) {
+    return {};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, StaleAfterRead,
+    ::testing::Values(
+        StaleCase{"TimeOut", Silent, true, true},
+        StaleCase{"BadCrc",
+                  [](const ByteVector&) {
+                      ByteVector f = ModbusReply(7, 3, {0x00, 0x07});
+                      f.back() ^= 0x01;
+                      return FakeSerialDriver::Reply{f, 2000};
+                  },
+                  true, true},
+        StaleCase{"ExceptionReply",
+                  [](const ByteVector&) {
+                      return FakeSerialDriver::Reply{WithModbusCrc({0x07, 0x83, 0x02}), 2000};
+                  },
+                  true, false},
+        StaleCase{"GoodReply", [](const ByteVector& r) { return ModbusSlaveModel{}(r); }, false,
+                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PollCycleTest, EveryValueIsStaleOnceTheLinkIsGoneAndFreshAgainWhenRead) {
+    SetRegisters({1, 2, 3});
+    Connect();
+    Ticks(3);
+    const int64_t firstReadAt = Slot(0).LastGoodUs;
+    driver.Unplug();
+    Tick();
+    for (int slot = 0; slot < 3; ++slot)
+        EXPECT_TRUE(Slot(slot).Stale) << slot;
+    EXPECT_EQ(Slot(0).LastGoodUs, firstReadAt);
+    EXPECT_EQ(Slot(0).TimeoutCount, 0u) << "nothing charged";
+
+    driver.Replug();
+    link.Open("FT232R USB UART");
+    Tick();
+    EXPECT_FALSE(Slot(0).Stale) << "read again";
+    EXPECT_TRUE(Slot(1).Stale) << "not yet read again";
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "visualisation/ui/edit_display_text.h"
 #include "visualisation/ui/edit_display_val.h"
 #include "visualisation/ui/visualisation_window.h"
+#include "widgets/dimmed.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,7 +44,10 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -99,6 +103,7 @@ protected:
         r.ValueText = text;
         r.Unit = unit;
         r.TimeoutCount = timeouts;
+        r.LastGoodUs = 1; // read by the poll cycle
     }
 
     void Unlock() {
@@ -230,6 +235,7 @@ void Reg(RegisterTable& t, int slot, const char* name, float value, const char* 
     r.ValueText = text;
     r.Unit = unit;
     r.TimeoutCount = timeouts;
+    r.LastGoodUs = 1; // read by the poll cycle
     t.Count = std::max(t.Count, slot + 1);
 }
 
@@ -318,6 +324,112 @@ INSTANTIATE_TEST_SUITE_P(
                    [](RegisterTable& t) { Reg(t, 0, "G", -3.7f, ""); }, "-3 47%"},
         UpdateCase{"a text never shows a register", "text", "text=Kocioł\nregisterName=T",
                    [](RegisterTable& t) { Reg(t, 0, "T", 1, "1.0"); }, "Kocioł"}));
+
+// ---- Values that are missing or old ----------------------------------------------------
+
+// A bar and a needle gauge bound to G.
+const QByteArray BarAndGaugeOfG =
+    "[Components]\nDispBAR_Count=1\nDispGAUGE_Count=1\n"
+    "[dispBAR0]\nposLeft=10\nposTop=10\nMax=100\norientation=1\nregisterName=G\n"
+    "[dispGAUGE0]\nposLeft=60\nposTop=10\nStyle=4\n"
+    "registerName=G\n";
+
+// Pixels of `w` in the bar's green fill.
+int GreenPixels(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.green() > 140 && c.red() < 90 && c.blue() < 90) ++count;
+        }
+    return count;
+}
+
+struct NoValueCase {
+    const char* name;
+    std::function<void(RegisterTable&)> registers;
+};
+
+class NoValueSinceBound : public VisualisationWindowTest,
+                          public ::testing::WithParamInterface<NoValueCase> {};
+
+TEST_P(NoValueSinceBound, BarAndGaugeShowTheyHaveNoneUntilAValidValueComes) {
+    Start(BarAndGaugeOfG);
+    auto* bar = WidgetsOf<TDisplayBARGRAPH>(*window).at(0);
+    auto* gauge = WidgetsOf<TDisplayGAUGE>(*window).at(0);
+    GetParam().registers(table);
+    window->UpdateWidgets();
+    EXPECT_FALSE(bar->HasValue());
+    EXPECT_EQ(GreenPixels(bar), 0) << "not the full bar of its position 0";
+    EXPECT_FALSE(gauge->HasValue());
+    EXPECT_EQ(gauge->Text(), "---") << "not the 50% of its construction";
+
+    Reg(table, 0, "G", 50, "50.0");
+    window->UpdateWidgets();
+    EXPECT_TRUE(bar->HasValue());
+    EXPECT_GT(GreenPixels(bar), 0);
+    EXPECT_EQ(bar->Position(), 50) << "a vertical bar counts from its top";
+    EXPECT_EQ(gauge->Text(), "25%");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoValueSinceBound,
+    ::testing::Values(NoValueCase{"NameNotInTheList",
+                                  [](RegisterTable& t) { Reg(t, 0, "H", 50, "50.0"); }},
+                      NoValueCase{"NotANumber",
+                                  [](RegisterTable& t) {
+                                      Reg(t, 0, "G", std::numeric_limits<float>::quiet_NaN(),
+                                          "NaN");
+                                  }},
+                      NoValueCase{"SlaveNeverAnswered",
+                                  [](RegisterTable& t) {
+                                      Reg(t, 0, "G", 0, "", "", 3);
+                                      t.Registers[0].LastGoodUs = 0;
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VisualisationWindowTest, AValueOnceShownStaysUntilTheWidgetIsBoundToAnotherRegister) {
+    Start(BarAndGaugeOfG);
+    auto* gauge = WidgetsOf<TDisplayGAUGE>(*window).at(0);
+    Reg(table, 0, "G", 50, "50.0");
+    window->UpdateWidgets();
+    ASSERT_EQ(gauge->Text(), "25%");
+    table.Registers[0].Value = std::numeric_limits<float>::quiet_NaN();
+    window->UpdateWidgets();
+    EXPECT_EQ(gauge->Text(), "25%") << "it keeps its last value, as before";
+    gauge->RegisterName = "H"; // as the editor binds it
+    window->UpdateWidgets();
+    EXPECT_EQ(gauge->Text(), "---");
+}
+
+TEST_F(VisualisationWindowTest, WidgetsOfAStaleValueAreDimmedTheirTextsKept) {
+    Start(OneOfEach);
+    for (auto* val : WidgetsOf<TDisplayVAL>(*window))
+        val->RegisterName = "G";
+    WidgetsOf<TDisplayBARGRAPH>(*window).at(0)->RegisterName = "G";
+    WidgetsOf<TDisplayGAUGE>(*window).at(0)->RegisterName = "G";
+    WidgetsOf<TDisplayTEXT>(*window).at(0)->RegisterName = "G";
+    Reg(table, 0, "G", 50, "50.0", " bar");
+    const auto dimmed = [this] {
+        std::vector<bool> d;
+        d.push_back(IsDimmed(WidgetsOf<TDisplayVAL>(*window).at(0)));
+        d.push_back(IsDimmed(WidgetsOf<TDisplayBARGRAPH>(*window).at(0)));
+        d.push_back(IsDimmed(WidgetsOf<TDisplayGAUGE>(*window).at(0)));
+        d.push_back(IsDimmed(WidgetsOf<TDisplayTEXT>(*window).at(0)));
+        return d;
+    };
+    window->UpdateWidgets();
+    EXPECT_EQ(dimmed(), (std::vector<bool>{false, false, false, false}));
+    table.Registers[0].Stale = true;
+    window->UpdateWidgets();
+    EXPECT_EQ(dimmed(), (std::vector<bool>{true, true, true, false}));
+    EXPECT_EQ(WidgetsOf<TDisplayVAL>(*window).at(0)->DisplayText(), "50.0 bar");
+    EXPECT_EQ(WidgetsOf<TDisplayGAUGE>(*window).at(0)->Text(), "25%");
+    table.Registers[0].Stale = false;
+    window->UpdateWidgets();
+    EXPECT_EQ(dimmed(), (std::vector<bool>{false, false, false, false}));
+}
 
 TEST_F(VisualisationWindowTest, WidgetKeepsItsLastDisplayWhenItsRegisterGoes) {
     Start(OneOfEach);

@@ -6,6 +6,7 @@
 #include "link/posix_serial_driver.h"
 #include "recording/record_line.h"
 #include "registers/register_table_rebuild.h"
+#include "registers/stale_values.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,6 +138,7 @@ void CoreSession::StopPolling() {
     // The timer first: the port is never closed under a running poll call.
     timer_.SetEnabled(false);
     link_.Close();
+    MarkAllStale(table_); // no call runs now: every value read is old from here on
     poll_.OneOffs().FailAll(OneOffResult::LinkGone);
 }
 

@@ -105,6 +105,9 @@ public:
     void SetFramePreview(FramePreviewSink* sink);
     // Passes started since the last call.
     uint32_t TakePassCount() { return poll_.PassCount.exchange(0); }
+    // Now on the poll cycle's monotonic clock: what the age of a stale value
+    // is counted against. Safe on any thread.
+    int64_t MonotonicUs() const { return time_.MonotonicUs(); }
     // Sends `request` once, between two reads of the poll cycle, and calls
     // `done` with its outcome on this session's thread, later, never from
     // within this call, and not at all once `receiver` is gone. Without a

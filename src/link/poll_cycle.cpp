@@ -6,6 +6,7 @@
 #include "link/modbus_codec.h"
 #include "link/poll_rate.h"
 #include "registers/register_definition.h"
+#include "registers/stale_values.h"
 
 #include <algorithm>
 #include <charconv>
@@ -55,6 +56,11 @@ void PollCycle::MainTimerTimer() {
         count = table_.Count;
     }
     const bool linkUp = link_.CheckStatus();
+    if (linkUp != linkUpSeen_) {
+        // Values read before the link went are old from that moment on.
+        if (!linkUp) MarkAllStale(table_);
+        linkUpSeen_ = linkUp;
+    }
     if (!linkUp || count <= 0) {
         // A question left open here is lost (with the link, or with the whole
         // list): when polling resumes, ask again rather than read.
@@ -346,7 +352,7 @@ void PollCycle::ReadReply() {
         else
             late_.Unanswered(slave, SentRequest());
         CountRead(result == 0 ? ReadOutcomeKind::Answer : ReadOutcomeKind::BadReply);
-        StoreOutcome(true, result);
+        StoreOutcome(true, result, result != 0);
         return;
     }
     TimedOut = true;
@@ -355,7 +361,7 @@ void PollCycle::ReadReply() {
         late_.Answered(slave); // it did answer, only not with data
     else
         late_.Unanswered(slave, SentRequest());
-    StoreOutcome(false, -1);
+    StoreOutcome(false, -1, end != ReadEnd::Exception);
     Preview(PreviewLineKind::Timeout);
 }
 
@@ -421,7 +427,7 @@ int PollCycle::HandleReply() {
 
 // Charges the outcome of the read to its slot, unless the table was rebuilt
 // under it so that the slot now asks something else.
-void PollCycle::StoreOutcome(bool complete, int result) {
+void PollCycle::StoreOutcome(bool complete, int result, bool slaveSilent) {
     int count = 0;
     {
         std::lock_guard guard(table_.Lock);
@@ -441,6 +447,10 @@ void PollCycle::StoreOutcome(bool complete, int result) {
                     reg.LateTimeoutMs = 0;
                 }
             }
+            if (complete && result == 0)
+                NoteGoodRead(reg, time_.MonotonicUs());
+            else
+                NoteFailedRead(table_, static_cast<int>(request_.slot), slaveSilent);
         }
     }
     EndPassIfLast(count);

@@ -35,6 +35,10 @@
 // An exception reply of the slave asked ends the read as a time-out, without
 // a hold: the slave did answer.
 //
+// Stale values (registers/stale_values.h): a good reply makes its value fresh;
+// any other outcome makes it stale, and one that holds the slave makes every
+// register of that slave stale; a link found gone makes every value stale.
+//
 // One-off requests (one_off_requests.h) queued from the GUI thread go out
 // between two reads, before the next read and whether a pass is due or not,
 // one a call, under the same gap and holds; their outcome goes to the
@@ -146,7 +150,8 @@ private:
     void SetAside(uint32_t& have, size_t length);
     void OnLateFrame(const uint8_t* frame, size_t length, int64_t atUs, bool duringOwnRead);
     LateReplyGuard::Request SentRequest() const;
-    void StoreOutcome(bool complete, int result);
+    // `slaveSilent`: the read ended without a usable reply, so the slave is held.
+    void StoreOutcome(bool complete, int result, bool slaveSilent);
     void EndPassIfLast(int count);
     void Preview(PreviewLineKind kind);
     void CountRead(ReadOutcomeKind kind);
@@ -170,6 +175,7 @@ private:
     uint8_t replyData_[64] = {};
     std::string line_; // preview line being built, reused
     std::chrono::microseconds nextCallDelay_{0};
+    bool linkUpSeen_ = false; // the link's state at the last call
     OneOffQueue oneOffs_;
     BusStatistics stats_;
 };

@@ -13,11 +13,24 @@ uint32_t SuggestedTimeout(int32_t timeout, uint32_t replyMs, uint32_t waitMs) {
     return static_cast<uint32_t>(std::min(rounded, Largest));
 }
 
-std::array<LiveSlotView, LiveSlotCount> ComputeLivePage(const TableSnapshot& snapshot,
-                                                        bool connected, Language language) {
-    const std::string notPolled = MessageTable(MainMessages::Entries())
-                                      .Text(MainMessages::NotPolledStatus, language)
-                                      .toStdString();
+namespace {
+
+// A stale value's age in `language`, empty when unknown.
+std::string StaleAgeText(const SlotSnapshot& slot, int64_t nowUs, const MessageTable& messages,
+                         Language language) {
+    if (nowUs == LiveNoClock) return {};
+    const int64_t seconds = slot.AgeSeconds(nowUs);
+    if (seconds < 0) return {};
+    return messages.Text(MainMessages::StaleAge, language).arg(seconds).toStdString();
+}
+
+} // namespace
+
+std::array<LiveSlotView, LiveSlotCount>
+ComputeLivePage(const TableSnapshot& snapshot, bool connected, Language language, int64_t nowUs) {
+    const MessageTable messages(MainMessages::Entries());
+    const std::string notPolled =
+        messages.Text(MainMessages::NotPolledStatus, language).toStdString();
     std::array<LiveSlotView, LiveSlotCount> views;
     for (int i = 0; i < LiveSlotCount; ++i) {
         LiveSlotView& v = views[static_cast<size_t>(i)];
@@ -31,6 +44,9 @@ std::array<LiveSlotView, LiveSlotCount> ComputeLivePage(const TableSnapshot& sna
             v.State = LiveSlotView::Kind::Offline;
             v.Field = LiveFieldDashes;
             v.Status = c.Polled ? std::string(LiveStatusOffline) : notPolled;
+            // The link is closed: whatever was read is old.
+            v.Stale = c.EverRead();
+            if (v.Stale) v.Age = StaleAgeText(c, nowUs, messages, language);
         } else if (!c.Polled) {
             v.State = LiveSlotView::Kind::Online;
             v.Name = c.Name;
@@ -47,16 +63,19 @@ std::array<LiveSlotView, LiveSlotCount> ComputeLivePage(const TableSnapshot& sna
                 if (c.TimeoutCount >= 1)
                     v.Status = LiveStatusLate + std::to_string(c.LateReplyMs) + " ms";
             }
+            v.Stale = c.Stale;
+            if (v.Stale) v.Age = StaleAgeText(c, nowUs, messages, language);
+            if (!v.Age.empty()) v.Status += ", " + v.Age;
         }
     }
     return views;
 }
 
 std::array<LiveSlotView, LiveSlotCount> ComputeLivePage(const RegisterTable& table, bool connected,
-                                                        Language language) {
+                                                        Language language, int64_t nowUs) {
     TableSnapshot snapshot;
     TakeTableSnapshot(table, snapshot, LiveSlotCount);
-    return ComputeLivePage(snapshot, connected, language);
+    return ComputeLivePage(snapshot, connected, language, nowUs);
 }
 
 QString LateReplyHint(const LiveSlotView& view, const MessageTable& messages) {

@@ -43,7 +43,16 @@ struct LiveSlotView {
         uint32_t WaitMs = 0;           // the read time-out it missed
         uint32_t SuggestedTimeout = 0; // a Timeout that would wait long enough
     } Late;
+
+    // Offline and Online: the value is stale (every value read, while the
+    // link is closed), shown dimmed; Age: how old it is (MainMessages::StaleAge),
+    // empty when not stale, never read or no clock was given.
+    bool Stale = false;
+    std::string Age;
 };
+
+// No clock given to ComputeLivePage: stale values are shown without their age.
+inline constexpr int64_t LiveNoClock = INT64_MIN;
 
 // A register Timeout (ms) that gives a reply coming `replyMs` after its request
 // time enough, when `timeout` gave a read of `waitMs`: the difference, a margin,
@@ -53,12 +62,16 @@ uint32_t SuggestedTimeout(int32_t timeout, uint32_t replyMs, uint32_t waitMs);
 // A register whose list line does not convert is kept in its place, not polled:
 // its value field shows dashes, as for a register without a value, and its
 // status MainMessages::NotPolledStatus in `language`.
+// A stale value's age is counted to `nowUs` (the poll cycle's monotonic
+// clock) and added to its status after a comma while connected.
 std::array<LiveSlotView, LiveSlotCount> ComputeLivePage(const TableSnapshot& snapshot,
                                                         bool connected,
-                                                        Language language = Language::Polish);
+                                                        Language language = Language::Polish,
+                                                        int64_t nowUs = LiveNoClock);
 // The same from a snapshot taken of `table` first.
 std::array<LiveSlotView, LiveSlotCount> ComputeLivePage(const RegisterTable& table, bool connected,
-                                                        Language language = Language::Polish);
+                                                        Language language = Language::Polish,
+                                                        int64_t nowUs = LiveNoClock);
 
 // The hint for a register whose slave answers after its time-out, naming a
 // Timeout that would wait long enough; empty for any other slot.

@@ -25,6 +25,11 @@ struct RegisterDefinition {
     // time-out it missed. 0 since its last reply in time.
     uint32_t LateReplyMs = 0;
     uint32_t LateTimeoutMs = 0;
+    // Stale: a read of this register failed, its slave stopped answering or
+    // the link went since its last good read (stale_values.h). LastGoodUs:
+    // when that read was (the poll cycle's monotonic clock), 0 before any.
+    bool Stale = false;
+    int64_t LastGoodUs = 0;
 
     // Definition, rebuilt from the register list.
     int32_t Slave = 1;

@@ -41,6 +41,8 @@ RebuildResult RebuildRegisterTable(const RegisterList& list, RegisterTable& tabl
             reg.Value = 0.0f;
             reg.LateReplyMs = 0;
             reg.LateTimeoutMs = 0;
+            reg.Stale = false;
+            reg.LastGoodUs = 0;
         }
         reg.NotPolled = parsed[slot].NotPolled;
     }

@@ -25,5 +25,12 @@ void TakeTableSnapshot(const RegisterTable& table, TableSnapshot& snapshot, int 
         s.LateTimeoutMs = r.LateTimeoutMs;
         s.Slave = r.Slave;
         s.Timeout = r.Timeout;
+        s.Stale = s.Polled && r.Stale;
+        s.LastGoodUs = s.Polled ? r.LastGoodUs : 0;
     }
+}
+
+int64_t SlotSnapshot::AgeSeconds(int64_t nowUs) const {
+    if (!EverRead()) return -1;
+    return std::max<int64_t>(nowUs - LastGoodUs, 0) / 1'000'000;
 }

@@ -10,7 +10,9 @@
 //   its value text is empty and its value 0, whatever the slot held;
 // - a value with five misses in a row since is no longer current: the value
 //   fields and the visualisation no longer show it, while the recording and
-//   the chart keep the last value read.
+//   the chart keep the last value read;
+// - a value whose last read failed is stale (stale_values.h): shown dimmed
+//   with its age, its text unchanged.
 
 #include "registers/register_definition.h"
 
@@ -35,11 +37,20 @@ struct SlotSnapshot {
     int32_t Slave = 0;
     int32_t Timeout = 0;
     bool Polled = false; // false: its list line did not convert
+    // Its last read failed, its slave stopped answering or the link went
+    // since its last good read (stale_values.h); LastGoodUs: when that read
+    // was on the poll cycle's monotonic clock, 0 before any.
+    bool Stale = false;
+    int64_t LastGoodUs = 0;
 
     // A value read for this slot's own register.
     bool HasValue() const { return Polled; }
     // A value read, with fewer than five misses since.
     bool ValueCurrent() const { return Polled && TimeoutCount < MissesBeforeValueLost; }
+    // A good reply has been read for it.
+    bool EverRead() const { return Polled && LastGoodUs != 0; }
+    // Whole seconds since its last good read at `nowUs`, -1 before any.
+    int64_t AgeSeconds(int64_t nowUs) const;
 };
 
 struct TableSnapshot {

@@ -17,7 +17,7 @@ QString MessageTable::Text(int key, Language language) const {
 namespace {
 
 // Blanks at either end belong to the texts.
-constexpr std::array<MessageEntry, 47> MainEntries{{
+constexpr std::array<MessageEntry, 48> MainEntries{{
     {MainMessages::IDS_0, "  wersja:  ", "  version:  "},
     {MainMessages::IDS_21, "Rozłączony", "Disconnected"},
     {MainMessages::IDS_23, "Niekatywna", "Inactive"},
@@ -122,6 +122,7 @@ constexpr std::array<MessageEntry, 47> MainEntries{{
     {MainMessages::ConverterNotAttached,
      "Ten konwerter nie jest teraz podłączony. Zostaje wybrany, dopóki nie wybierzesz innego.",
      "This converter is not attached now. It stays chosen until you choose another."},
+    {MainMessages::StaleAge, "sprzed %1 s", "%1 s old"},
 }};
 
 constexpr std::array<MessageEntry, 8> RegisterDialogEntries{{

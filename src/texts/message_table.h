@@ -98,6 +98,8 @@ enum Key : int {
     NotPolledStatus = 1070,
     // The converter chosen is not attached: the converter list's hint.
     ConverterNotAttached = 1080,
+    // A stale value's age: whole seconds since its last good read.
+    StaleAge = 1090,
 };
 std::span<const MessageEntry> Entries();
 } // namespace MainMessages

@@ -4,6 +4,7 @@
 #include "visualisation/widget_rules.h"
 
 #include <algorithm>
+#include <cmath>
 
 void TakeVisualisationSnapshot(const RegisterTable& table, VisualisationSnapshot& snapshot) {
     TakeTableSnapshot(table, snapshot.Table, VisualisationSlotCount);
@@ -13,6 +14,10 @@ void TakeVisualisationSnapshot(const RegisterTable& table, VisualisationSnapshot
 
 uint32_t WidgetMisses(const SlotSnapshot& slot) {
     return slot.HasValue() ? slot.TimeoutCount : WidgetTimeoutLimit;
+}
+
+bool WidgetValueValid(const SlotSnapshot& slot) {
+    return slot.EverRead() && !std::isnan(slot.Value);
 }
 
 QString WithoutTrailingBlanks(const std::string& name) {

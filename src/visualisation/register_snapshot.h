@@ -29,6 +29,10 @@ void TakeVisualisationSnapshot(const RegisterTable& table, VisualisationSnapshot
 // without a value of its own shows as a register that stopped answering.
 uint32_t WidgetMisses(const SlotSnapshot& slot);
 
+// Whether `slot` holds a value a bar or gauge can show: read at least once,
+// and a number.
+bool WidgetValueValid(const SlotSnapshot& slot);
+
 // `name` without its trailing blanks.
 QString WithoutTrailingBlanks(const std::string& name);
 

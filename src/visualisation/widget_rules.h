@@ -13,6 +13,8 @@
 // gauges freeze at their last position.
 inline constexpr uint32_t WidgetTimeoutLimit = 5;
 inline constexpr const char* WidgetTimeoutText = "timeout";
+// The text of a gauge that has had no value since it was bound to its register.
+inline constexpr const char* WidgetNoValueText = "---";
 
 // `value` truncated toward zero (-3.7 gives -3), held within the int range;
 // no number for NaN.

@@ -3,6 +3,7 @@
 
 #include "app/ui/pictures.h"
 #include "widgets/cached_panel_style.h"
+#include "widgets/dimmed.h"
 #include "widgets/line_text.h"
 #include "widgets/shrink_to_fit.h"
 #include "widgets/title_bar.h"
@@ -110,6 +111,7 @@ void TLiveValuesPage::ShowValues(const std::array<LiveSlotView, LiveSlotCount>& 
             break;
         }
         shown.Tooltip = tooltips[i];
+        shown.Dimmed = v.State != LiveSlotView::Kind::Unused && v.Stale;
     }
     if (isVisible() || !window()->isVisible()) ApplyShown();
 }
@@ -126,6 +128,7 @@ void TLiveValuesPage::ApplyShown() {
         if (shown.HasName && name->text() != shown.Name) name->setText(shown.Name);
         if (shown.HasField) ShowTextFromStart(field, shown.Field);
         if (field->toolTip() != shown.Tooltip) field->setToolTip(shown.Tooltip);
+        SetDimmed(field, shown.Dimmed);
     }
 }
 

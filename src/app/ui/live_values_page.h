@@ -19,7 +19,8 @@ public:
     explicit TLiveValuesPage(QWidget* parent = nullptr);
 
     // One display tick: the views of the 16 slots and each field's tooltip
-    // (why its slave is late, or empty). Behind another page of the shown
+    // (why its slave is late, how old a stale value is, or empty); a stale
+    // value's field is dimmed. Behind another page of the shown
     // window the controls wait: their text layout would cost every tick for
     // nobody. They take what the ticks left for them when the page shows.
     void ShowValues(const std::array<LiveSlotView, LiveSlotCount>& views,
@@ -40,6 +41,7 @@ private:
         QString Field;
         bool HasField = false;
         QString Tooltip;
+        bool Dimmed = false; // a stale value
     };
     void ApplyShown();
 

@@ -263,14 +263,20 @@ void TFMain::FreqMesTimerTimer() {
 }
 
 void TFMain::DisplayTimerTimer() {
-    const auto views = ComputeLivePage(session_.Table(), linkConnected_, ActiveLanguage());
+    const auto views =
+        ComputeLivePage(session_.Table(), linkConnected_, ActiveLanguage(), session_.MonotonicUs());
     std::array<QString, LiveSlotCount> tips;
+    std::array<QString, LiveSlotCount> fieldTips;
     for (size_t i = 0; i < views.size(); ++i) {
         // As paragraphs of rich text, so the tooltip wraps instead of running off the screen.
         const QString hint = LateReplyHint(views[i], session_.Messages());
         if (!hint.isEmpty()) tips[i] = "<p>" + hint.toHtmlEscaped() + "</p>";
+        // The status column shows the age in its line already.
+        fieldTips[i] = tips[i];
+        if (!views[i].Age.empty())
+            fieldTips[i] += "<p>" + QString::fromStdString(views[i].Age).toHtmlEscaped() + "</p>";
     }
-    livePage_->ShowValues(views, tips);
+    livePage_->ShowValues(views, fieldTips);
     registersPage_->ShowStatus(views, tips);
     recordingPage_->DisplayTimerTimer();
 }

@@ -30,8 +30,15 @@ void TDisplayBARGRAPH::SetMaximum(int maximum) {
 }
 
 void TDisplayBARGRAPH::SetPosition(int position) {
+    SetHasValue(true);
     if (position == position_) return;
     position_ = position;
+    update();
+}
+
+void TDisplayBARGRAPH::SetHasValue(bool hasValue) {
+    if (hasValue == hasValue_) return;
+    hasValue_ = hasValue;
     update();
 }
 
@@ -43,6 +50,11 @@ void TDisplayBARGRAPH::paintEvent(QPaintEvent*) {
     const QRect trough = outer.adjusted(1, 1, -1, -1);
     if (trough.isEmpty()) return;
     p.fillRect(trough, QColor(0xE6, 0xE6, 0xE6));
+    if (!hasValue_) {
+        // No value yet: a hatched trough, unlike an empty bar (a value of 0).
+        p.fillRect(trough, QBrush(QColor(0xA0, 0xA0, 0xA0), Qt::BDiagPattern));
+        return;
+    }
 
     const double f = BarFillFraction(position_, maximum_, orientation_);
     QRect fill = trough;

@@ -28,7 +28,12 @@ public:
     void SetMaximum(int maximum);
     // Any number is kept; one outside 0..Maximum() shows as a full or an empty bar.
     int Position() const { return position_; }
+    // Also gives the bar a value to show.
     void SetPosition(int position);
+    // Without a value (as built, or bound to a register that has given none
+    // yet) the trough is hatched and holds no bar.
+    bool HasValue() const { return hasValue_; }
+    void SetHasValue(bool hasValue);
     int Step() const { return 1; }
 
     // As one of the window's widgets (display_bargraph_kind.cpp): the
@@ -50,4 +55,5 @@ private:
     int orientation_ = 1;
     int maximum_ = 255;
     int position_ = 0;
+    bool hasValue_ = false;
 };

@@ -7,9 +7,13 @@
 #include "visualisation/widget_rules.h"
 
 void TDisplayBARGRAPH::ShowSnapshot(const VisualisationSnapshot& snapshot) {
-    if (const SlotSnapshot* s = FirstSlot(snapshot))
+    const SlotSnapshot* s = FirstSlot(snapshot);
+    if (s)
         if (const auto position = BarPosition(s->Value, WidgetMisses(*s), Maximum(), Orientation()))
             SetPosition(*position);
+    // After the position: a register that was never read gives one too.
+    SetHasValue(ValueSinceBound(s && WidgetValueValid(*s)));
+    ShowStaleness(s);
 }
 
 ProjectWidget TDisplayBARGRAPH::ProjectSection() const {

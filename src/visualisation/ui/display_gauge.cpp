@@ -141,6 +141,7 @@ void TDisplayGAUGE::SetRange(int minValue, int maxValue) {
 }
 
 void TDisplayGAUGE::SetProgress(int value) {
+    SetHasValue(true);
     value = ClampProgress(value, min_, max_);
     if (value == progress_) return;
     progress_ = value;
@@ -171,7 +172,14 @@ void TDisplayGAUGE::SetSuffix(const QString& suffix) {
     update();
 }
 
+void TDisplayGAUGE::SetHasValue(bool hasValue) {
+    if (hasValue == hasValue_) return;
+    hasValue_ = hasValue;
+    update();
+}
+
 QString TDisplayGAUGE::Text() const {
+    if (!hasValue_) return QString::fromLatin1(WidgetNoValueText);
     return GaugeText(progress_, min_, max_, calcPercents_, suffix_);
 }
 
@@ -186,7 +194,7 @@ void TDisplayGAUGE::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QColor fore = ToQColor(fore_, palette());
     const QColor back = ToQColor(back_, palette());
-    const double f = GaugeFraction(progress_, min_, max_);
+    const double f = hasValue_ ? GaugeFraction(progress_, min_, max_) : 0.0;
     const QString text = Text();
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     if (box.width() < 2 || box.height() < 2) return;
@@ -282,6 +290,12 @@ void TDisplayGAUGE::paintEvent(QPaintEvent*) {
             p.setPen(QPen(fore, dial.band, Qt::SolidLine, Qt::FlatCap));
             p.drawArc(dial.rim, 180 * 16, -static_cast<int>(std::lround(180 * 16 * f)));
         }
+        const QRectF textBox(box.left() + 2, dial.centre.y() + 3, box.width() - 4,
+                             std::max(8.0, box.bottom() - dial.centre.y() - 5));
+        if (!hasValue_) {
+            DrawText(p, textBox, text, TextOn(back), fit_);
+            break; // no needle while there is nothing to point at
+        }
         // The needle and its hub.
         const double a = std::numbers::pi * (1.0 - f);
         const QPointF tip =
@@ -294,8 +308,6 @@ void TDisplayGAUGE::paintEvent(QPaintEvent*) {
         const double hub = std::max(2.5, dial.radius * 0.08);
         p.drawEllipse(dial.centre, hub, hub);
 
-        const QRectF textBox(box.left() + 2, dial.centre.y() + 3, box.width() - 4,
-                             std::max(8.0, box.bottom() - dial.centre.y() - 5));
         DrawText(p, textBox, text, TextOn(back), fit_);
         break;
     }

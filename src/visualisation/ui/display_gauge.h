@@ -37,7 +37,12 @@ public:
     // reversed range is taken with its ends swapped. Progress is held within it.
     void SetRange(int minValue, int maxValue);
     int Progress() const { return progress_; }
-    void SetProgress(int value); // the nearer bound when outside the range
+    void SetProgress(int value); // the nearer bound when outside the range; gives it a value
+    // Without a value (as built, or bound to a register that has given none
+    // yet) it shows "---" and no part of its range reached: no bar, no
+    // needle, no filled ring.
+    bool HasValue() const { return hasValue_; }
+    void SetHasValue(bool hasValue);
     TColor ForeColor() const { return fore_; }
     void SetForeColor(TColor colour);
     TColor BackColor() const { return back_; }
@@ -46,7 +51,7 @@ public:
     void SetCalcPercents(bool on);
     QString Suffix() const { return suffix_; }
     void SetSuffix(const QString& suffix);
-    // The text drawn over the gauge.
+    // The text drawn over the gauge: WidgetNoValueText without a value.
     QString Text() const;
 
     // As one of the window's widgets (display_gauge_kind.cpp): every slot of
@@ -84,6 +89,7 @@ private:
     TColor fore_ = TColors::Black;
     TColor back_ = TColors::White;
     bool calcPercents_ = true;
+    bool hasValue_ = false;
     QString suffix_ = QStringLiteral("%");
     TextFit fit_;
     QPixmap face_; // the needle dial's unmoving parts

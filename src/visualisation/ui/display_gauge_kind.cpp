@@ -18,11 +18,18 @@ QString PercentSuffix(bool calcPercents) {
 } // namespace
 
 void TDisplayGAUGE::ShowSnapshot(const VisualisationSnapshot& snapshot) {
+    const SlotSnapshot* last = nullptr;
+    bool valid = false;
     for (int slot = NextSlotNamed(snapshot, RegisterName); slot >= 0;
          slot = NextSlotNamed(snapshot, RegisterName, slot + 1)) {
         const SlotSnapshot& s = snapshot.Slot(slot);
         if (const auto progress = GaugeProgress(s.Value, WidgetMisses(s))) SetProgress(*progress);
+        last = &s;
+        valid = valid || WidgetValueValid(s);
     }
+    // After the progress: a register that was never read gives one too.
+    SetHasValue(ValueSinceBound(valid));
+    ShowStaleness(last);
 }
 
 ProjectWidget TDisplayGAUGE::ProjectSection() const {

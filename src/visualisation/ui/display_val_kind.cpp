@@ -8,8 +8,9 @@
 #include "visualisation/widget_rules.h"
 
 void TDisplayVAL::ShowSnapshot(const VisualisationSnapshot& snapshot) {
-    if (const SlotSnapshot* s = FirstSlot(snapshot))
-        ShowText(ValueWidgetText(s->ValueText, s->Unit, WidgetMisses(*s)));
+    const SlotSnapshot* s = FirstSlot(snapshot);
+    if (s) ShowText(ValueWidgetText(s->ValueText, s->Unit, WidgetMisses(*s)));
+    ShowStaleness(s);
 }
 
 ProjectWidget TDisplayVAL::ProjectSection() const {

@@ -42,6 +42,17 @@ public:
 protected:
     // The first slot named RegisterName, nullptr when there is none.
     const SlotSnapshot* FirstSlot(const VisualisationSnapshot& snapshot) const;
+    // Dims the widget while `slot`'s value is stale (none: not dimmed).
+    void ShowStaleness(const SlotSnapshot* slot);
+
+    // For bars and gauges: whether a valid value (WidgetValueValid) has come
+    // since the widget was bound to RegisterName, `validNow` telling of this
+    // tick; false again once it is bound to another.
+    bool ValueSinceBound(bool validNow);
+
+private:
+    QString boundTo_;
+    bool valueSinceBound_ = false;
 };
 
 Q_DECLARE_INTERFACE(TDisplayWidget, "telmaro.visualisation.TDisplayWidget")
