@@ -5,6 +5,7 @@
 #include "app/program_settings.h"
 #include "app/ui/main_window.h"
 #include "app/ui/telmaro_program.h"
+#include "link/ui/bus_statistics_window.h"
 #include "link/ui/transmission_preview.h"
 #include "registers/ui/register_dialog.h"
 #include "support/fake_serial_driver.h"
@@ -186,6 +187,7 @@ protected:
         vis.show();
         vis.SpeedBtn_BlockEdit->click();
         program->Preview().ShowCentredOn(&program->Main());
+        program->BusStatisticsWindow().ShowCentredOn(&program->Main());
         for (QWidget* dialog : std::initializer_list<QWidget*>{
                  &program->RegisterDialog(), &program->ValueEditor(), &program->TextEditor(),
                  &program->BargraphEditor(), &program->GaugeEditor()})
@@ -229,7 +231,7 @@ TEST_F(EnglishWindows, NoPolishLeftAndPolishComesBackUnchanged) {
     for (const QString& text : english)
         EXPECT_FALSE(LooksPolish(text)) << text.toStdString();
     for (const char* shown : {"PageControl1 tab: Registers", "TFComPreview title: Frame monitor",
-                              "Projekt1 title: Project", "Label_CursorPos text: Cursor:",
+                              "TFBusStatistics title: Bus statistics", "Projekt1 title: Project", "Label_CursorPos text: Cursor:",
                               "Cb_FontColor item: Yellow", "cb_GaugeStyle item: Dial",
                               "Chart1 axis: Time (s)", "FormAddReg title: Editing the registry"})
         EXPECT_FALSE(english.filter(shown).isEmpty()) << shown;

@@ -122,6 +122,7 @@ std::vector<TranslatedText> BuildTexts() {
         {"CheckB_MergeReads", P::Hint,
          "Rejestry jednego urządzenia o bliskich adresach są odczytywane jednym zapytaniem",
          "Registers of one device at nearby addresses are read by one request"},
+        {"Btn_BusStatistics", P::Caption, "Statystyka magistrali", "Bus statistics"},
     };
     t.insert(t.end(), added.begin(), added.end());
     // Writing a value: the register tree's and the live values' menus.

@@ -65,6 +65,11 @@ public:
     // Why the last Open failed (Reason::None after a good one), for a tooltip.
     const OpenFailure& LastOpenFailure() const { return lastOpenFailure_; }
     SerialDriver& Driver() { return driver_; }
+    // The open converter's low-latency mode and latency timer (GUI thread;
+    // nothing known while none is open).
+    ConverterLatency Latency() {
+        return Handle == InvalidSerialHandle ? ConverterLatency{} : driver_.Latency(Handle);
+    }
 
 private:
     void ReleaseHandle();

@@ -47,7 +47,9 @@ void PollCycle::MainTimerTimer() {
     time_.ReadLocalTime(Clock);
 
     const PollRate& rate = PollRateAt(MaxReadFreq.load(std::memory_order_relaxed));
+    const bool wasDue = PassDue;
     if (rate.EveryCall || Clock.ClockMs - LastPassEnd > rate.ThresholdMs) PassDue = true;
+    if (PassDue && !wasDue && !rate.EveryCall) stats_.CountPassDue(time_.MonotonicUs());
 
     nextCallDelay_ = IdleCheckInterval;
     int count = 0;
@@ -363,11 +365,13 @@ void PollCycle::ReadReply() {
             late_.Answered(slave);
         else
             late_.Unanswered(slave, SentRequest());
+        CountRead(result == 0 ? ReadOutcomeKind::Answer : ReadOutcomeKind::BadReply);
         StoreOutcome(true, result, result != 0);
         ShowNotes();
         return;
     }
     TimedOut = true;
+    CountRead(end == ReadEnd::Exception ? ReadOutcomeKind::Exception : ReadOutcomeKind::Timeout);
     if (end == ReadEnd::Exception) {
         late_.Answered(slave); // it did answer, only not with data
         const uint8_t code = bytes[2];
@@ -407,6 +411,7 @@ void PollCycle::OnLateFrame(const uint8_t* frame, size_t length, int64_t atUs, b
     bool named = false;
     if (late) {
         afterMs = static_cast<uint32_t>((late->afterUs + 999) / 1000);
+        stats_.CountLateReply(slave, afterMs, Clock);
         const LateReplyGuard::Request& r = late->answers;
         std::lock_guard guard(table_.Lock);
         RegisterDefinition& reg =
@@ -502,6 +507,7 @@ void PollCycle::EndPassIfLast(int count) {
     if (count <= 0 || Position + 1 != static_cast<uint32_t>(count)) return;
     PassDue = false;
     LastPassEnd = Clock.ClockMs;
+    stats_.CountPassEnd(lineActiveUs_);
     if (RecordingActive.load(std::memory_order_relaxed) && recordStep_) recordStep_(Clock);
     if (ChartRunning.load(std::memory_order_relaxed)) {
         if (chartStep_) chartStep_(Clock);
@@ -517,6 +523,21 @@ void PollCycle::Preview(PreviewLineKind kind) {
     else
         BuildTimeoutLine(line_, request_.name);
     preview_->AddPreviewLine(kind, line_);
+}
+
+// Counts the outcome of the request last sent; called before it is stored, so
+// before the pass it ends.
+void PollCycle::CountRead(ReadOutcomeKind kind) {
+    ReadOutcome o;
+    o.kind = kind;
+    o.slave = static_cast<uint8_t>(request_.slave);
+    o.exceptionCode = kind == ReadOutcomeKind::Exception ? link_.RxBuffer[2] : 0;
+    o.requestBytes = codec_.TxLength;
+    o.replyBytes = kind == ReadOutcomeKind::Timeout ? 0 : link_.BytesRead;
+    o.baudRate = link_.BaudRate.load(std::memory_order_relaxed);
+    o.sentUs = sentUs_;
+    o.endUs = lineActiveUs_;
+    stats_.CountRead(o, Clock);
 }
 
 std::string PollCycle::FreqMesTimerTimer(uint32_t intervalMs) {

@@ -64,6 +64,7 @@
 // Threads: MainTimer's worker calls MainTimerTimer; what it shares with the
 // GUI thread, and how, is written down in docs/threads.md.
 
+#include "link/bus_statistics.h"
 #include "link/late_replies.h"
 #include "link/merged_reads.h"
 #include "link/one_off_requests.h"
@@ -134,6 +135,8 @@ public:
     OneOffQueue& OneOffs() { return oneOffs_; }
     // What is known of slaves answering after their time-out.
     const LateReplyGuard& LateReplies() const { return late_; }
+    // Counts of each request's outcome, per slave and for the bus.
+    BusStatistics& Statistics() { return stats_; }
     // "data/sec: " + passes started per second over the timer interval; restarts the count.
     std::string FreqMesTimerTimer(uint32_t intervalMs = 1000);
 
@@ -175,6 +178,7 @@ private:
     int HandleMergedReply();
     void StoreGroupOutcome(bool complete, int result, bool slaveSilent);
     void ShowNotes();
+    void CountRead(ReadOutcomeKind kind);
 
     RegisterTable& table_;
     CModbus& codec_;
@@ -198,4 +202,5 @@ private:
     std::chrono::microseconds nextCallDelay_{0};
     bool linkUpSeen_ = false; // the link's state at the last call
     OneOffQueue oneOffs_;
+    BusStatistics stats_;
 };

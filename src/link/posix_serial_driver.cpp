@@ -152,7 +152,8 @@ DriverStatus PosixSerialDriver::OpenByDescription(std::string_view description,
         return StatusDeviceNotOpened;
     }
     // Without it a USB converter holds every reply for its latency timer.
-    *slot = Port{fd, 0, RequestLowLatency(fd, serialInfo_), failure.device, 0};
+    *slot = Port{fd, 0, RequestLowLatency(fd, serialInfo_), failure.device, 0,
+                 ReadLowLatency(fd, serialInfo_)};
     handle = static_cast<SerialHandle>(slot - ports_.begin());
     return StatusOk;
 }
@@ -365,4 +366,10 @@ void PosixSerialDriver::CancelReads(bool on) {
         uint64_t value = 0;
         [[maybe_unused]] const ssize_t n = ::read(wakeFd_, &value, sizeof value);
     }
+}
+
+ConverterLatency PosixSerialDriver::Latency(SerialHandle handle) {
+    const Port* port = Find(handle);
+    if (!port) return {};
+    return {port->device, port->lowLatency, ReadLatencyTimerMs(port->device, roots_.sysfs)};
 }

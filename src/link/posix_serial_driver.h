@@ -38,6 +38,7 @@ public:
     DriverStatus Close(SerialHandle handle) override;
     OpenFailure LastFailure(SerialHandle handle) override;
     void CancelReads(bool on) override;
+    ConverterLatency Latency(SerialHandle handle) override;
 
 private:
     struct Port {
@@ -46,6 +47,7 @@ private:
         bool lowLatencySet = false; // switched on at open, off again at close
         std::string device;  // the path opened
         int failedErrno = 0; // of the last failure; ENODEV for a hang-up
+        LowLatencyMode lowLatency = LowLatencyMode::Unknown; // as found after the open
     };
     // Keeps why the port failed and returns StatusIoError.
     static DriverStatus Failed(Port& port, int error);

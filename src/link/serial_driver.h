@@ -4,6 +4,8 @@
 // poll cycle make, so the link runs on real serial ports (PosixSerialDriver)
 // and on a scripted line in the tests (FakeSerialDriver).
 
+#include "link/converter_latency.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -84,4 +86,12 @@ public:
     // that is waiting now. Safe from any thread; lets the GUI stop the poll
     // thread without waiting out a slow register's time-out.
     virtual void CancelReads(bool on) = 0;
+
+    // How quickly the converter at `handle` hands replies over, as far as is
+    // known (nothing, by default). Reads only what the open found and sysfs:
+    // safe on the GUI thread while the poll thread uses the handle.
+    virtual ConverterLatency Latency(SerialHandle handle) {
+        (void)handle;
+        return {};
+    }
 };

@@ -23,3 +23,9 @@ void RestoreLatency(int fd, bool switchedOn, const SerialInfoCalls& calls) {
     info.flags &= ~ASYNC_LOW_LATENCY;
     calls.set(fd, info);
 }
+
+LowLatencyMode ReadLowLatency(int fd, const SerialInfoCalls& calls) {
+    serial_struct info{};
+    if (calls.get(fd, info) != 0) return LowLatencyMode::Unknown;
+    return (info.flags & ASYNC_LOW_LATENCY) != 0 ? LowLatencyMode::On : LowLatencyMode::Off;
+}

@@ -7,6 +7,8 @@
 // serial_struct (pseudo-terminals, some USB drivers) refuse the ioctls: they
 // simply stay as they are.
 
+#include "link/converter_latency.h"
+
 #include <functional>
 
 struct serial_struct;
@@ -27,3 +29,5 @@ bool RequestLowLatency(int fd, const SerialInfoCalls& calls);
 // flags as they are now; failures are ignored (an unplugged converter has
 // nothing to give back).
 void RestoreLatency(int fd, bool switchedOn, const SerialInfoCalls& calls);
+// The mode as the driver has it now; Unknown for a port that knows no serial_struct.
+LowLatencyMode ReadLowLatency(int fd, const SerialInfoCalls& calls);

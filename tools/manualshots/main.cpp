@@ -3,9 +3,9 @@
 // from the real program. It writes the demo configuration and project into a
 // temporary folder, starts TELMARO on the bus simulator at DEVICE in LANGUAGE
 // ("pl" or "en"), lets values, the chart and a recording run, then grabs each
-// page, the register dialog, the frame monitor, the visualisation window and
-// a widget editor into OUTDIR as PNG files. Run under an X server
-// (tools/manual-screenshots.sh starts Xvfb and the simulator).
+// page, the register dialog, the frame monitor, the bus statistics, the
+// visualisation window and a widget editor into OUTDIR as PNG files. Run under
+// an X server (tools/manual-screenshots.sh starts Xvfb and the simulator).
 #include "app/ui/chart_page.h"
 #include "app/ui/main_window.h"
 #include "app/ui/recording_page.h"
@@ -14,6 +14,7 @@
 #include "app/ui/telmaro_program.h"
 #include "demo_config.h"
 #include "demo_project.h"
+#include "link/ui/bus_statistics_window.h"
 #include "link/ui/transmission_preview.h"
 #include "visualisation/ui/display_gauge.h"
 #include "visualisation/ui/edit_display_gauge.h"
@@ -183,6 +184,11 @@ int main(int argc, char** argv) {
     Wait(1500);
     shots.Grab(&program.Preview(), "frame-monitor");
     program.Preview().hide();
+
+    Control<QPushButton>(main, "Btn_BusStatistics")->click();
+    Wait(3000); // a few passes measured
+    shots.Grab(&program.BusStatisticsWindow(), "bus-statistics");
+    program.BusStatisticsWindow().hide();
 
     TFVisualisation& vis = program.Visualisation();
     vis.show();

@@ -163,6 +163,8 @@ void TFMain::ConnectSession() {
             [this](const WriteOutcome& outcome) { ShowWriteOutcome(this, outcome, ActiveLanguage()); });
     connect(settingsPage_, &TSettingsPage::transmissionPreviewRequested, this,
             &TFMain::transmissionPreviewRequested);
+    connect(settingsPage_, &TSettingsPage::busStatisticsRequested, this,
+            &TFMain::busStatisticsRequested);
     // The recording's lamp and status field in the status bar.
     connect(recordingPage_, &TRecordingPage::recordingLampShown, statusBar_,
             &TStatusBar::ShowRecordingLamp);

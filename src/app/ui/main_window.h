@@ -97,6 +97,7 @@ signals:
     void formShown();   // the window became visible (not on restore from minimised)
     void formClosing(); // the window is closing: the program ends after this
     void transmissionPreviewRequested();
+    void busStatisticsRequested();
     void visualisationRequested();
     // Every link reaction's status text and colour, for other windows to mirror.
     void connectionStatusShown(const QString& text, const QColor& colour);

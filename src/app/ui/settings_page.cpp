@@ -130,6 +130,10 @@ void TSettingsPage::BuildConnectionGroup() {
     form->addRow(reconnectOnReturn_);
     form->addRow(preview, connection_);
     connect(preview, &QPushButton::clicked, this, &TSettingsPage::transmissionPreviewRequested);
+    auto* statistics = new QPushButton(group);
+    statistics->setObjectName("Btn_BusStatistics");
+    form->addRow(statistics);
+    connect(statistics, &QPushButton::clicked, this, &TSettingsPage::busStatisticsRequested);
 }
 
 void TSettingsPage::BuildProgramGroup() {

@@ -55,6 +55,7 @@ public slots:
 signals:
     void converterListFocused(); // the converter list is about to be used: it is refilled
     void transmissionPreviewRequested();
+    void busStatisticsRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

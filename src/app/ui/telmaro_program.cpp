@@ -7,6 +7,7 @@
 #include "app/ui/pictures.h"
 #include "files/recent_folders.h"
 #include "link/serial_driver.h"
+#include "link/ui/bus_statistics_window.h"
 #include "link/ui/transmission_preview.h"
 #include "registers/ui/register_dialog.h"
 #include "registers/ui/register_editor_panel.h"
@@ -61,6 +62,10 @@ TelmaroProgram::TelmaroProgram(const QString& configPath, std::unique_ptr<Serial
     session_->SetFramePreview(&preview_->Sink());
     QObject::connect(main_.get(), &TFMain::transmissionPreviewRequested, preview_.get(),
                      [this] { preview_->ShowCentredOn(main_.get()); });
+    busStatistics_ = std::make_unique<TFBusStatistics>(
+        session_->Poll().Statistics(), [this] { return session_->Link().Latency(); });
+    QObject::connect(main_.get(), &TFMain::busStatisticsRequested, busStatistics_.get(),
+                     [this] { busStatistics_->ShowCentredOn(main_.get()); });
 
     editDispBargraph_ = std::make_unique<TFEditDispBargraph>(main_.get());
     editDispVal_ = std::make_unique<TFEditDispVal>(main_.get());
@@ -78,6 +83,7 @@ TelmaroProgram::TelmaroProgram(const QString& configPath, std::unique_ptr<Serial
                        editDispGauge_.get());
     FollowLanguage(*main_, formAddReg_.get());
     FollowLanguage(*main_, preview_.get());
+    FollowLanguage(*main_, busStatistics_.get());
     FollowLanguage(*main_, vis);
     FollowLanguage(*main_, editDispVal_.get());
     FollowLanguage(*main_, editDispText_.get());
@@ -112,6 +118,7 @@ TelmaroProgram::~TelmaroProgram() {
     visualisation_.reset();
     editDispVal_.reset();
     editDispBargraph_.reset();
+    busStatistics_.reset();
     preview_.reset();
     formAddReg_.reset();
     main_.reset();

@@ -14,6 +14,7 @@
 #include <memory>
 
 class CoreSession;
+class TFBusStatistics;
 class PollTimeSource;
 class RecentFolders;
 class TFComPreview;
@@ -43,6 +44,7 @@ public:
     CoreSession& Session() { return *session_; }
     TFormAddReg& RegisterDialog() { return *formAddReg_; }
     TFComPreview& Preview() { return *preview_; }
+    TFBusStatistics& BusStatisticsWindow() { return *busStatistics_; }
     TFVisualisation& Visualisation() { return *visualisation_; }
     TFEditDispVal& ValueEditor() { return *editDispVal_; }
     TFEditDispTEXT& TextEditor() { return *editDispText_; }
@@ -58,6 +60,7 @@ private:
     std::unique_ptr<TFMain> main_;
     std::unique_ptr<TFormAddReg> formAddReg_;
     std::unique_ptr<TFComPreview> preview_;
+    std::unique_ptr<TFBusStatistics> busStatistics_;
     std::unique_ptr<TFEditDispBargraph> editDispBargraph_;
     std::unique_ptr<TFEditDispVal> editDispVal_;
     std::unique_ptr<TFVisualisation> visualisation_;
