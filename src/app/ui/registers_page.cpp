@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -121,10 +123,19 @@ void TRegistersPage::BuildPage() {
     page->addLayout(registerButtons_);
 
     // The register editor panel.
+    // It scrolls rather than squeeze its rows: with the byte-order, writing
+    // and alarm rows it is taller than the page of the window's usual size.
     panel_ = new TRegisterEditorPanel(session_.List(), session_.Messages(), this);
     panel_->setFixedWidth(320);
     panel_->ReadRawBytes = SessionRawBytesReader(session_);
-    page->addWidget(panel_);
+    auto* panelScroll = new QScrollArea(this);
+    panelScroll->setObjectName("ScrollBox_RegisterEditor");
+    panelScroll->setFrameShape(QFrame::NoFrame);
+    panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panelScroll->setWidget(panel_);
+    panelScroll->setWidgetResizable(true);
+    panelScroll->setFixedWidth(320 + panelScroll->verticalScrollBar()->sizeHint().width());
+    page->addWidget(panelScroll);
 
     popup_ = new QMenu(this);
     popup_->setObjectName("PopupMenu_TreeEdit");
