@@ -163,7 +163,7 @@ TEST_F(ConverterReturns, WithTheSettingOnPollingRecordingAndTheMonitorGoOnByThem
 
     const QList<QColor> gap = MonitorLines(*program, "--- Przerwa w połączeniu: ");
     ASSERT_EQ(gap.size(), 1);
-    EXPECT_EQ(gap.front(), QColor(110, 110, 110));
+    EXPECT_EQ(gap.front(), QColor(96, 96, 96)); // a note, not a frame
     const QString tooltip = Control<QLineEdit>(w, "StatusBar_DataAcqStatus")->toolTip();
     EXPECT_TRUE(tooltip.contains("Przerwa w połączeniu: " + lostAt.toString("hh:mm:ss.zzz") +
                                  " – " + backAt.toString("hh:mm:ss.zzz")))
