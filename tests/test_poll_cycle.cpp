@@ -1,14 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The poll cycle on the scripted line with a hand-driven clock.
 #include "link/bus_timing.h"
-#include "link/converter_link.h"
-#include "link/modbus_codec.h"
-#include "link/poll_cycle.h"
-#include "registers/register_definition.h"
-#include "support/fake_serial_driver.h"
-#include "support/modbus_slave_model.h"
-#include "support/recording_link_observer.h"
-#include "support/recording_preview_sink.h"
+#include "support/scripted_poll_line.h"
 
 #include <gtest/gtest.h>
 
@@ -20,25 +13,8 @@ namespace {
 
 constexpr int64_t Ms = 1000; // the fake clock counts microseconds
 
-class PollCycleTest : public ::testing::Test {
+class PollCycleTest : public ::testing::Test, protected ScriptedPollLine {
 protected:
-    FakeTimeSource clock;
-    FakeSerialDriver driver{clock};
-    RecordingLinkObserver observer;
-    CFtdi link{driver, &observer};
-    CModbus codec;
-    RegisterTable table;
-    PollCycle poll{table, codec, link, clock};
-    ModbusSlaveModel slaves;
-    RecordingPreviewSink preview;
-
-    void SetUp() override {
-        link.AttachTo(codec);
-        poll.DecimalSeparator = '.';
-        driver.SetResponder([this](const ByteVector& request) { return slaves(request); });
-        link.SelectBaudRate(4);
-    }
-
     // Registers of these slaves, slot i at address 10 * i, named R0, R1, ...
     void SetRegisters(std::initializer_list<int> slaveIds) {
         std::lock_guard guard(table.Lock);
@@ -56,11 +32,6 @@ protected:
         link.Open("FT232R USB UART");
         ASSERT_EQ(observer.Take(), std::vector<LinkState>{LinkState::Connected});
     }
-    // One call of the timer after its 1 ms pause.
-    void Tick(int64_t pauseUs = 1 * Ms) {
-        clock.Advance(pauseUs);
-        poll.MainTimerTimer();
-    }
     void Ticks(int n) {
         for (int i = 0; i < n; ++i)
             Tick();
@@ -71,10 +42,6 @@ protected:
         for (const auto& w : driver.Writes())
             polled.push_back((w.bytes[2] << 8 | w.bytes[3]) / 10);
         return polled;
-    }
-    RegisterDefinition Slot(int slot) {
-        std::lock_guard guard(table.Lock);
-        return table.Registers[size_t(slot)];
     }
     // Marks slots as the rebuild marks a register whose line does not convert.
     void MarkNotPolled(std::initializer_list<int> which, bool marked = true) {

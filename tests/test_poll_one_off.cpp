@@ -2,14 +2,7 @@
 // One-off requests in the poll cycle on the scripted line: a late reply to
 // one is never a register's, a held slave's request waits for the hold, and
 // a link gone ends those waiting.
-#include "link/converter_link.h"
-#include "link/modbus_codec.h"
-#include "link/poll_cycle.h"
-#include "registers/register_definition.h"
-#include "support/fake_serial_driver.h"
-#include "support/modbus_slave_model.h"
-#include "support/recording_link_observer.h"
-#include "support/recording_preview_sink.h"
+#include "support/scripted_poll_line.h"
 
 #include <gtest/gtest.h>
 
@@ -20,25 +13,12 @@ namespace {
 
 constexpr int64_t Ms = 1000;
 
-class PollOneOffTest : public ::testing::Test {
+class PollOneOffTest : public ::testing::Test, protected ScriptedPollLine {
 protected:
-    FakeTimeSource clock;
-    FakeSerialDriver driver{clock};
-    RecordingLinkObserver observer;
-    CFtdi link{driver, &observer};
-    CModbus codec;
-    RegisterTable table;
-    PollCycle poll{table, codec, link, clock};
-    ModbusSlaveModel slaves;
-    RecordingPreviewSink preview;
     std::optional<OneOffOutcome> outcome;
 
     void SetUp() override {
-        link.AttachTo(codec);
-        poll.DecimalSeparator = '.';
         poll.SetPreviewSink(&preview);
-        driver.SetResponder([this](const ByteVector& request) { return slaves(request); });
-        link.SelectBaudRate(4);
         link.Open("FT232R USB UART");
     }
     // One DWORD of `slave` at address 0 in slot 0.
@@ -54,14 +34,6 @@ protected:
     }
     void Queue(const OneOffRequest& request) {
         poll.OneOffs().Add(request, [this](const OneOffOutcome& o) { outcome = o; });
-    }
-    void Tick() {
-        clock.Advance(1 * Ms);
-        poll.MainTimerTimer();
-    }
-    RegisterDefinition Slot(int slot) {
-        std::lock_guard guard(table.Lock);
-        return table.Registers[size_t(slot)];
     }
     size_t WritesOf(uint8_t function) const {
         const auto writes = driver.Writes();

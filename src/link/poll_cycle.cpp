@@ -67,8 +67,10 @@ void PollCycle::MainTimerTimer() {
         // A question left open here is lost (with the link, or with the whole
         // list): when polling resumes, ask again rather than read.
         if (!Answered && !TimedOut) resend_ = true;
-        if (!linkUp) oneOffs_.FailAll(OneOffResult::LinkGone);
-        else RunOneOff(); // the bus is free: no register to ask
+        if (!linkUp)
+            oneOffs_.FailAll(OneOffResult::LinkGone);
+        else
+            RunOneOff(); // the bus is free: no register to ask
         return;
     }
     const bool questionOpen = !Answered && !TimedOut && !resend_;
@@ -281,53 +283,39 @@ void PollCycle::ScanDrained(bool lineQuiet, int64_t atUs) {
     });
 }
 
-// Reads until the awaited reply is whole, setting aside the late replies of
-// earlier requests that come first, or until the read time-out.
-void PollCycle::ReadReply() {
+// Reads until the awaited reply (`expected` bytes, or an exception) is whole,
+// setting aside the late replies of earlier requests that come first, or until
+// `deadlineUs`. A reply is complete no sooner than request and reply take on
+// the wire after `sentUs`: one that is was on its way before the request.
+PollCycle::Received PollCycle::ReceiveReply(uint8_t slave, uint8_t function, uint32_t expected,
+                                            int64_t sentUs, int64_t deadlineUs) {
     SerialDriver& driver = link_.Driver();
     const SerialHandle handle = link_.Handle;
-    const auto slave = static_cast<uint8_t>(request_.slave);
-    const int64_t deadline = time_.MonotonicUs() + request_.readTimeoutUs;
-    // A reply is complete no sooner than request and reply take on the wire.
     const uint32_t baud = link_.BaudRate;
     uint8_t* const bytes = link_.RxBuffer;
     uint32_t have = 0;
-    uint32_t want = ExpectedLength;
-    ReadEnd end = ReadEnd::Short;
+    uint32_t want = expected;
     for (;;) {
         bool timeUp = false;
         if (have < want) {
-            const int64_t leftUs = std::max<int64_t>(deadline - time_.MonotonicUs(), 0);
+            const int64_t leftUs = std::max<int64_t>(deadlineUs - time_.MonotonicUs(), 0);
             uint32_t got = 0;
             DriverStatus status = driver.SetReadTimeout(handle, static_cast<uint32_t>(leftUs));
             if (status == StatusOk) status = driver.Read(handle, bytes + have, want - have, got);
-            if (status != StatusOk) {
-                const int64_t now = time_.MonotonicUs();
-                lineActiveUs_ = now;
-                link_.BytesRead = have;
-                if (status == StatusInterrupted) {
-                    // The timer is stopping: charge nothing, ask again next
-                    // run, and let a reply that may still be on its way pass first.
-                    resend_ = true;
-                    settleUntilUs_ = now + request_.readTimeoutUs;
-                }
-                return; // otherwise the flags stay clear: the next call reads again without sending
-            }
+            if (status != StatusOk) return {ReadEnd::Broken, have, status};
             have += got;
             timeUp = have < want;
         }
         const int64_t now = time_.MonotonicUs();
-        const ReplyShape shape =
-            ExamineReply(bytes, have, slave, request_.function, ExpectedLength);
+        const ReplyShape shape = ExamineReply(bytes, have, slave, function, expected);
         if (shape.kind == ReplyShape::Answer || shape.kind == ReplyShape::Exception) {
-            if (now < sentUs_ + int64_t(WireTimeUs(8 + uint32_t(shape.length), baud))) {
+            if (now < sentUs + int64_t(WireTimeUs(8 + uint32_t(shape.length), baud))) {
                 if (HasValidCrc(bytes, shape.length)) OnLateFrame(bytes, shape.length, now, true);
                 SetAside(have, shape.length);
                 continue;
             }
-            end = shape.kind == ReplyShape::Answer ? ReadEnd::Reply : ReadEnd::Exception;
-            link_.BytesRead = static_cast<uint32_t>(shape.length);
-            break;
+            return {shape.kind == ReplyShape::Answer ? ReadEnd::Reply : ReadEnd::Exception,
+                    static_cast<uint32_t>(shape.length)};
         }
         if (shape.kind == ReplyShape::Foreign) {
             OnLateFrame(bytes, shape.length, now, bytes[0] == slave);
@@ -339,15 +327,34 @@ void PollCycle::ReadReply() {
                 want = static_cast<uint32_t>(std::min<size_t>(shape.length, CFtdi::RxBufferSize));
                 continue;
             }
-            if (have < ExpectedLength) { // no frame starts here: read what was awaited
-                want = ExpectedLength;
+            if (have < expected) { // no frame starts here: read what was awaited
+                want = expected;
                 continue;
             }
         }
         // As many bytes as awaited that make no frame are a bad reply, fewer a time-out.
-        end = have >= ExpectedLength ? ReadEnd::Reply : ReadEnd::Short;
-        link_.BytesRead = std::min(have, ExpectedLength);
-        break;
+        return {have >= expected ? ReadEnd::Reply : ReadEnd::Short, std::min(have, expected)};
+    }
+}
+
+void PollCycle::ReadReply() {
+    const auto slave = static_cast<uint8_t>(request_.slave);
+    const int64_t deadline = time_.MonotonicUs() + request_.readTimeoutUs;
+    const uint32_t baud = link_.BaudRate;
+    uint8_t* const bytes = link_.RxBuffer;
+    const Received received =
+        ReceiveReply(slave, request_.function, ExpectedLength, sentUs_, deadline);
+    const ReadEnd end = received.end;
+    link_.BytesRead = received.length;
+    if (end == ReadEnd::Broken) {
+        lineActiveUs_ = time_.MonotonicUs();
+        if (received.status == StatusInterrupted) {
+            // The timer is stopping: charge nothing, ask again next run, and
+            // let a reply that may still be on its way pass first.
+            resend_ = true;
+            settleUntilUs_ = lineActiveUs_ + request_.readTimeoutUs;
+        }
+        return; // otherwise the flags stay clear: the next call reads again without sending
     }
     lineActiveUs_ = time_.MonotonicUs();
     settleUntilUs_ = 0;
@@ -573,7 +580,8 @@ void PollCycle::AskGroup(int group) {
     const ReadGroup& g = merged_.Group(group);
     int32_t timeoutMs = 0;
     for (int slot = g.first; slot < ReadPlan::MaxSlots; ++slot)
-        if (g.members >> slot & 1) timeoutMs = std::max(timeoutMs, table_.Registers[size_t(slot)].Timeout);
+        if (g.members >> slot & 1)
+            timeoutMs = std::max(timeoutMs, table_.Registers[size_t(slot)].Timeout);
     request_.slot = Position;
     request_.slave = g.slave;
     request_.function = g.function;
@@ -582,8 +590,9 @@ void PollCycle::AskGroup(int group) {
     request_.group = group;
     const uint32_t extraMs = PollRateAt(MaxReadFreq.load(std::memory_order_relaxed)).ExtraTimeoutMs;
     // The longest of its registers' time-outs, and the time its longer reply takes on the wire.
-    request_.readTimeoutUs = (BaseReadTimeoutMs + extraMs + static_cast<uint32_t>(timeoutMs)) * 1000 +
-                             WireTimeUs(5u + 2u * g.wordCount, link_.BaudRate);
+    request_.readTimeoutUs =
+        (BaseReadTimeoutMs + extraMs + static_cast<uint32_t>(timeoutMs)) * 1000 +
+        WireTimeUs(5u + 2u * g.wordCount, link_.BaudRate);
     GroupName(group, request_.name);
 }
 
@@ -657,8 +666,8 @@ int PollCycle::LateGroupReply(const LateReplyGuard::LateReply& late, uint8_t sla
     const int group = merged_.GroupAt(r.slot);
     if (group < 0) return -1;
     const ReadGroup& g = merged_.Group(group);
-    if (static_cast<uint8_t>(g.slave) != slave || g.function != r.function || g.address != r.address ||
-        g.wordCount != r.wordCount)
+    if (static_cast<uint8_t>(g.slave) != slave || g.function != r.function ||
+        g.address != r.address || g.wordCount != r.wordCount)
         return -1;
     merged_.MergedAnsweredLate(group);
     if (late.afterUs <= int64_t(r.readTimeoutUs)) return group;
@@ -668,7 +677,8 @@ int PollCycle::LateGroupReply(const LateReplyGuard::LateReply& late, uint8_t sla
         if (!(g.members >> slot & 1)) continue;
         RegisterDefinition& reg = table_.Registers[size_t(slot)];
         const ReadSlot& asked = merged_.PlannedSlot(uint32_t(slot));
-        if (reg.NotPolled || !AsksSame(reg, asked.slave, asked.function, asked.address, asked.wordCount))
+        if (reg.NotPolled ||
+            !AsksSame(reg, asked.slave, asked.function, asked.address, asked.wordCount))
             continue;
         reg.LateReplyMs = afterMs;
         reg.LateTimeoutMs = r.readTimeoutUs / 1000;

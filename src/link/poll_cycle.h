@@ -71,6 +71,7 @@
 #include "link/poll_clock.h"
 #include "link/preview_lines.h"
 #include "link/reply_frames.h"
+#include "link/serial_driver.h"
 
 #include <atomic>
 #include <chrono>
@@ -103,9 +104,9 @@ public:
     std::atomic<bool> RecordingActive{false};
     std::atomic<bool> ChartRunning{false};
     std::atomic<uint32_t> ChartLastTick{0};
-    char DecimalSeparator = 0; // for ValueText; 0 = the user's locale
-    std::atomic<bool> MergeReads{false};                 // read neighbouring registers together
-    std::atomic<bool> EnglishNotes{false};               // the frame monitor's notes in English
+    char DecimalSeparator = 0;             // for ValueText; 0 = the user's locale
+    std::atomic<bool> MergeReads{false};   // read neighbouring registers together
+    std::atomic<bool> EnglishNotes{false}; // the frame monitor's notes in English
 
     using PassStep = std::function<void(const PollClock&)>;
 
@@ -152,7 +153,14 @@ private:
         int group = -1; // the merged group read, -1: one register
     };
 
-    enum class ReadEnd { Reply, Short, Exception };
+    // How a wait for a reply ended: Short is a time-out (fewer bytes than
+    // awaited), Broken a driver error (the link is gone or being closed).
+    enum class ReadEnd { Reply, Short, Exception, Broken };
+    struct Received {
+        ReadEnd end = ReadEnd::Short;
+        uint32_t length = 0;            // bytes of the reply at the buffer's start
+        DriverStatus status = StatusOk; // the driver's error when Broken
+    };
 
     bool SendNext();
     bool MaySend(uint32_t slot, uint32_t count, int64_t nowUs) const;
@@ -163,6 +171,8 @@ private:
     void TakeWaitingBytes();
     void ScanDrained(bool lineQuiet, int64_t atUs);
     void ReadReply();
+    Received ReceiveReply(uint8_t slave, uint8_t function, uint32_t expected, int64_t sentUs,
+                          int64_t deadlineUs);
     void SetAside(uint32_t& have, size_t length);
     void OnLateFrame(const uint8_t* frame, size_t length, int64_t atUs, bool duringOwnRead);
     LateReplyGuard::Request SentRequest() const;

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The poll cycle's side of the one-off requests: one request sent and its
 // reply read within one call, between two register reads.
-#include "link/bus_timing.h"
 #include "link/converter_link.h"
 #include "link/modbus_codec.h"
 #include "link/poll_cycle.h"
 #include "registers/register_definition.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -62,86 +60,34 @@ void PollCycle::ExchangeOneOff(OneOffQueue::Entry& entry) {
         CFtdi::RxBufferSize);
     // A late reply is taken to answer a request of its function and length.
     const LateReplyGuard::Request asked{
-        NoSlot, function, 0,
-        static_cast<uint16_t>(expected >= 5 ? (expected - 5) / 2 : 0), sentUs, request.TimeoutUs};
+        NoSlot, function,         0, static_cast<uint16_t>(expected >= 5 ? (expected - 5) / 2 : 0),
+        sentUs, request.TimeoutUs};
     late_.Sent(slave, asked);
 
-    // Reads until the awaited reply is whole, setting aside the late replies
-    // of earlier requests that come first, or until the time-out.
-    SerialDriver& driver = link_.Driver();
-    const SerialHandle handle = link_.Handle;
-    const int64_t deadline = sentUs + request.TimeoutUs;
-    const uint32_t baud = link_.BaudRate;
-    uint8_t* const bytes = link_.RxBuffer;
-    uint32_t have = 0;
-    auto want = static_cast<uint32_t>(expected);
-    enum class End { Reply, Short, Exception, Broken } end = End::Short;
-    size_t length = 0;
-    for (;;) {
-        bool timeUp = false;
-        if (have < want) {
-            const int64_t leftUs = std::max<int64_t>(deadline - time_.MonotonicUs(), 0);
-            uint32_t got = 0;
-            DriverStatus status = driver.SetReadTimeout(handle, static_cast<uint32_t>(leftUs));
-            if (status == StatusOk) status = driver.Read(handle, bytes + have, want - have, got);
-            if (status != StatusOk) {
-                // The link broke or is being closed: the reply is lost with it,
-                // and the request is not sent again.
-                if (status == StatusInterrupted)
-                    settleUntilUs_ = time_.MonotonicUs() + request.TimeoutUs;
-                end = End::Broken;
-                break;
-            }
-            have += got;
-            timeUp = have < want;
-        }
-        const int64_t now = time_.MonotonicUs();
-        const ReplyShape shape = ExamineReply(bytes, have, slave, function, expected);
-        if (shape.kind == ReplyShape::Answer || shape.kind == ReplyShape::Exception) {
-            if (now < sentUs + int64_t(WireTimeUs(uint32_t(8 + shape.length), baud))) {
-                // Complete sooner than it could have crossed the wire: it was
-                // on its way before the request.
-                if (HasValidCrc(bytes, shape.length)) OnLateFrame(bytes, shape.length, now, true);
-                SetAside(have, shape.length);
-                continue;
-            }
-            end = shape.kind == ReplyShape::Answer ? End::Reply : End::Exception;
-            length = shape.length;
-            break;
-        }
-        if (shape.kind == ReplyShape::Foreign) {
-            OnLateFrame(bytes, shape.length, now, bytes[0] == slave);
-            SetAside(have, shape.length);
-            continue;
-        }
-        if (!timeUp) {
-            if (shape.kind == ReplyShape::Incomplete) {
-                want = static_cast<uint32_t>(std::min<size_t>(shape.length, CFtdi::RxBufferSize));
-                continue;
-            }
-            if (have < expected) {
-                want = static_cast<uint32_t>(expected);
-                continue;
-            }
-        }
-        end = have >= expected ? End::Reply : End::Short;
-        length = std::min<size_t>(have, expected);
-        break;
-    }
+    const Received received = ReceiveReply(slave, function, static_cast<uint32_t>(expected), sentUs,
+                                           sentUs + request.TimeoutUs);
+    const ReadEnd end = received.end;
+    const size_t length = received.length;
     lineActiveUs_ = time_.MonotonicUs();
-    if (end != End::Broken) settleUntilUs_ = 0;
-    outcome.Reply.assign(bytes, bytes + length);
+    if (end != ReadEnd::Broken)
+        settleUntilUs_ = 0;
+    else if (received.status == StatusInterrupted) // the timer is stopping: let the reply pass
+        settleUntilUs_ = lineActiveUs_ + request.TimeoutUs;
+    // With a broken link (or one being closed) the reply is lost, and the
+    // request is not sent again.
+    uint8_t* const bytes = link_.RxBuffer;
+    outcome.Reply.assign(bytes, bytes + (end == ReadEnd::Broken ? 0 : length));
 
     OneOffResult result = OneOffResult::Timeout;
-    if (end == End::Exception) {
+    if (end == ReadEnd::Exception) {
         result = OneOffResult::Exception;
         outcome.ExceptionCode = bytes[2];
-    } else if (end == End::Reply) {
-        const bool good = HasValidCrc(bytes, length) &&
-                          (request.Expect != OneOffRequest::ReplyKind::Echo ||
-                           outcome.Reply == outcome.Sent);
+    } else if (end == ReadEnd::Reply) {
+        const bool good =
+            HasValidCrc(bytes, length) &&
+            (request.Expect != OneOffRequest::ReplyKind::Echo || outcome.Reply == outcome.Sent);
         result = good ? OneOffResult::Reply : OneOffResult::BadReply;
-    } else if (end == End::Broken) {
+    } else if (end == ReadEnd::Broken) {
         result = OneOffResult::LinkGone;
     }
     if (result == OneOffResult::Reply || result == OneOffResult::Exception)
@@ -149,12 +95,12 @@ void PollCycle::ExchangeOneOff(OneOffQueue::Entry& entry) {
     else
         late_.Unanswered(slave, asked); // its reply may still come: hold the slave
 
-    if (previewing && end != End::Broken) {
-        if (end == End::Short)
+    if (previewing && end != ReadEnd::Broken) {
+        if (end == ReadEnd::Short)
             BuildTimeoutLine(line_, request.Name);
         else
             BuildRxLine(line_, request.Name, bytes, length, result == OneOffResult::BadReply);
-        preview_->AddPreviewLine(end == End::Short                  ? PreviewLineKind::Timeout
+        preview_->AddPreviewLine(end == ReadEnd::Short              ? PreviewLineKind::Timeout
                                  : result == OneOffResult::BadReply ? PreviewLineKind::RxBad
                                                                     : PreviewLineKind::RxValid,
                                  line_);

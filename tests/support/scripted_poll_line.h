@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A poll cycle on the scripted line with a hand-driven clock (microseconds):
+// the slave model answers every request, at baud rate index 4, not yet open.
+
+#include "link/converter_link.h"
+#include "link/modbus_codec.h"
+#include "link/poll_cycle.h"
+#include "registers/register_definition.h"
+#include "support/fake_serial_driver.h"
+#include "support/modbus_slave_model.h"
+#include "support/recording_link_observer.h"
+#include "support/recording_preview_sink.h"
+
+#include <mutex>
+
+struct ScriptedPollLine {
+    FakeTimeSource clock;
+    FakeSerialDriver driver{clock};
+    RecordingLinkObserver observer;
+    CFtdi link{driver, &observer};
+    CModbus codec;
+    RegisterTable table;
+    PollCycle poll{table, codec, link, clock};
+    ModbusSlaveModel slaves;
+    RecordingPreviewSink preview;
+
+    ScriptedPollLine() {
+        link.AttachTo(codec);
+        poll.DecimalSeparator = '.';
+        driver.SetResponder([this](const ByteVector& request) { return slaves(request); });
+        link.SelectBaudRate(4);
+    }
+    ScriptedPollLine(const ScriptedPollLine&) = delete;
+    ScriptedPollLine& operator=(const ScriptedPollLine&) = delete;
+
+    // One call of the timer after a pause.
+    void Tick(int64_t pauseUs = 1000) {
+        clock.Advance(pauseUs);
+        poll.MainTimerTimer();
+    }
+    RegisterDefinition Slot(int slot) {
+        std::lock_guard guard(table.Lock);
+        return table.Registers[size_t(slot)];
+    }
+};
