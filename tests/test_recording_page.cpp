@@ -294,6 +294,34 @@ TEST_F(Page, TheGridFollowsTheNewestRowOnlyWhileAtItsBottom) {
         << "the newest row is in view";
 }
 
+// While another page is shown the grid is not scrolled line by line; shown
+// again, it is where it would have been: at the newest row if it followed,
+// at the rows the user was reading if not.
+TEST_F(Page, RowsThatCameWhileThePageWasHiddenAreScrolledToWhenItShows) {
+    StartRecordingShown({{"A", "1"}});
+    uint32_t t = 0;
+    QTabWidget* pages = Control<QTabWidget>(w, "PageControl1");
+    const auto passesHidden = [&](int count) {
+        pages->setCurrentWidget(Control<QWidget>(w, "TabSheet1"));
+        for (int i = 0; i < count; ++i)
+            Pass(++t);
+        Show();
+        pages->setCurrentWidget(Control<QWidget>(w, "TabSheet_DataAcquisition"));
+        QCoreApplication::processEvents();
+    };
+    passesHidden(100);
+    QScrollBar* bar = table->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(table->viewport()->rect().contains(table->visualRect(grid.index(99, 0))))
+        << "the newest row is in view";
+
+    bar->setValue(20); // the user reads older rows, then looks at another page
+    const QString top = TopLine(*table);
+    passesHidden(30);
+    EXPECT_EQ(TopLine(*table), top);
+    EXPECT_LT(bar->value(), bar->maximum());
+}
+
 // Texts wider than their columns widen them, headings too; no column gets
 // narrower than its given width, also when the page is shown again.
 TEST_F(Page, ColumnsWidenToTheirWidestTextAndNeverBelowTheirWidths) {

@@ -96,9 +96,9 @@ void TRecordingPage::BuildPage() {
     // and the grid line.
     cellMargins_ =
         2 * (grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1) + 1;
-    const QFontMetrics metrics(grid_->font());
+    const QFontMetricsF metrics(grid_->font());
     for (const char c : NumberCharacters)
-        numberAdvance_ = std::max(numberAdvance_, metrics.horizontalAdvance(QLatin1Char(c)));
+        numberAdvance_[static_cast<size_t>(c)] = metrics.horizontalAdvance(QLatin1Char(c));
 
     auto* startStop = MakeRecordingButton("Btn_AcqStartPause", this);
     auto* reset = MakeRecordingButton("BtnAcqDataReset", this);
@@ -208,6 +208,13 @@ void TRecordingPage::DisplayTimerTimer() {
 
 // ---- Preview and status ---------------------------------------------------------
 
+void TRecordingPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!scrollPending_) return;
+    scrollPending_ = false;
+    grid_->scrollToBottom();
+}
+
 void TRecordingPage::ShowPreviewHeadings() {
     const MessageTable& messages = session_.Messages();
     model_->SetHeading(0, messages.Text(MainMessages::IDS_156));
@@ -230,9 +237,12 @@ int TRecordingPage::GivenColumnWidth(int column) const {
 
 void TRecordingPage::FitColumn(int column, std::string_view text) {
     const auto c = static_cast<size_t>(column);
-    if (c < fitted_.size() && NumberLike(text) &&
-        static_cast<int>(text.size()) * numberAdvance_ + cellMargins_ <= fitted_[c])
-        return;
+    if (c < fitted_.size() && NumberLike(text)) {
+        qreal width = 1; // a pixel to spare for rounding and kerning
+        for (const char ch : text)
+            width += numberAdvance_[static_cast<size_t>(ch)];
+        if (width + cellMargins_ <= fitted_[c]) return;
+    }
     const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     WidenColumn(column,
                 static_cast<int>(std::ceil(QFontMetricsF(grid_->font()).horizontalAdvance(shown))) +
@@ -288,8 +298,11 @@ void TRecordingPage::ShowPreviewRows(const std::vector<RecordPreviewRow>& rows) 
         for (int k = 0; k < static_cast<int>(row.Values.size()) && 2 + k < columns; ++k)
             FitColumn(2 + k, row.Values[static_cast<size_t>(k)]);
     }
-    if (following)
+    // A hidden grid is laid out and scrolled when it shows, not every line.
+    if (following && grid_->isVisible())
         grid_->scrollToBottom();
+    else if (following)
+        scrollPending_ = true;
     else
         bar->setValue(std::max(0, top - gone)); // the same rows, though the oldest went
 }

@@ -23,6 +23,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,9 @@ signals:
     void recordingStatusShown(const QString& text, bool fromStart);
     void recordingHealthShown(const QColor& colour, const QString& tooltip);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void BuildPage();
     void ShowRecordingSwitched(bool on);
@@ -93,7 +97,10 @@ private:
     // Per column, the width its widest text needs, at least its given width.
     std::vector<int> fitted_;
     int cellMargins_ = 0;   // the cell's blanks around its text and its grid line
-    int numberAdvance_ = 0; // the widest character of a number or a time
+    // The advance of each character a number or a time is made of, so their
+    // widths add up without laying the text out (a line every pass at "Max ").
+    std::array<qreal, 128> numberAdvance_{};
+    bool scrollPending_ = false; // rows came while hidden with the view at its bottom
     int flushTicks_ = 0;
     RecordWriterHealth shownHealth_;
     // Gaps of the link while recording (lost, back), the latest few, and how
