@@ -19,10 +19,6 @@ namespace {
 
 constexpr uint32_t DrainChunk = 64;
 constexpr uint32_t BaseReadTimeoutMs = 15;
-// The end of a bus gap is met by watching the clock for its last stretch: a
-// sleeping thread wakes tens of microseconds late, a loss of a few percent of
-// the bus at 115200 baud.
-constexpr int64_t SpinUs = 100;
 
 bool AsksSame(const RegisterDefinition& reg, int32_t slave, uint8_t function, int32_t address,
               uint16_t wordCount) {
@@ -44,6 +40,10 @@ void PollCycle::SetEndOfPassSteps(PassStep recordStep, PassStep chartStep) {
 }
 
 void PollCycle::MainTimerTimer() {
+    if (gapWakeAtUs_ != 0) {
+        wakeMargin_.Woke(time_.MonotonicUs() - gapWakeAtUs_);
+        gapWakeAtUs_ = 0;
+    }
     time_.ReadLocalTime(Clock);
 
     const PollRate& rate = PollRateAt(MaxReadFreq.load(std::memory_order_relaxed));
@@ -224,6 +224,7 @@ uint32_t PollCycle::WaitForQuietLine(uint32_t readTimeoutUs) {
     // The status query at the start of this call said whether bytes wait:
     // with none, the first drain would find nothing.
     bool drain = link_.RxQueue > 0;
+    int64_t sleepEndUs = 0; // where a wait for bytes with nothing to come should end
     for (;;) {
         uint32_t got = 0;
         DriverStatus status = StatusOk;
@@ -234,6 +235,8 @@ uint32_t PollCycle::WaitForQuietLine(uint32_t readTimeoutUs) {
         }
         drain = true;
         const int64_t now = time_.MonotonicUs();
+        if (sleepEndUs != 0 && got == 0) wakeMargin_.Woke(now - sleepEndUs);
+        sleepEndUs = 0;
         if (got > 0) {
             lineActiveUs_ = now; // a late or stray frame: it is over once the line is quiet
             settleUntilUs_ = 0;
@@ -247,13 +250,15 @@ uint32_t PollCycle::WaitForQuietLine(uint32_t readTimeoutUs) {
             break;
         }
         if (got == DrainChunk) continue;
-        if (readyAt - now <= SpinUs) {
-            // A sleep would overshoot by about as much: watch the clock, then
-            // drain once more.
+        // The end of the gap is met by watching the clock for its last
+        // stretch: a sleep would overshoot it by about as much.
+        const int64_t marginUs = wakeMargin_.Us();
+        if (readyAt - now <= marginUs) {
             time_.SpinUntilUs(readyAt);
             timeoutUs = 0;
         } else {
-            timeoutUs = static_cast<uint32_t>(readyAt - now - SpinUs);
+            timeoutUs = static_cast<uint32_t>(readyAt - now - marginUs);
+            sleepEndUs = now + timeoutUs;
         }
     }
     settleUntilUs_ = 0;
@@ -361,7 +366,9 @@ void PollCycle::ReadReply() {
 
     // The next request waits for the inter-frame gap anyway: sleep it in the
     // timer rather than wake up once for the timer and again for the gap.
-    nextCallDelay_ = std::chrono::microseconds(InterFrameGapUs(baud) - SpinUs);
+    const int64_t sleepUs = InterFrameGapUs(baud) - wakeMargin_.Us();
+    gapWakeAtUs_ = lineActiveUs_ + sleepUs;
+    nextCallDelay_ = std::chrono::microseconds(sleepUs);
 
     if (end == ReadEnd::Reply) {
         const int result = request_.group >= 0 ? HandleMergedReply() : HandleReply();

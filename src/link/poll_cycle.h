@@ -71,6 +71,7 @@
 #include "link/poll_clock.h"
 #include "link/preview_lines.h"
 #include "link/reply_frames.h"
+#include "link/wake_margin.h"
 #include "link/serial_driver.h"
 
 #include <atomic>
@@ -210,6 +211,8 @@ private:
     uint8_t replyData_[2 * MaxGroupWords + 4] = {};
     std::string line_; // preview line being built, reused
     std::chrono::microseconds nextCallDelay_{0};
+    WakeMargin wakeMargin_;    // how early to wake before a gap's end
+    int64_t gapWakeAtUs_ = 0;  // when the timer's sleep through a gap should end, 0: none
     bool linkUpSeen_ = false; // the link's state at the last call
     OneOffQueue oneOffs_;
     BusStatistics stats_;
