@@ -190,6 +190,23 @@ TEST(WriteSettings, TheRegisterDialogStoresTheSwitchAndTheLimits) {
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(reg.WriteMax, 1500.5) << "a limit that is no number stores nothing";
     ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].Text, "Wpisana wartosc nie jest liczbą");
+
+    // A lower limit above the upper one would refuse every value typed.
+    dialog.setResult(0);
+    dialog.Writing.Edit_WriteMin->setText("20");
+    dialog.Writing.Edit_WriteMax->setText("10");
+    dialog.Button1->click();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(reg.WriteMin.has_value()) << "nothing stored";
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[1].Text,
+              "Dolna granica zapisu jest większa od górnej: żadnej wartości nie dałoby się zapisać");
+    dialog.Writing.Edit_WriteMax->setText("20"); // one value allowed
+    dialog.Button1->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(reg.WriteMin, 20.0);
+    EXPECT_EQ(reg.WriteMax, 20.0);
     dialog.hide();
 }
 

@@ -134,7 +134,7 @@ constexpr std::array<MessageEntry, 57> MainEntries{{
     {MainMessages::AlarmGone, "ustąpił", "gone"},
 }};
 
-constexpr std::array<MessageEntry, 11> RegisterDialogEntries{{
+constexpr std::array<MessageEntry, 12> RegisterDialogEntries{{
     {RegisterDialogMessages::IDS_0, "Rejestr A", "Register A"},
     {RegisterDialogMessages::IDS_1, "Nazwa za długa. Maks. 16 znaków",
      "Name to long (max. 16 chartacters)"},
@@ -151,6 +151,9 @@ constexpr std::array<MessageEntry, 11> RegisterDialogEntries{{
      "Granice alarmów muszą rosnąć: LL ≤ L ≤ H ≤ HH", "Alarm limits must rise: LL ≤ L ≤ H ≤ HH"},
     {RegisterDialogMessages::AlarmHysteresisNegative, "Histereza nie może być ujemna",
      "The hysteresis cannot be negative"},
+    {RegisterDialogMessages::WriteLimitsInverted,
+     "Dolna granica zapisu jest większa od górnej: żadnej wartości nie dałoby się zapisać",
+     "The lower write limit is above the upper one: no value could be written"},
 }};
 
 constexpr std::array<MessageEntry, 20> VisualisationEntries{{

@@ -128,6 +128,7 @@ enum Key : int {
     AlarmLimitNotNumber = 110,
     AlarmLimitsUnordered = 111,
     AlarmHysteresisNegative = 112,
+    WriteLimitsInverted = 113,
 };
 std::span<const MessageEntry> Entries();
 } // namespace RegisterDialogMessages

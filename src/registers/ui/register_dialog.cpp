@@ -207,9 +207,8 @@ void TFormAddReg::Button1Click() {
                        Messages.Text(RefusalMessageKey(refusal)));
         return; // the dialog stays open for the user to mend the field
     }
-    if (!Writing.Store(EditedRegister)) {
-        ShowWarningBox(this, Messages.Text(RegisterDialogMessages::IDS_2),
-                       Messages.Text(RegisterDialogMessages::IDS_5));
+    if (int key = 0; !Writing.Store(EditedRegister, key)) {
+        ShowWarningBox(this, Messages.Text(RegisterDialogMessages::IDS_2), Messages.Text(key));
         return;
     }
     if (int key = 0; !Alarms.Read(EditedRegister.Limits, key)) {

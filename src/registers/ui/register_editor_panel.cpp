@@ -235,9 +235,8 @@ bool TRegisterEditorPanel::ReadPanelFields() {
                        messages_.Text(RefusalMessageKey(refusal)));
         return false;
     }
-    if (!Writing.Store(EditedRegister)) {
-        ShowWarningBox(this, messages_.Text(RegisterDialogMessages::IDS_2),
-                       messages_.Text(RegisterDialogMessages::IDS_5));
+    if (int key = 0; !Writing.Store(EditedRegister, key)) {
+        ShowWarningBox(this, messages_.Text(RegisterDialogMessages::IDS_2), messages_.Text(key));
         return false;
     }
     if (int key = 0; !Alarms.Read(EditedRegister.Limits, key)) {

@@ -4,6 +4,7 @@
 #include "numbers/number_format.h"
 #include "numbers/number_parse.h"
 #include "registers/ui/editor_controls.h"
+#include "texts/message_table.h"
 #include "widgets/field_colours.h"
 
 #include <QCheckBox>
@@ -56,12 +57,21 @@ void WriteSettingsControls::FillFrom(const RegisterDefinition& reg, char decimal
     show(Edit_WriteMax, reg.WriteMax);
 }
 
-bool WriteSettingsControls::Store(RegisterDefinition& target) const {
+bool WriteSettingsControls::Store(RegisterDefinition& target, int& messageKey) const {
     std::optional<double> lower;
     std::optional<double> upper;
     const bool lowerOk = ReadLimit(Edit_WriteMin, lower);
     const bool upperOk = ReadLimit(Edit_WriteMax, upper);
-    if (!lowerOk || !upperOk) return false;
+    if (!lowerOk || !upperOk) {
+        messageKey = RegisterDialogMessages::IDS_5;
+        return false;
+    }
+    if (lower && upper && *lower > *upper) {
+        for (QLineEdit* field : {Edit_WriteMin, Edit_WriteMax})
+            SetFieldColour(field, RefusedFieldColour());
+        messageKey = RegisterDialogMessages::WriteLimitsInverted;
+        return false;
+    }
     target.WriteAllowed = CheckBox_WriteAllowed->isChecked();
     target.WriteMin = lower;
     target.WriteMax = upper;

@@ -19,9 +19,10 @@ struct WriteSettingsControls {
     void Build(QFormLayout* form, QWidget* parent);
     void FillFrom(const RegisterDefinition& reg, char decimalSeparator);
     // Stores the switch and the limits into `target`; an empty limit is none.
-    // A limit that is no number is coloured and refused (false): nothing is
-    // stored then.
-    bool Store(RegisterDefinition& target) const;
+    // A limit that is no number, or a lower limit above the upper one (which
+    // would refuse every value), is coloured and refused: false with the key
+    // of the register dialog's message saying why, and nothing stored.
+    bool Store(RegisterDefinition& target, int& messageKey) const;
     void Clear();
     void SetEnabled(bool enabled);
 };
