@@ -185,8 +185,9 @@ TEST(ByteOrderDialog, WithoutBytesItSaysWhyAndOffersNothing) {
         EXPECT_EQ(dialog.Label_Status->text(), c.english);
         for (int row = 0; row < dialog.Table_ByteOrder->rowCount(); ++row)
             for (int column = 0; column < dialog.Table_ByteOrder->columnCount(); ++column)
-                if (QTableWidgetItem* item = dialog.Table_ByteOrder->item(row, column))
+                if (QTableWidgetItem* item = dialog.Table_ByteOrder->item(row, column)) {
                     EXPECT_FALSE(item->flags() & Qt::ItemIsSelectable) << c.english;
+                }
     }
 }
 

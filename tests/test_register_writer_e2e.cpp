@@ -16,6 +16,7 @@
 #include "support/qt_printers.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -149,7 +150,21 @@ TEST_F(WriteE2e, AConfirmedWriteReadBackEqualIsWrittenAndLogged) {
     EXPECT_TRUE(log[1].contains(";Nastawa;1;40;")) << log[1].toStdString();
     EXPECT_TRUE(log[1].endsWith(";31.6 °C;013C;Nastawa: zapisano 31.6 °C.")) << log[1].toStdString();
     EXPECT_TRUE(log[2].contains(";Nastawa REAL;1;42;")) << log[2].toStdString();
+    EXPECT_EQ(real.LogError, QString());
+}
 
+// The write itself goes on; the outcome says the log did not get its line.
+TEST_F(WriteE2e, ALogThatCannotBeWrittenIsToldWithTheOutcome) {
+    const QString path = WriteLogPath(dir.filePath("config.ini"));
+    ASSERT_TRUE(QDir().mkpath(path)); // a folder where the file should be
+    const WriteOutcome o = Write(Setpoint, "12");
+    EXPECT_TRUE(o.Written) << o.Message.toStdString();
+    EXPECT_TRUE(o.LogError.contains(QDir::toNativeSeparators(path)) || o.LogError.contains(path))
+        << o.LogError.toStdString();
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    const WriteOutcome next = Write(Setpoint, "13");
+    EXPECT_EQ(next.LogError, QString()) << "the next line went in";
+    EXPECT_EQ(LogLines().size(), 2);
 }
 
 TEST_F(WriteE2e, ADeviceThatDoesNotKeepTheValueIsToldWithWhatCameBack) {

@@ -70,8 +70,11 @@ FileResult AppendAlarmLogLine(const QString& path, const std::string& line) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return FileResult::WriteFailure(path, errno != 0 ? errno : EACCES);
     std::string text;
-    if (file.size() == 0) text = std::string(AlarmLogHeading) + "\r\n";
-    text += line;
+    if (file.size() == 0) {
+        text.append(AlarmLogHeading);
+        text.append("\r\n");
+    }
+    text.append(line);
     const auto written = file.write(text.data(), static_cast<qint64>(text.size()));
     if (written != static_cast<qint64>(text.size()) || !file.flush())
         return FileResult::WriteFailure(path, errno != 0 ? errno : EIO);

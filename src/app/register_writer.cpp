@@ -268,5 +268,5 @@ void RegisterWriter::Finish(const Running& run, bool written, const QString& mes
             logError_ = Text(WriteMessages::LogFailed)
                             .arg(path, FileErrorReason(reason, session_.ActiveLanguage()));
     }
-    emit finished({p.Slot, p.Name, written, message});
+    emit finished({p.Slot, p.Name, written, message, logError_});
 }

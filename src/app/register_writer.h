@@ -46,6 +46,7 @@ struct WriteOutcome {
     QString Name;
     bool Written = false; // confirmed and read back equal
     QString Message;      // in the active language
+    QString LogError;     // why writes.csv did not get its line; empty when it did
 };
 
 class RegisterWriter : public QObject {

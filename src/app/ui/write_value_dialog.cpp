@@ -136,8 +136,12 @@ void OpenWriteValue(QWidget* parent, RegisterWriter& writer, int slot, Language 
 
 void ShowWriteOutcome(QWidget* parent, const WriteOutcome& outcome, Language language) {
     const MessageTable texts(WriteMessages::Entries());
-    auto* box = new QMessageBox(outcome.Written ? QMessageBox::Information : QMessageBox::Warning,
-                                texts.Text(WriteMessages::Caption, language), outcome.Message,
+    // A write that went out but missed its log line is still a fault to see.
+    const bool fine = outcome.Written && outcome.LogError.isEmpty();
+    const QString text =
+        outcome.LogError.isEmpty() ? outcome.Message : outcome.Message + "\n\n" + outcome.LogError;
+    auto* box = new QMessageBox(fine ? QMessageBox::Information : QMessageBox::Warning,
+                                texts.Text(WriteMessages::Caption, language), text,
                                 QMessageBox::Ok, parent ? parent->window() : nullptr);
     box->setObjectName("WriteResultBox");
     box->setAttribute(Qt::WA_DeleteOnClose);
