@@ -27,5 +27,5 @@ struct WriteReplyCheck {
 WriteReplyCheck CheckWriteReply(const std::vector<uint8_t>& request, const uint8_t* reply,
                                 size_t length);
 
-// "01 06 00 24 01 2C 88 7E": bytes in upper-case hexadecimal, one blank apart.
+// "01 06 00 24 01 2C C9 8C": bytes in upper-case hexadecimal, one blank apart.
 std::string HexBytes(const uint8_t* bytes, size_t count);
