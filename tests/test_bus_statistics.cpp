@@ -7,14 +7,8 @@
 #include "link/bus_statistics_texts.h"
 #include "link/bus_timing.h"
 #include "link/converter_latency.h"
-#include "link/converter_link.h"
-#include "link/modbus_codec.h"
-#include "link/poll_cycle.h"
 #include "link/serial_low_latency.h"
-#include "registers/register_definition.h"
-#include "support/fake_serial_driver.h"
-#include "support/modbus_slave_model.h"
-#include "support/recording_link_observer.h"
+#include "support/scripted_poll_line.h"
 
 #include <QTemporaryDir>
 
@@ -34,46 +28,8 @@ constexpr uint32_t Baud = 115200;
 // The fake line rounds each byte's wire time up on its own.
 constexpr int64_t RoundingUs = 3;
 
-class BusStatisticsTest : public ::testing::Test {
+class BusStatisticsTest : public ::testing::Test, protected ScriptedPollLine {
 protected:
-    FakeTimeSource clock;
-    FakeSerialDriver driver{clock};
-    RecordingLinkObserver observer;
-    CFtdi link{driver, &observer};
-    CModbus codec;
-    RegisterTable table;
-    PollCycle poll{table, codec, link, clock};
-    ModbusSlaveModel slaves;
-
-    void SetUp() override {
-        link.AttachTo(codec);
-        poll.DecimalSeparator = '.';
-        driver.SetResponder([this](const ByteVector& request) { return slaves(request); });
-        link.SelectBaudRate(4);
-    }
-    // Registers of these slaves, slot i at address 10 * i.
-    void SetRegisters(std::initializer_list<int> slaveIds) {
-        std::lock_guard guard(table.Lock);
-        int slot = 0;
-        for (int slave : slaveIds) {
-            RegisterDefinition& reg = table.Registers[size_t(slot)];
-            reg.Slave = slave;
-            reg.Address = 10 * slot;
-            reg.Name = "R" + std::to_string(slot);
-            ++slot;
-        }
-        table.Count = slot;
-    }
-    void Connect() {
-        link.Open("FT232R USB UART");
-        ASSERT_EQ(observer.Take(), std::vector<LinkState>{LinkState::Connected});
-    }
-    void Ticks(int n, int64_t pauseUs = 1 * Ms) {
-        for (int i = 0; i < n; ++i) {
-            clock.Advance(pauseUs);
-            poll.MainTimerTimer();
-        }
-    }
     BusStatisticsSnapshot Snapshot() {
         BusStatisticsSnapshot s;
         poll.Statistics().TakeSnapshot(s);

@@ -15,27 +15,6 @@ constexpr int64_t Ms = 1000; // the fake clock counts microseconds
 
 class PollCycleTest : public ::testing::Test, protected ScriptedPollLine {
 protected:
-    // Registers of these slaves, slot i at address 10 * i, named R0, R1, ...
-    void SetRegisters(std::initializer_list<int> slaveIds) {
-        std::lock_guard guard(table.Lock);
-        int slot = 0;
-        for (int slave : slaveIds) {
-            RegisterDefinition& reg = table.Registers[size_t(slot)];
-            reg.Slave = slave;
-            reg.Address = 10 * slot;
-            reg.Name = "R" + std::to_string(slot);
-            ++slot;
-        }
-        table.Count = slot;
-    }
-    void Connect() {
-        link.Open("FT232R USB UART");
-        ASSERT_EQ(observer.Take(), std::vector<LinkState>{LinkState::Connected});
-    }
-    void Ticks(int n) {
-        for (int i = 0; i < n; ++i)
-            Tick();
-    }
     // Slot of each request written so far (polled slots sit at address 10 * slot).
     std::vector<int> RequestedSlots() const {
         std::vector<int> polled;

@@ -32,6 +32,15 @@ protected:
         reg.Name = "R0";
         table.Count = 1;
     }
+    // Function 6: register 0 of slave 1 set to 1, its echo awaited 20 ms.
+    static OneOffRequest WriteOneToRegisterZero() {
+        OneOffRequest write;
+        write.Slave = 1;
+        write.Pdu = {6, 0, 0, 0, 1};
+        write.Expect = OneOffRequest::ReplyKind::Echo;
+        write.TimeoutUs = 20 * Ms;
+        return write;
+    }
     void Queue(const OneOffRequest& request) {
         poll.OneOffs().Add(request, [this](const OneOffOutcome& o) { outcome = o; });
     }
@@ -92,11 +101,8 @@ TEST_F(PollOneOffTest, AHeldSlavesRequestWaitsForTheHoldToEnd) {
     const int64_t heldUntil = poll.LateReplies().HeldUntilUs(2);
     ASSERT_GT(heldUntil, clock.MonotonicUs());
 
-    OneOffRequest write;
+    OneOffRequest write = WriteOneToRegisterZero();
     write.Slave = 2;
-    write.Pdu = {6, 0, 0, 0, 1};
-    write.Expect = OneOffRequest::ReplyKind::Echo;
-    write.TimeoutUs = 20 * Ms;
     Queue(write);
     while (!outcome && clock.MonotonicUs() < heldUntil + 100 * Ms) {
         Tick();
@@ -129,12 +135,7 @@ TEST_F(PollOneOffTest, AWrongEchoIsABadReply) {
         if (request[1] != 6) return slaves(request);
         return {WithModbusCrc({request[0], 6, 0, 0, 0, 2}), 1 * Ms}; // 2, not the 1 asked
     });
-    OneOffRequest write;
-    write.Slave = 1;
-    write.Pdu = {6, 0, 0, 0, 1};
-    write.Expect = OneOffRequest::ReplyKind::Echo;
-    write.TimeoutUs = 20 * Ms;
-    Queue(write);
+    Queue(WriteOneToRegisterZero());
     Tick();
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->Result, OneOffResult::BadReply);
@@ -153,12 +154,7 @@ TEST_F(PollOneOffTest, AnEchoAfterAWriteThatTookTimeIsTheAnswer) {
         clock.Advance(5 * Ms);
         return {request, -4 * Ms};
     });
-    OneOffRequest write;
-    write.Slave = 1;
-    write.Pdu = {6, 0, 0, 0, 1};
-    write.Expect = OneOffRequest::ReplyKind::Echo;
-    write.TimeoutUs = 20 * Ms;
-    Queue(write);
+    Queue(WriteOneToRegisterZero());
     Tick();
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->Result, OneOffResult::Reply);

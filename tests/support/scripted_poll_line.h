@@ -12,7 +12,12 @@
 #include "support/recording_link_observer.h"
 #include "support/recording_preview_sink.h"
 
+#include <gtest/gtest.h>
+
+#include <initializer_list>
 #include <mutex>
+#include <string>
+#include <vector>
 
 struct ScriptedPollLine {
     FakeTimeSource clock;
@@ -34,10 +39,31 @@ struct ScriptedPollLine {
     ScriptedPollLine(const ScriptedPollLine&) = delete;
     ScriptedPollLine& operator=(const ScriptedPollLine&) = delete;
 
+    // Registers of these slaves, slot i at address 10 * i, named R0, R1, ...
+    void SetRegisters(std::initializer_list<int> slaveIds) {
+        std::lock_guard guard(table.Lock);
+        int slot = 0;
+        for (int slave : slaveIds) {
+            RegisterDefinition& reg = table.Registers[size_t(slot)];
+            reg.Slave = slave;
+            reg.Address = 10 * slot;
+            reg.Name = "R" + std::to_string(slot);
+            ++slot;
+        }
+        table.Count = slot;
+    }
+    void Connect() {
+        link.Open("FT232R USB UART");
+        ASSERT_EQ(observer.Take(), std::vector<LinkState>{LinkState::Connected});
+    }
     // One call of the timer after a pause.
     void Tick(int64_t pauseUs = 1000) {
         clock.Advance(pauseUs);
         poll.MainTimerTimer();
+    }
+    void Ticks(int n, int64_t pauseUs = 1000) {
+        for (int i = 0; i < n; ++i)
+            Tick(pauseUs);
     }
     RegisterDefinition Slot(int slot) {
         std::lock_guard guard(table.Lock);
