@@ -3,7 +3,10 @@
 // bus simulator at 115200 baud, as a share of one core: with the chart page
 // shown (limit 6 %) and with the live values page shown instead (limit 3 %).
 // The CPU time is the process's, all its threads; the simulator is a process
-// of its own and does not count.
+// of its own and does not count. The line splits it into the GUI thread,
+// the poll thread and the rest, and gives the poll thread's request rate: at
+// "Max." the poll thread sleeps twice a request (for the reply and for the
+// gap before the next), so its share follows the machine's cost of a wake-up.
 //
 // The chart costs most once it is full, which at the simulator's pass rate
 // takes minutes; it is filled first with 15 minutes at 200 passes a second
@@ -18,6 +21,7 @@
 
 #include "app/core_session.h"
 #include "app/ui/telmaro_program.h"
+#include "link/bus_statistics.h"
 #include "link/poll_clock.h"
 #include "support/bus_simulator_process.h"
 
@@ -40,7 +44,9 @@ constexpr int SettleMs = 3000;
 struct Share {
     double Process = 0; // % of a core
     double Gui = 0;     // of which the GUI thread
+    double Poll = 0;    // and the poll thread
     uint32_t PassesPerSecond = 0;
+    uint32_t RequestsPerSecond = 0;
 };
 
 // Runs the GUI thread's event loop for `ms`, as the program's own loop runs
@@ -51,20 +57,38 @@ void RunFor(int ms) {
     loop.exec();
 }
 
+uint64_t RequestsRead(CoreSession& session) {
+    BusStatisticsSnapshot snapshot;
+    session.Poll().Statistics().TakeSnapshot(snapshot);
+    uint64_t requests = 0;
+    for (const SlaveStatistics& slave : snapshot.slaves) requests += slave.requests;
+    return requests;
+}
+
+double PollThreadCpuSeconds(CoreSession& session) {
+    return static_cast<double>(session.Timer().ThreadCpuTime().count()) * 1e-9;
+}
+
 Share MeasureOnce(FullDisplay& display, int ms) {
+    CoreSession& session = display.Program().Session();
     // Recording at "Max " writes a line per pass.
-    const uint32_t lines0 = display.Program().Session().Recording().LineNumber();
+    const uint32_t lines0 = session.Recording().LineNumber();
+    const uint64_t requests0 = RequestsRead(session);
     const double cpu0 = FullDisplay::ProcessCpuSeconds();
     const double gui0 = FullDisplay::GuiThreadCpuSeconds();
+    const double poll0 = PollThreadCpuSeconds(session);
     QElapsedTimer wall;
     wall.start();
     RunFor(ms);
     const double cpu = FullDisplay::ProcessCpuSeconds() - cpu0;
     const double gui = FullDisplay::GuiThreadCpuSeconds() - gui0;
+    const double poll = PollThreadCpuSeconds(session) - poll0;
     const double seconds = static_cast<double>(wall.nsecsElapsed()) * 1e-9;
-    const uint32_t lines = display.Program().Session().Recording().LineNumber() - lines0;
-    return {100.0 * cpu / seconds, 100.0 * gui / seconds,
-            static_cast<uint32_t>(lines / seconds + 0.5)};
+    const uint32_t lines = session.Recording().LineNumber() - lines0;
+    const uint64_t requests = RequestsRead(session) - requests0;
+    return {100.0 * cpu / seconds, 100.0 * gui / seconds, 100.0 * poll / seconds,
+            static_cast<uint32_t>(lines / seconds + 0.5),
+            static_cast<uint32_t>(static_cast<double>(requests) / seconds + 0.5)};
 }
 
 // The median of three windows of `ms`: a burst of other work on the machine
@@ -80,9 +104,10 @@ Share Measure(FullDisplay& display, int ms) {
 }
 
 void Print(const char* name, const Share& share, double limit) {
-    std::printf("%s %6.2f %% of a core / %.0f %% = %.3f  (GUI thread %.2f %%, other threads %.2f %%, %u passes/s)\n",
-                name, share.Process, limit, share.Process / limit, share.Gui, share.Process - share.Gui,
-                share.PassesPerSecond);
+    std::printf("%s %6.2f %% of a core / %.0f %% = %.3f  (GUI thread %.2f %%, poll thread %.2f %%, "
+                "other threads %.2f %%; %u passes/s, %u requests/s)\n",
+                name, share.Process, limit, share.Process / limit, share.Gui, share.Poll,
+                share.Process - share.Gui - share.Poll, share.PassesPerSecond, share.RequestsPerSecond);
     std::fflush(stdout);
 }
 
