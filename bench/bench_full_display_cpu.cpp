@@ -14,13 +14,14 @@
 // same), then the program connects and runs in real time.
 //
 // Each case is the median of three windows. Arguments: the seconds of a
-// window (15), and "shown" or "hidden" to measure that case alone (for a
-// profiler).
+// window (15), and "shown", "hidden" or "floor" to measure that case alone
+// (for a profiler).
 
 #include "full_display.h"
 
 #include "app/core_session.h"
 #include "app/ui/telmaro_program.h"
+#include "visualisation/ui/visualisation_window.h"
 #include "link/bus_statistics.h"
 #include "link/poll_clock.h"
 #include "support/bus_simulator_process.h"
@@ -143,7 +144,15 @@ int main(int argc, char** argv) {
 
     if (only != "hidden") Print("chart page shown: ", Measure(display, seconds * 1000), FullLimitPercent);
     if (only == "shown") return 0;
-    display.ShowPage("TabSheet1");
-    Print("chart page hidden:", Measure(display, seconds * 1000), HiddenLimitPercent);
+    if (only != "floor") {
+        display.ShowPage("TabSheet1");
+        Print("chart page hidden:", Measure(display, seconds * 1000), HiddenLimitPercent);
+    }
+    if (only == "hidden") return 0;
+    // What no display can save: the same polling and recording with neither
+    // the values nor the visualisation window on screen.
+    display.ShowPage("TabSheet3");
+    display.Program().Visualisation().hide();
+    Print("no values shown:  ", Measure(display, seconds * 1000), HiddenLimitPercent);
     return 0;
 }
