@@ -2,15 +2,9 @@
 #include "fuzz/reply_fuzz_target.h"
 
 #include "link/bus_timing.h"
-#include "link/converter_link.h"
 #include "link/late_replies.h"
-#include "link/modbus_codec.h"
-#include "link/poll_cycle.h"
-#include "registers/register_definition.h"
-#include "support/fake_serial_driver.h"
 #include "support/modbus_slave_model.h"
-#include "support/recording_link_observer.h"
-#include "support/recording_preview_sink.h"
+#include "support/poll_on_fake_line.h"
 
 #include <algorithm>
 #include <mutex>
@@ -40,15 +34,7 @@ private:
     size_t at_ = 0;
 };
 
-struct Run {
-    FakeTimeSource clock;
-    FakeSerialDriver driver{clock};
-    RecordingLinkObserver observer;
-    CFtdi link{driver, &observer};
-    CModbus codec;
-    RegisterTable table;
-    PollCycle poll{table, codec, link, clock};
-    RecordingPreviewSink preview;
+struct Run : PollOnFakeLine {
     bool verifiable = true; // no raw bytes on the line that could pass for a reply
 };
 
@@ -130,9 +116,6 @@ std::string CheckCredits(Run& run) {
 std::string CheckReplyInput(const uint8_t* data, size_t size) {
     Script script(data, size);
     Run run;
-    run.link.AttachTo(run.codec);
-    run.link.SelectBaudRate(4);
-    run.poll.DecimalSeparator = '.';
     run.poll.SetPreviewSink(&run.preview);
     const uint8_t setup = script.Byte();
     run.poll.MaxReadFreq = setup % 3; // "Max.", 25 and 10 a second

@@ -3,14 +3,8 @@
 // A poll cycle on the scripted line with a hand-driven clock (microseconds):
 // the slave model answers every request, at baud rate index 4, not yet open.
 
-#include "link/converter_link.h"
-#include "link/modbus_codec.h"
-#include "link/poll_cycle.h"
-#include "registers/register_definition.h"
-#include "support/fake_serial_driver.h"
 #include "support/modbus_slave_model.h"
-#include "support/recording_link_observer.h"
-#include "support/recording_preview_sink.h"
+#include "support/poll_on_fake_line.h"
 
 #include <gtest/gtest.h>
 
@@ -19,25 +13,12 @@
 #include <string>
 #include <vector>
 
-struct ScriptedPollLine {
-    FakeTimeSource clock;
-    FakeSerialDriver driver{clock};
-    RecordingLinkObserver observer;
-    CFtdi link{driver, &observer};
-    CModbus codec;
-    RegisterTable table;
-    PollCycle poll{table, codec, link, clock};
+struct ScriptedPollLine : PollOnFakeLine {
     ModbusSlaveModel slaves;
-    RecordingPreviewSink preview;
 
     ScriptedPollLine() {
-        link.AttachTo(codec);
-        poll.DecimalSeparator = '.';
         driver.SetResponder([this](const ByteVector& request) { return slaves(request); });
-        link.SelectBaudRate(4);
     }
-    ScriptedPollLine(const ScriptedPollLine&) = delete;
-    ScriptedPollLine& operator=(const ScriptedPollLine&) = delete;
 
     // Registers of these slaves, slot i at address 10 * i, named R0, R1, ...
     void SetRegisters(std::initializer_list<int> slaveIds) {
