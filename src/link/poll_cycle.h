@@ -82,6 +82,7 @@
 
 class CFtdi;
 class CModbus;
+struct RegisterDefinition;
 struct RegisterTable;
 
 class PollCycle {
@@ -186,6 +187,9 @@ private:
     void AskGroup(int group);
     void GroupName(int group, std::string& out) const;
     int LateGroupReply(const LateReplyGuard::LateReply& late, uint8_t slave);
+    // Whether `reg` is still the register a request was built for.
+    static bool AsksSame(const RegisterDefinition& reg, int32_t slave, uint8_t function,
+                         int32_t address, uint16_t wordCount);
     int HandleMergedReply();
     void StoreGroupOutcome(bool complete, int result, bool slaveSilent);
     void ShowNotes();
