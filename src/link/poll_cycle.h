@@ -71,8 +71,8 @@
 #include "link/poll_clock.h"
 #include "link/preview_lines.h"
 #include "link/reply_frames.h"
-#include "link/wake_margin.h"
 #include "link/serial_driver.h"
+#include "link/wake_margin.h"
 
 #include <atomic>
 #include <chrono>
